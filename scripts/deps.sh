@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Brevane needs to build, test and run, when any is missing.
+# Sourced by test.sh and run.sh; "brevane_install_deps" returns non-zero when it cannot install.
+
+BREVANE_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
+  qt6-base-dev
+  xvfb xauth trayer xdotool imagemagick
+  fonts-liberation fonts-dejavu-core
+)
+
+brevane_missing_packages() {
+  local pkg
+  for pkg in "${BREVANE_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || echo "$pkg"
+  done
+}
+
+brevane_install_deps() {
+  local missing
+  missing=$(brevane_missing_packages | tr '\n' ' ')
+  [ -z "${missing// /}" ] && return 0
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo="sudo"
+    else
+      echo "Missing Debian packages. Install them with:" >&2
+      echo "  sudo apt-get install -y $missing" >&2
+      return 1
+    fi
+  fi
+  echo "Installing: $missing"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
+  # shellcheck disable=SC2086
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing || return 1
+}

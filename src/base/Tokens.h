@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Cuts text at any of the separator characters. Every separator ends a token, so empty inner
+// tokens count; the text after the last separator forms a token only when it is not empty.
+// 'a,,b' -> {"a", "", "b"}; ',a' -> {"", "a"}; 'a,' -> {"a"}; '' -> {}.
+std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators);
+
+// Drops leading and trailing white space (space, tab, CR, LF, VT, FF).
+std::string_view Trim(std::string_view text);
