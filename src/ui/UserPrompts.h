@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+// Every message box, file chooser and colour chooser of the program goes through here, so that
+// tests can preset the next answer and read what was shown instead of blocking on a modal box.
+namespace UserPrompts {
+
+enum class Icon {
+    Information,
+    Exclamation,
+    Question,
+    Error,
+};
+
+enum class Buttons {
+    Ok,
+    OkCancel,
+    YesNo,
+};
+
+enum class Answer {
+    Ok,
+    Cancel,
+    Yes,
+    No,
+};
+
+// Caption empty: the application's name ("Brevane" once start-up has set it).
+Answer ShowMessage(QWidget* parent, const QString& text, Icon icon, Buttons buttons = Buttons::Ok,
+                   const QString& caption = {});
+
+// An empty result means the user cancelled.
+QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+std::optional<QColor> ChooseColour(QWidget* parent, const QColor& initial);
+
+// Test seam. Once enabled, nothing modal opens: each prompt is recorded and answered from the
+// preset queue (a message box without a preset answer takes its first button, a chooser
+// without a preset is cancelled).
+struct ShownMessage {
+    QString text;
+    QString caption;
+    Icon icon;
+    Buttons buttons;
+};
+void EnableTestMode();
+void PresetAnswer(Answer answer);
+void PresetFile(const QString& path);
+void PresetColour(const std::optional<QColor>& colour);
+const std::vector<ShownMessage>& ShownMessages();
+void ResetTestState();
+
+} // namespace UserPrompts
