@@ -1,0 +1,58 @@
+#include "ui/TrayTexts.h"
+
+#include "ui/TrayIcons.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+constexpr std::array kEntries{
+    TrayMenuEntry{ID_TRAY_DISPLAY_SETTINGS, {"Afficher les r\xE9glages...", "Display settings..."}},
+    TrayMenuEntry{ID_TRAY_CONNECTION, {"Param\xE8tres de connexion...", "Connection Parameters..."}},
+    TrayMenuEntry{0, {}},
+    TrayMenuEntry{ID_TRAY_DISPLAY, {"Afficher", "Display"}},
+    TrayMenuEntry{ID_TRAY_CLEAR_RESULTS, {"Effacer les r\xE9sultats", "Clear results"}},
+    TrayMenuEntry{0, {}},
+    TrayMenuEntry{ID_TRAY_EXIT, {"Quitter", "Exit"}},
+    TrayMenuEntry{0, {}},
+    TrayMenuEntry{ID_APP_ABOUT, {"A propos....", "About...."}},
+};
+
+constexpr TextPair kNotConnected{"Non connect\xE9", "Not connected"};
+constexpr TextPair kConnected{"Connect\xE9 \xE0 %s sur le port %d", "Connected to %s on port %d"};
+constexpr TextPair kConnecting{"Connexion \xE0 %s sur le port %d", "Connecting to %s on port %d"};
+
+std::string StateText(int state, const std::string& host, int port) {
+    const TextPair* format = nullptr;
+    if (state == IDI_CONNECTED) {
+        format = &kConnected;
+    } else if (state == IDI_CONNECTING) {
+        format = &kConnecting;
+    } else {
+        return std::string(Tr(kNotConnected));
+    }
+    const std::string pattern(Tr(*format));
+    const int length = std::snprintf(nullptr, 0, pattern.c_str(), host.c_str(), port);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern.c_str(), host.c_str(), port);
+    return text;
+}
+
+} // namespace
+
+int TrayMenuId() {
+    return IsFrench() ? IDR_TRAY_MENU_FRENCH : IDR_TRAY_MENU_ENGLISH;
+}
+
+std::span<const TrayMenuEntry> TrayMenuEntries() {
+    return kEntries;
+}
+
+std::string TrayToolTip(int state, const std::string& host, int port) {
+    std::string tip = "Brevane - " + StateText(state, host, port);
+    if (tip.size() > kTrayToolTipMax) {
+        tip.resize(kTrayToolTipMax);
+    }
+    return tip;
+}

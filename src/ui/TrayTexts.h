@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/Language.h"
+
+#include <span>
+#include <string>
+
+// Command numbers of the tray menu and the About box.
+constexpr int ID_TRAY_EXIT = 32771;
+constexpr int ID_TRAY_DISPLAY_SETTINGS = 32772;
+// Handled like ID_TRAY_DISPLAY; no menu item carries it.
+constexpr int ID_TRAY_DISPLAY_TOGGLE = 32773;
+constexpr int ID_TRAY_CONNECTION = 32774;
+constexpr int ID_TRAY_DISPLAY = 32777;
+constexpr int ID_TRAY_CLEAR_RESULTS = 32778;
+constexpr int ID_APP_ABOUT = 57664;
+
+// The tray menu in each language; the same number identifies the tray icon.
+constexpr int IDR_TRAY_MENU_FRENCH = 130;
+constexpr int IDR_TRAY_MENU_ENGLISH = 131;
+
+int TrayMenuId();
+
+// One item of the tray menu, in menu order. A command of 0 is a separator.
+struct TrayMenuEntry {
+    int command;
+    TextPair text;
+};
+
+std::span<const TrayMenuEntry> TrayMenuEntries();
+
+// The tooltips hold at most this many characters.
+constexpr std::size_t kTrayToolTipMax = 127;
+
+// "Brevane - " and the text of a connection state, in the current language, Windows-1252,
+// cut to kTrayToolTipMax characters. Host and port are those the state is about.
+std::string TrayToolTip(int state, const std::string& host, int port);
