@@ -4,15 +4,23 @@ void TagList::Append(std::string_view keyword, std::string_view value) {
     m_tags.push_back(Tag{std::string(keyword), std::string(value)});
 }
 
-std::string FindTag(const TagList* tags, std::string_view keyword, std::string_view defaultValue) {
-    if (tags != nullptr) {
-        for (const TagList::Tag& tag : *tags) {
-            if (tag.keyword == keyword) {
-                return tag.value;
-            }
+const std::string* TagList::Find(std::string_view keyword) const {
+    for (const Tag& tag : m_tags) {
+        if (tag.keyword == keyword) {
+            return &tag.value;
         }
     }
-    return std::string(defaultValue);
+    return nullptr;
+}
+
+std::string FindTag(const TagList* tags, std::string_view keyword, std::string_view defaultValue) {
+    const std::string* value = tags != nullptr ? tags->Find(keyword) : nullptr;
+    return std::string(value != nullptr ? std::string_view(*value) : defaultValue);
+}
+
+std::string_view FindTagView(const TagList& tags, std::string_view keyword) {
+    const std::string* value = tags.Find(keyword);
+    return value != nullptr ? std::string_view(*value) : std::string_view{};
 }
 
 const std::array<KeywordCatalogueRow, kKeywordCatalogueCount> kKeywordCatalogue = {{

@@ -22,6 +22,9 @@ public:
     void Append(std::string_view keyword, std::string_view value);
     void Clear() { m_tags.clear(); }
 
+    // The value after the first keyword equal to the given one, or null.
+    const std::string* Find(std::string_view keyword) const;
+
     bool Empty() const { return m_tags.empty(); }
     size_t Size() const { return m_tags.size(); } // pairs
     const Tag& operator[](size_t pair) const { return m_tags[pair]; }
@@ -37,6 +40,10 @@ private:
 // The value after the first keyword equal to the given one; defaultValue when none matches or
 // when there is no list.
 std::string FindTag(const TagList* tags, std::string_view keyword, std::string_view defaultValue);
+
+// The same lookup without a copy: a view of the value (valid while the list is unchanged), empty
+// when the keyword is absent.
+std::string_view FindTagView(const TagList& tags, std::string_view keyword);
 
 // The keywords a user may write in a template, with their descriptions for the keyword help.
 struct KeywordCatalogueRow {

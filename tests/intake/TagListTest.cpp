@@ -25,6 +25,9 @@ TEST(FindTagTest, ReturnsTheFirstMatchOrTheDefault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FindTag(c.list, c.keyword, "-"), c.expected);
+        if (c.list != nullptr) {
+            EXPECT_EQ(FindTagView(*c.list, c.keyword), c.expected == "-" ? "" : c.expected);
+        }
     }
 }
 
