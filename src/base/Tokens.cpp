@@ -1,18 +1,26 @@
 #include "base/Tokens.h"
 
-std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators) {
-    std::vector<std::string> tokens;
+void SplitTokenViews(std::string_view text, std::string_view separators,
+                     std::vector<std::string_view>& tokens) {
+    tokens.clear();
+    // One separator (the usual case, as in result payloads) is found with a plain byte search.
+    const auto next = [&](size_t from) {
+        return separators.size() == 1 ? text.find(separators[0], from) : text.find_first_of(separators, from);
+    };
     size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (separators.find(text[i]) != std::string_view::npos) {
-            tokens.emplace_back(text.substr(start, i - start));
-            start = i + 1;
-        }
+    for (size_t i = next(0); i != std::string_view::npos; i = next(start)) {
+        tokens.push_back(text.substr(start, i - start));
+        start = i + 1;
     }
     if (start < text.size()) {
-        tokens.emplace_back(text.substr(start));
+        tokens.push_back(text.substr(start));
     }
-    return tokens;
+}
+
+std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators) {
+    std::vector<std::string_view> views;
+    SplitTokenViews(text, separators, views);
+    return {views.begin(), views.end()};
 }
 
 std::string_view Trim(std::string_view text) {

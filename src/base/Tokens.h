@@ -9,5 +9,9 @@
 // 'a,,b' -> {"a", "", "b"}; ',a' -> {"", "a"}; 'a,' -> {"a"}; '' -> {}.
 std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators);
 
+// The same cut without copies: tokens is cleared (its capacity kept) and filled with views into text.
+void SplitTokenViews(std::string_view text, std::string_view separators,
+                     std::vector<std::string_view>& tokens);
+
 // Drops leading and trailing white space (space, tab, CR, LF, VT, FF).
 std::string_view Trim(std::string_view text);

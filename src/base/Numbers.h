@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+// Reading numbers at the start of outside text, in the way C's formatted input reads them:
+// blanks first are skipped, then an optional sign and decimal digits. Nothing here is undefined
+// for any input: a value beyond the range of int is clamped to INT_MIN or INT_MAX.
+
+// Reads an integer at the start of text. On success stores it, drops what was read from text
+// and returns true; returns false (text and value unchanged) when no digit follows the blanks
+// and the sign.
+bool ReadLeadingInt(std::string_view& text, int& value);
+
+// Reads a decimal number with a point as separator ("12", "12.5", "-0.5", ".5") likewise.
+bool ReadLeadingDecimal(std::string_view& text, double& value);

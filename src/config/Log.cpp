@@ -1,0 +1,71 @@
+#include "config/Log.h"
+
+#include "base/Clock.h"
+#include "config/FileLocations.h"
+#include "config/Settings.h"
+#include "platform/Files.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr size_t kMaxMessage = 4095;
+
+bool LevelWritten(int level) {
+    return level <= ProgramSettings().LogLevel();
+}
+
+std::string TimeStamp() {
+    const std::time_t now = static_cast<std::time_t>(WallClockNow().seconds);
+    std::tm local{};
+    char text[128];
+    if (!localtime_r(&now, &local) || std::strftime(text, sizeof text, "%d %B %Y - %H:%M:%S", &local) == 0) {
+        return {};
+    }
+    return text;
+}
+
+void Append(std::string_view message) {
+    std::string line;
+    if (message == "\n") {
+        line = "\n";
+    } else {
+        line = TimeStamp() + " : ";
+        line.append(message);
+        line += '\n';
+    }
+    AppendToFile(GetLogFilePath(), line);
+}
+
+} // namespace
+
+void WriteLog(int level, const char* format, ...) {
+    if (!LevelWritten(level)) {
+        return;
+    }
+    char message[kMaxMessage + 1];
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    if (length < 0) {
+        return;
+    }
+    Append(message);
+}
+
+void WriteLogText(int level, std::string_view text) {
+    if (!LevelWritten(level)) {
+        return;
+    }
+    Append(text.substr(0, kMaxMessage));
+}
+
+void WriteStartBanner() {
+    WriteLog(0, "*****************************");
+    WriteLog(0, "STARTING BREVANE");
+    WriteLog(0, "*****************************");
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+// The activity log, "Brevane.log" in the log folder. A message is written when its level is not
+// above the LogLevel setting; the test comes before any formatting or file access. Each message
+// opens, appends to and closes the file, so the log can be read, moved or deleted between
+// messages. Failures are silent: the message is lost and the program goes on.
+
+// A printf-style message of at most 4095 characters (longer ones are cut). The format must be the
+// program's own text: outside text (from the network, files or the system) goes through
+// WriteLogText or as a "%s" argument.
+void WriteLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Writes the text as it is, cut to 4095 characters.
+void WriteLogText(int level, std::string_view text);
+
+// The three level-0 banner lines written at start-up.
+void WriteStartBanner();

@@ -1,0 +1,156 @@
+#include "config/Settings.h"
+
+#include "config/IniStore.h"
+#include "config/Log.h"
+
+#include <mutex>
+
+using namespace SettingsKeys;
+
+namespace {
+
+std::mutex g_settingsMutex;
+SettingsValues g_values;
+
+constexpr const char* kDisplayFilterString = "DisplayFilterString";
+constexpr const char* kNoRaceFilter = "<none>";
+constexpr int kRaceFilterKeys = 9;
+constexpr int kDefaultTimeoutConnectSeconds = 2;
+
+int ReadBackInt(const char* section, const char* key, int defaultValue) {
+    const int value = ReadIniInt(section, key, defaultValue);
+    WriteIniInt(section, key, value);
+    return value;
+}
+
+bool ReadBackBool(const char* section, const char* key, bool defaultValue) {
+    const bool value = ReadIniBool(section, key, defaultValue);
+    WriteIniBool(section, key, value);
+    return value;
+}
+
+void WriteConnection(const SettingsValues& values) {
+    WriteIniInt(kConnection, kPort, values.port);
+    WriteIniString(kConnection, kHost, values.host);
+    WriteIniInt(kConnection, kReconnectSeconds, values.reconnectSeconds);
+}
+
+void ReadConnection(SettingsValues& values) {
+    values.port = ReadIniInt(kConnection, kPort, values.port);
+    values.host = ReadIniString(kConnection, kHost, "localhost");
+    values.reconnectSeconds = ReadIniInt(kConnection, kReconnectSeconds, 10);
+    WriteConnection(values);
+}
+
+// The all-races detection filter once lived under another key; carry it over.
+void MoveOldDisplayFilter() {
+    const std::string old = ReadIniString(kSettings, kDisplayFilterString, "");
+    if (!old.empty()) {
+        DeleteIniKey(kSettings, kDisplayFilterString);
+        WriteIniString(kFilters, kAllRacesFilterString, old);
+    }
+}
+
+} // namespace
+
+SettingsValues CProgramSettings::Values() const {
+    std::lock_guard lock(g_settingsMutex);
+    return g_values;
+}
+
+void CProgramSettings::Update(const std::function<void(SettingsValues&)>& change) {
+    std::lock_guard lock(g_settingsMutex);
+    change(g_values);
+}
+
+int CProgramSettings::LogLevel() const {
+    std::lock_guard lock(g_settingsMutex);
+    return g_values.logLevel;
+}
+
+void CProgramSettings::Reset() {
+    std::lock_guard lock(g_settingsMutex);
+    g_values = SettingsValues{};
+}
+
+CProgramSettings& ProgramSettings() {
+    static CProgramSettings settings;
+    return settings;
+}
+
+void ReadStartupSettings() {
+    SettingsValues values = ProgramSettings().Values();
+    ReadConnection(values);
+    MoveOldDisplayFilter();
+    values.logLevel = ReadBackInt(kSettings, kLogLevel, 0);
+    values.displayAlwaysEndOfList =
+        ReadBackBool(kSettings, kDisplayAlwaysEndOfList, values.displayAlwaysEndOfList);
+    DeleteIniKey(kSettings, "BListAlwaysAtEnd");
+    values.displaySexColorBackground = ReadBackBool(kSettings, "BDisplaySexColorBackground", true);
+    values.reducedHandleHeight = ReadBackInt(k2Mon, "ReducedHandleHeight", 30);
+    values.useLastReducedPosition = ReadBackBool(k2Mon, "BUseLastReducedPosition", false);
+    values.topMostWhenReduced = ReadBackBool(k2Mon, "BTopMostWhenReduced", false);
+    ProgramSettings().Update([&values](SettingsValues& current) { current = values; });
+}
+
+void LoadFilterSettings(const FilterSettingsHooks& hooks) {
+    const bool discard = ReadBackBool(kFilters, "BDiscardUnfilteredRaces", false);
+    ProgramSettings().Update([discard](SettingsValues& values) { values.discardUnfilteredRaces = discard; });
+    WriteLog(100, "Filters: BDiscardUnfilteredRaces: %s", discard ? "YES" : "NO");
+
+    const std::string allRaces = ReadIniString(kFilters, kAllRacesFilterString, "");
+    if (hooks.setAllRacesFilter) {
+        hooks.setAllRacesFilter(allRaces);
+    }
+    WriteLog(100, "Filters: AllRacesFilterString: %s", allRaces.c_str());
+
+    for (int n = 1; n <= kRaceFilterKeys; ++n) {
+        const std::string text =
+            ReadIniString(kFilters, "RaceFilterString_" + std::to_string(n), kNoRaceFilter);
+        if (text == kNoRaceFilter) {
+            continue;
+        }
+        WriteLog(100, "Filters: Adding filter: %s", text.c_str());
+        if (hooks.addRaceFilter) {
+            hooks.addRaceFilter(text);
+        }
+    }
+}
+
+void RunSettingsStartup(const FilterSettingsHooks& hooks) {
+    ReadStartupSettings();
+    WriteStartBanner();
+    LoadFilterSettings(hooks);
+}
+
+void RereadLiveSettings() {
+    const SettingsValues current = ProgramSettings().Values();
+    const int logLevel = ReadIniInt(kSettings, kLogLevel, current.logLevel);
+    const bool endOfList = ReadIniBool(kSettings, kDisplayAlwaysEndOfList, current.displayAlwaysEndOfList);
+    ProgramSettings().Update([&](SettingsValues& values) {
+        values.logLevel = logLevel;
+        values.displayAlwaysEndOfList = endOfList;
+    });
+}
+
+int ReadTimeoutConnectSeconds() {
+    int seconds =
+        ReadIniInt(kConnection, kTimeoutConnectSeconds, ProgramSettings().Values().timeoutConnectSeconds);
+    if (seconds <= 0) {
+        seconds = kDefaultTimeoutConnectSeconds;
+    }
+    ProgramSettings().Update([seconds](SettingsValues& values) { values.timeoutConnectSeconds = seconds; });
+    WriteIniInt(kConnection, kTimeoutConnectSeconds, seconds);
+    return seconds;
+}
+
+void SaveConnectionSettings(const std::string& host, int port, int reconnectSeconds) {
+    SettingsValues saved;
+    ProgramSettings().Update([&](SettingsValues& values) {
+        values.host = host;
+        values.port = port;
+        values.reconnectSeconds = reconnectSeconds;
+        saved = values;
+    });
+    WriteConnection(saved);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The program-wide settings values. They hold their start values before the settings file is
+// read; the same values are the defaults for keys the file lacks.
+struct SettingsValues {
+    std::string host = "localhost";
+    int port = 7931;
+    int reconnectSeconds = 10;
+    int timeoutConnectSeconds = 2;
+    int logLevel = 0;
+    bool displayAlwaysEndOfList = true;
+    bool displaySexColorBackground = true;
+    int reducedHandleHeight = 30;
+    bool useLastReducedPosition = false;
+    bool topMostWhenReduced = false;
+    bool discardUnfilteredRaces = false;
+};
+
+// The one process-wide copy. The connection thread reads it while the user-interface thread
+// changes it, so it is read as a copy and changed under a lock.
+class CProgramSettings {
+public:
+    SettingsValues Values() const;
+    void Update(const std::function<void(SettingsValues&)>& change);
+    int LogLevel() const;
+    // Back to the start values (tests).
+    void Reset();
+};
+
+CProgramSettings& ProgramSettings();
+
+// Sections and keys of the settings file that more than one place uses.
+namespace SettingsKeys {
+constexpr const char* kConnection = "Connection";
+constexpr const char* kSettings = "Settings";
+constexpr const char* kFilters = "Filters";
+constexpr const char* k2Mon = "2Mon";
+constexpr const char* kReducedWindow = "ReducedWindow";
+
+constexpr const char* kHost = "Host";
+constexpr const char* kPort = "Port";
+constexpr const char* kReconnectSeconds = "ReconnectSeconds";
+constexpr const char* kTimeoutConnectSeconds = "TimeoutConnectSeconds";
+constexpr const char* kLogLevel = "LogLevel";
+constexpr const char* kDisplayAlwaysEndOfList = "BDisplayAlwaysEndOfList";
+constexpr const char* kAllRacesFilterString = "AllRacesFilterString";
+constexpr const char* kReducedInnerSize = "ReducedInnerSize";
+} // namespace SettingsKeys
+
+// Where the start-up hands the filter texts over, in the order it reads them.
+struct FilterSettingsHooks {
+    // The detection filter for all races (possibly empty).
+    std::function<void(const std::string& text)> setAllRacesFilter;
+    // One race filter, for each RaceFilterString_1 to _9 that holds one.
+    std::function<void(const std::string& text)> addRaceFilter;
+};
+
+// Reads the sections "Connection", "Settings" and "2Mon" into the settings values and writes each
+// value back at once, so the file lists every key in use. Moves an old Settings/DisplayFilterString
+// to Filters/AllRacesFilterString and drops the obsolete BListAlwaysAtEnd.
+void ReadStartupSettings();
+
+// Reads BDiscardUnfilteredRaces (written back) and the filter texts of section "Filters", logs
+// them at level 100 and hands them to the hooks (either may be empty). The race filter keys are
+// never written.
+void LoadFilterSettings(const FilterSettingsHooks& hooks);
+
+// The whole settings part of start-up in its fixed order: ReadStartupSettings, the log's start
+// banner, LoadFilterSettings. Call after SetIniPath.
+void RunSettingsStartup(const FilterSettingsHooks& hooks);
+
+// The periodic re-read of LogLevel and BDisplayAlwaysEndOfList, each with its current value as
+// default; nothing is written.
+void RereadLiveSettings();
+
+// TimeoutConnectSeconds for one connection attempt: read with the current value as default, 0 or
+// less replaced by 2, kept in memory and written back. Safe from the connection thread.
+int ReadTimeoutConnectSeconds();
+
+// Keeps new connection parameters in memory and writes Port, Host and ReconnectSeconds.
+void SaveConnectionSettings(const std::string& host, int port, int reconnectSeconds);

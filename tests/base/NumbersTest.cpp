@@ -1,0 +1,70 @@
+#include "base/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+TEST(NumbersTest, IntegersReadLikeFormattedInputAndClampBeyondInt) {
+    const struct {
+        std::string text;
+        bool read;
+        int value;
+        std::string_view rest;
+    } cases[] = {
+        {"42", true, 42, ""},
+        {" \t-7x", true, -7, "x"},
+        {"+3", true, 3, ""},
+        {"2147483647", true, INT_MAX, ""},
+        {"2147483648", true, INT_MAX, ""},
+        {"99999999999999999999999", true, INT_MAX, ""},
+        {"-2147483648", true, INT_MIN, ""},
+        {"-99999999999999999999999", true, INT_MIN, ""},
+        {"", false, 0, ""},
+        {"-", false, 0, "-"},
+        {"x1", false, 0, "x1"},
+        {"+-1", false, 0, "+-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string_view text = c.text;
+        int value = 0;
+        EXPECT_EQ(ReadLeadingInt(text, value), c.read);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(text, c.read ? c.rest : std::string_view(c.text));
+    }
+}
+
+TEST(NumbersTest, DecimalsUseAPointAndNoExponent) {
+    const struct {
+        std::string text;
+        bool read;
+        double value;
+        std::string_view rest;
+    } cases[] = {
+        {"12.5", true, 12.5, ""},
+        {" 10", true, 10.0, ""},
+        {"-0.5km", true, -0.5, "km"},
+        {".5", true, 0.5, ""},
+        {"3.", true, 3.0, ""},
+        {"1e3", true, 1.0, "e3"},
+        {"12,5", true, 12.0, ",5"},
+        {".", false, 0.0, "."},
+        {"+-1", false, 0.0, "+-1"},
+        {"abc", false, 0.0, "abc"},
+        {std::string(400, '9'), true, std::numeric_limits<double>::max(), ""},
+        {"0." + std::string(400, '0') + "1", true, 0.0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        std::string_view text = c.text;
+        double value = 0.0;
+        EXPECT_EQ(ReadLeadingDecimal(text, value), c.read);
+        EXPECT_DOUBLE_EQ(value, c.value);
+        EXPECT_EQ(text, c.read ? c.rest : std::string_view(c.text));
+    }
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "config/Settings.h"
+
+#include "config/IniStore.h"
+#include "support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SettingsStartupTest : public ::testing::Test {
+protected:
+    void Given(const std::string& text) { WriteFileText(m_sandbox.IniPath(), text); }
+    std::string FileText() const { return ReadFileText(m_sandbox.IniPath()); }
+    std::string LogText() const { return ReadFileText(m_sandbox.LogPath()); }
+
+    // Runs the start-up and records what it hands to the filters.
+    void Start() {
+        RunSettingsStartup({
+            [this](const std::string& text) { m_allRaces.push_back(text); },
+            [this](const std::string& text) { m_raceFilters.push_back(text); },
+        });
+    }
+
+    SettingsSandbox m_sandbox;
+    std::vector<std::string> m_allRaces;
+    std::vector<std::string> m_raceFilters;
+};
+
+TEST_F(SettingsStartupTest, AFreshStartWritesEveryStartUpKeyAndNothingElse) {
+    Start();
+    EXPECT_EQ(FileText(),
+              "[Connection]\nPort=7931\nHost=localhost\nReconnectSeconds=10\n"
+              "\n[Settings]\nLogLevel=0\nBDisplayAlwaysEndOfList=1\nBDisplaySexColorBackground=1\n"
+              "\n[2Mon]\nReducedHandleHeight=30\nBUseLastReducedPosition=0\nBTopMostWhenReduced=0\n"
+              "\n[Filters]\nBDiscardUnfilteredRaces=0\n");
+    EXPECT_EQ(m_allRaces, std::vector<std::string>{""});
+    EXPECT_TRUE(m_raceFilters.empty());
+    EXPECT_NE(LogText().find("STARTING BREVANE"), std::string::npos);
+}
+
+TEST_F(SettingsStartupTest, TakesTheFileValuesAndLogsTheFiltersAtLevel100) {
+    Given("[Connection]\nHost= timing.local \nPort=9000\nReconnectSeconds=5\n"
+          "[Settings]\nLogLevel=100\nBDisplayAlwaysEndOfList=No\nBListAlwaysAtEnd="
+          "1\nBDisplaySexColorBackground=0\n"
+          "[2Mon]\nReducedHandleHeight=44\nBUseLastReducedPosition=oui\nBTopMostWhenReduced=Y\n"
+          "[Filters]\nBDiscardUnfilteredRaces=1\nAllRacesFilterString=1,2\n"
+          "RaceFilterString_4=Race 4|3\nRaceFilterString_7=Race 7|1\nRaceFilterString_8=<none>\n");
+    Start();
+
+    const SettingsValues values = ProgramSettings().Values();
+    EXPECT_EQ(values.host, "timing.local");
+    EXPECT_EQ(values.port, 9000);
+    EXPECT_EQ(values.reconnectSeconds, 5);
+    EXPECT_EQ(values.logLevel, 100);
+    EXPECT_FALSE(values.displayAlwaysEndOfList);
+    EXPECT_FALSE(values.displaySexColorBackground);
+    EXPECT_EQ(values.reducedHandleHeight, 44);
+    EXPECT_TRUE(values.useLastReducedPosition);
+    EXPECT_TRUE(values.topMostWhenReduced);
+    EXPECT_TRUE(values.discardUnfilteredRaces);
+    EXPECT_EQ(m_allRaces, std::vector<std::string>{"1,2"});
+    EXPECT_EQ(m_raceFilters, (std::vector<std::string>{"Race 4|3", "Race 7|1"}));
+
+    const std::string file = FileText();
+    EXPECT_EQ(file.find("BListAlwaysAtEnd"), std::string::npos);
+    EXPECT_NE(file.find("BUseLastReducedPosition=1\n"), std::string::npos);
+    EXPECT_EQ(file.find("RaceFilterString_1"), std::string::npos);
+
+    const std::string log = LogText();
+    for (const char* line :
+         {"Filters: BDiscardUnfilteredRaces: YES\n", "Filters: AllRacesFilterString: 1,2\n",
+          "Filters: Adding filter: Race 4|3\n", "Filters: Adding filter: Race 7|1\n"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(log.find(line), std::string::npos);
+    }
+    EXPECT_EQ(log.find("<none>"), std::string::npos);
+}
+
+TEST_F(SettingsStartupTest, MovesAnOldDisplayFilterToItsCurrentKey) {
+    struct MoveCase {
+        const char* name;
+        std::string settingsLine;
+        std::string allRacesAfter;
+        std::string oldKeyAfter;
+    };
+    const MoveCase cases[] = {
+        {"a filter text replaces the current one", "DisplayFilterString=3,4\n", "3,4", "gone"},
+        {"an empty old key changes nothing", "DisplayFilterString=\n", "9", ""},
+        {"no old key changes nothing", "", "9", "gone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Given("[Settings]\n" + c.settingsLine + "[Filters]\nAllRacesFilterString=9\n");
+        ReadStartupSettings();
+        EXPECT_EQ(ReadIniString("Filters", "AllRacesFilterString", "?"), c.allRacesAfter);
+        EXPECT_EQ(ReadIniString("Settings", "DisplayFilterString", "gone"), c.oldKeyAfter);
+    }
+}
+
+TEST_F(SettingsStartupTest, TimeoutOfZeroOrLessBecomesTwoAndIsWrittenBack) {
+    struct TimeoutCase {
+        const char* stored;
+        int expected;
+    };
+    const TimeoutCase cases[] = {{"-5", 2}, {"0", 2}, {"7", 7}, {"", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ProgramSettings().Reset();
+        Given(std::string("[Connection]\nTimeoutConnectSeconds=") + c.stored + "\n");
+        EXPECT_EQ(ReadTimeoutConnectSeconds(), c.expected);
+        EXPECT_EQ(ProgramSettings().Values().timeoutConnectSeconds, c.expected);
+        EXPECT_EQ(FileText(), "[Connection]\nTimeoutConnectSeconds=" + std::to_string(c.expected) + "\n");
+    }
+}
+
+TEST_F(SettingsStartupTest, LiveReReadTakesEditsAndKeepsValuesOfMissingKeys) {
+    ReadStartupSettings();
+    WriteIniString("Settings", "LogLevel", "100");
+    DeleteIniKey("Settings", "BDisplayAlwaysEndOfList");
+    const std::string before = FileText();
+    RereadLiveSettings();
+    EXPECT_EQ(ProgramSettings().LogLevel(), 100);
+    EXPECT_TRUE(ProgramSettings().Values().displayAlwaysEndOfList);
+    EXPECT_EQ(FileText(), before);
+}
+
+TEST_F(SettingsStartupTest, ConnectionSettingsAreKeptAndWrittenInOrder) {
+    SaveConnectionSettings("10.0.0.5", 8100, 20);
+    EXPECT_EQ(ProgramSettings().Values().host, "10.0.0.5");
+    EXPECT_EQ(FileText(), "[Connection]\nPort=8100\nHost=10.0.0.5\nReconnectSeconds=20\n");
+}
+
+} // namespace

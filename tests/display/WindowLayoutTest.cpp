@@ -1,0 +1,101 @@
+#include "display/WindowLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    Rect client;
+    int handleHeight;
+    int sponsorHeight;
+    bool sponsorBottom;
+    int lines;
+    CWindowLayout expected;
+};
+
+TEST(WindowLayoutTest, SplitsTheClientIntoDragStripSponsorBandAndList) {
+    const LayoutCase cases[] = {
+        {"reduced, band at the top",
+         {0, 0, 500, 430},
+         30,
+         101,
+         false,
+         5,
+         {{0, 30, 500, 430}, {0, 30, 500, 130}, {0, 131, 500, 430}, 59}},
+        {"full screen, band at the bottom",
+         {0, 0, 1920, 1080},
+         0,
+         120,
+         true,
+         5,
+         {{0, 0, 1920, 1080}, {0, 961, 1920, 1080}, {0, 0, 1920, 960}, 192}},
+        {"no band leaves a one-pixel-short empty band",
+         {0, 0, 800, 600},
+         0,
+         0,
+         false,
+         10,
+         {{0, 0, 800, 600}, {0, 0, 800, -1}, {0, 0, 800, 600}, 60}},
+        {"no drag strip",
+         {0, 0, 400, 300},
+         0,
+         0,
+         true,
+         3,
+         {{0, 0, 400, 300}, {0, 301, 400, 300}, {0, 0, 400, 300}, 100}},
+        {"tall lines stop at 255",
+         {0, 0, 1920, 2160},
+         0,
+         0,
+         false,
+         2,
+         {{0, 0, 1920, 2160}, {0, 0, 1920, -1}, {0, 0, 1920, 2160}, 255}},
+        {"band taller than the window gives no line height",
+         {0, 0, 300, 200},
+         30,
+         400,
+         false,
+         5,
+         {{0, 30, 300, 200}, {0, 30, 300, 429}, {0, 430, 300, 200}, 0}},
+        {"a line count below 1 counts as one line",
+         {0, 0, 300, 200},
+         0,
+         0,
+         false,
+         0,
+         {{0, 0, 300, 200}, {0, 0, 300, -1}, {0, 0, 300, 200}, 200}},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CWindowLayout layout =
+            ComputeWindowLayout(c.client, c.handleHeight, c.sponsorHeight, c.sponsorBottom, c.lines);
+        EXPECT_EQ(layout.freeArea, c.expected.freeArea);
+        EXPECT_EQ(layout.sponsorRect, c.expected.sponsorRect);
+        EXPECT_EQ(layout.listRect, c.expected.listRect);
+        EXPECT_EQ(layout.lineHeight, c.expected.lineHeight);
+    }
+}
+
+TEST(WindowLayoutTest, ContentAreaGivesUpTheBandOnlyWhenItShowsAnImage) {
+    const Rect client{0, 0, 1000, 800};
+    struct Case {
+        const char* name;
+        bool image;
+        bool bottom;
+        int handle;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"no image: the band's room is content", false, true, 0, {5, 3, 990, 797}},
+        {"image at the bottom", true, true, 0, {5, 3, 990, 698}},
+        {"image at the top, below the drag strip", true, false, 30, {5, 132, 990, 797}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CWindowLayout layout = ComputeWindowLayout(client, c.handle, 100, c.bottom, 5);
+        EXPECT_EQ(ContentArea(client, layout, c.image, c.bottom, c.handle), c.expected);
+    }
+}
+
+} // namespace

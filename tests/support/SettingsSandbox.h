@@ -1,0 +1,34 @@
+#pragma once
+
+#include "TempFolder.h"
+#include "config/FileLocations.h"
+#include "config/IniStore.h"
+#include "config/Settings.h"
+
+#include <string>
+
+// Gives one test its own data folder: the settings file, the log folder and the program-wide
+// settings values start fresh there, and everything goes back afterwards.
+class SettingsSandbox {
+public:
+    SettingsSandbox() : m_previousIniPath(GetIniPath()) {
+        SetDataFolderOverride(m_folder.Path());
+        SetIniPath(IniPath());
+        ProgramSettings().Reset();
+    }
+    ~SettingsSandbox() {
+        ProgramSettings().Reset();
+        SetIniPath(m_previousIniPath);
+        SetDataFolderOverride({});
+    }
+    SettingsSandbox(const SettingsSandbox&) = delete;
+    SettingsSandbox& operator=(const SettingsSandbox&) = delete;
+
+    const TempFolder& Folder() const { return m_folder; }
+    std::string IniPath() const { return m_folder.File("Brevane.ini"); }
+    std::string LogPath() const { return m_folder.File("logfiles/Brevane.log"); }
+
+private:
+    TempFolder m_folder;
+    std::string m_previousIniPath;
+};
