@@ -1,6 +1,5 @@
 #include "results/DisplayState.h"
 
-#include "config/IniStore.h"
 #include "config/Log.h"
 #include "config/Settings.h"
 
@@ -124,13 +123,7 @@ void CDisplayState::OnEndOfListTimer() {
 }
 
 void CDisplayState::OnSettingsTimer() {
-    const SettingsValues current = ProgramSettings().Values();
-    const int logLevel = ReadIniInt("Settings", "LogLevel", current.logLevel);
-    const bool endOfList = ReadIniBool("Settings", "BDisplayAlwaysEndOfList", current.displayAlwaysEndOfList);
-    ProgramSettings().Update([&](SettingsValues& values) {
-        values.logLevel = logLevel;
-        values.displayAlwaysEndOfList = endOfList;
-    });
+    RereadLiveSettings();
 }
 
 void CDisplayState::SetInfoMode(int mode) {

@@ -17,19 +17,10 @@ constexpr std::array<std::string_view, 7> kCorrectionKeywords = {
     "NUMBER", "CMD", "FIRSTNAME", "LASTNAME", "RACE", "TEAM", "PASS",
 };
 
-// An absent keyword reads as the empty text.
-std::string_view ValueOf(const TagList& tags, std::string_view keyword) {
-    for (const TagList::Tag& tag : tags) {
-        if (tag.keyword == keyword) {
-            return tag.value;
-        }
-    }
-    return {};
-}
-
 bool SameValues(const TagList& a, const TagList& b, std::span<const std::string_view> keywords) {
-    return std::all_of(keywords.begin(), keywords.end(),
-                       [&](std::string_view keyword) { return ValueOf(a, keyword) == ValueOf(b, keyword); });
+    return std::all_of(keywords.begin(), keywords.end(), [&](std::string_view keyword) {
+        return FindTagView(a, keyword) == FindTagView(b, keyword);
+    });
 }
 
 } // namespace
