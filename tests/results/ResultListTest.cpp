@@ -1,0 +1,231 @@
+#include "results/DisplayState.h"
+
+#include "support/RecordingDisplayHost.h"
+#include "support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A record with the keywords the duplicate and correction searches read.
+std::unique_ptr<TagList> Result(int number, const std::string& time, int pass = 1) {
+    auto tags = std::make_unique<TagList>();
+    tags->Append("NUMBER", std::to_string(number));
+    tags->Append("LASTNAME", "DURAND");
+    tags->Append("FIRSTNAME", "Lea");
+    tags->Append("TEAM", "ASC");
+    tags->Append("RACE", "10KM");
+    tags->Append("CMD", "RES");
+    tags->Append("PASS", std::to_string(pass));
+    tags->Append("CLT-GAL", "3rd");
+    tags->Append("TIME", time);
+    return tags;
+}
+
+std::string TimeOf(const TagList* tags) {
+    return FindTag(tags, "TIME", "<blank>");
+}
+
+class ResultListTest : public ::testing::Test {
+protected:
+    ResultListTest() { m_state.SetListLayout(10, 400); }
+
+    void SetLogLevel(int level) {
+        ProgramSettings().Update([level](SettingsValues& values) { values.logLevel = level; });
+    }
+    std::string LogText() const { return ReadFileText(m_sandbox.LogPath()); }
+    void AddResults(int count, int firstNumber = 1) {
+        for (int i = 0; i < count; ++i) {
+            m_state.HandleTagList(Result(firstNumber + i, "00:10:00"), 2);
+        }
+    }
+    const CResultList& List() const { return m_state.Results(); }
+
+    SettingsSandbox m_sandbox;
+    RecordingDisplayHost m_host;
+    CDisplayState m_state{m_host};
+};
+
+TEST_F(ResultListTest, DuplicatesAndCorrections) {
+    struct Case {
+        const char* name;
+        int number;
+        const char* time;
+        int status;
+        int expectedCount;
+        const char* expectedLog;
+    };
+    // Each case meets the list holding results 1 to 3, all at 00:10:00.
+    const Case cases[] = {
+        {"the same result again is dropped", 3, "00:10:00", 2, 3, "Duplicate result found"},
+        {"a correction replaces its line in place", 2, "00:09:58", 1, 3, "Runner Time correction result"},
+        {"a new time with another status is a new line", 2, "00:09:58", 2, 4, "Handling new result"},
+        {"a correction that finds nothing is added", 9, "00:09:58", 1, 4, "Handling new result"},
+        {"a correction equal to its line is dropped", 2, "00:10:00", 3, 3, "Duplicate result found"},
+    };
+    SetLogLevel(100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_state.ClearList();
+        AddResults(3);
+        std::filesystem::remove(m_sandbox.LogPath());
+        m_state.HandleTagList(Result(c.number, c.time), c.status);
+        EXPECT_EQ(List().Count(), c.expectedCount);
+        EXPECT_NE(LogText().find(c.expectedLog), std::string::npos) << LogText();
+    }
+    // The correction case: the line of result 2 (index 1) carries the new time.
+    m_state.ClearList();
+    AddResults(3);
+    m_state.HandleTagList(Result(2, "00:09:58"), 1);
+    EXPECT_EQ(TimeOf(List().Item(1)), "00:09:58");
+    EXPECT_EQ(FindTag(List().Item(2), "NUMBER", ""), "3");
+}
+
+TEST_F(ResultListTest, SearchesReachTheTenNewestItemsOnly) {
+    m_state.HandleTagList(Result(1, "00:10:00"), 2);
+    AddResults(9, 100); // result 1 is now the 10th newest
+    m_state.HandleTagList(Result(1, "00:10:00"), 2);
+    EXPECT_EQ(List().Count(), 10) << "within the 10 newest: a duplicate";
+
+    AddResults(1, 200); // result 1 is now the 11th newest
+    m_state.HandleTagList(Result(1, "00:09:00"), 1);
+    EXPECT_EQ(List().Count(), 12) << "a correction too far back is added";
+    EXPECT_EQ(TimeOf(List().Item(0)), "00:10:00");
+    m_state.HandleTagList(Result(200, "00:10:00"), 2);
+    m_state.HandleTagList(Result(1, "00:10:00"), 2);
+    EXPECT_EQ(List().Count(), 13) << "a duplicate beyond the 10 newest is added again";
+}
+
+TEST_F(ResultListTest, BlankItemsNeverMatch) {
+    m_state.AddTagList(nullptr);
+    m_state.HandleTagList(std::make_unique<TagList>(), 2);
+    EXPECT_EQ(List().Count(), 2);
+    EXPECT_EQ(List().Item(0), nullptr);
+    EXPECT_NE(List().Item(1), nullptr);
+}
+
+TEST_F(ResultListTest, PurgeDropsTheOldest3000Items) {
+    SetLogLevel(25);
+    for (int i = 0; i < 5001; ++i) {
+        m_state.AddTagList(Result(i, "00:10:00"));
+    }
+    EXPECT_EQ(List().Count(), 5001);
+    EXPECT_EQ(LogText(), "");
+    m_state.AddTagList(Result(5001, "00:10:00"));
+    ASSERT_EQ(List().Count(), 2002);
+    EXPECT_EQ(FindTag(List().Item(0), "NUMBER", ""), "3000");
+    EXPECT_EQ(FindTag(List().Item(2001), "NUMBER", ""), "5001");
+    EXPECT_EQ(List().TopIndex(), 2002 - 10);
+    const std::string log = LogText();
+    EXPECT_NE(log.find(" : Purge resultList window content\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" : Purge resultList window content done\n"), std::string::npos) << log;
+}
+
+TEST_F(ResultListTest, FirstVisibleItemShowsTheNewestRows) {
+    struct Case {
+        int items;
+        int expectedTop;
+    };
+    const Case cases[] = {{3, 0}, {10, 0}, {12, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        m_state.ClearList();
+        AddResults(c.items);
+        EXPECT_EQ(List().TopIndex(), c.expectedTop);
+    }
+}
+
+TEST_F(ResultListTest, ShowsTheListOnAdditionOnlyInResultsMode) {
+    m_state.SetInfoMode(INFO_DATE_TIME);
+    m_host.Forget();
+    m_state.AddTagList(Result(1, "00:10:00"));
+    EXPECT_FALSE(m_host.Saw("ShowList"));
+    EXPECT_GT(m_host.listChanges, 0);
+
+    m_host.Forget();
+    m_state.HandleTagList(Result(2, "00:10:00"), 2);
+    EXPECT_TRUE(m_host.Saw("SelectInformationChoice(1)")) << "a new result brings the results back";
+    EXPECT_TRUE(m_host.Saw("ShowList"));
+    EXPECT_EQ(m_state.InfoMode(), INFO_RESULTS);
+}
+
+TEST_F(ResultListTest, ScrolledBackListReturnsToTheNewestRowsOnTheTimer) {
+    AddResults(30);
+    m_state.ScrollList(-12);
+    EXPECT_EQ(List().TopIndex(), 8);
+    m_state.ScrollList(-100);
+    EXPECT_EQ(List().TopIndex(), 0) << "scrolling stops at the first item";
+
+    SetLogLevel(75);
+    m_state.OnEndOfListTimer();
+    EXPECT_EQ(List().TopIndex(), 20);
+    EXPECT_NE(
+        LogText().find("List was not set at bottom. 30 items in list, 10 lines, first index displayed was 0"),
+        std::string::npos)
+        << LogText();
+    m_state.ScrollList(5);
+    EXPECT_EQ(List().TopIndex(), 20) << "scrolling stops at the newest rows";
+}
+
+TEST_F(ResultListTest, AltHeldOverTheWindowHoldsTheList) {
+    AddResults(12);
+    m_state.ScrollList(-2);
+    m_host.altHeld = true;
+    AddResults(3, 100);
+    EXPECT_EQ(List().Count(), 15);
+    EXPECT_EQ(List().TopIndex(), 0) << "no scrolling on addition";
+    m_state.OnEndOfListTimer();
+    EXPECT_EQ(List().TopIndex(), 0) << "no scrolling by the timer";
+
+    m_host.altHeld = false;
+    m_state.OnEndOfListTimer();
+    EXPECT_EQ(List().TopIndex(), 5);
+}
+
+TEST_F(ResultListTest, TimerLeavesTheListWhereItIsWhenTheSettingIsOff) {
+    AddResults(12);
+    m_state.ScrollList(-2);
+    ProgramSettings().Update([](SettingsValues& values) { values.displayAlwaysEndOfList = false; });
+    m_state.OnEndOfListTimer();
+    EXPECT_EQ(List().TopIndex(), 0);
+}
+
+TEST_F(ResultListTest, SettingsTimerTakesOverEditedSettings) {
+    WriteFileText(m_sandbox.IniPath(), "[Settings]\nLogLevel=75\nBDisplayAlwaysEndOfList=0\n");
+    m_state.OnSettingsTimer();
+    EXPECT_EQ(ProgramSettings().Values().logLevel, 75);
+    EXPECT_FALSE(ProgramSettings().Values().displayAlwaysEndOfList);
+
+    WriteFileText(m_sandbox.IniPath(), "");
+    m_state.OnSettingsTimer();
+    EXPECT_EQ(ProgramSettings().Values().logLevel, 75) << "a missing key keeps the current value";
+    EXPECT_FALSE(ProgramSettings().Values().displayAlwaysEndOfList);
+}
+
+TEST_F(ResultListTest, ItemHeightIsTheListAreaShareOfEachRow) {
+    struct Case {
+        int lines;
+        int height;
+        int expected;
+    };
+    const Case cases[] = {{10, 405, 40}, {1, 2000, 255}, {0, 300, 255}, {4, -80, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines, " << c.height << " px");
+        m_state.SetListLayout(c.lines, c.height);
+        EXPECT_EQ(m_state.ItemHeight(), c.expected);
+    }
+}
+
+TEST_F(ResultListTest, ClearListEmptiesAndHidesTheList) {
+    AddResults(4);
+    m_host.Forget();
+    m_state.ClearList();
+    EXPECT_EQ(List().Count(), 0);
+    EXPECT_EQ(List().TopIndex(), 0);
+    EXPECT_TRUE(m_host.Saw("HideList"));
+    EXPECT_TRUE(m_host.Saw("Repaint(erase)"));
+}
+
+} // namespace
