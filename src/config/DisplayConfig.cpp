@@ -1,8 +1,11 @@
 #include "config/DisplayConfig.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
+
+#include "config/IniStore.h"
 
 namespace {
 
@@ -36,7 +39,81 @@ std::optional<int> ReadLowByteOfInteger(std::string_view text, size_t& pos) {
     return static_cast<int>((negative ? 0x100 - value : value) & 0xFF);
 }
 
+constexpr std::string_view kSection = "2Mon";
+
+// Walks the stored fields in the order of the file: the globals, then column by column the three
+// templates, the three heights and the three colours, then the screen mode. Loading and saving
+// both go through it, so they cannot disagree on a key.
+template <typename Config, typename Visitor> void ForEachStoredField(Config& config, Visitor&& visit) {
+    visit.Integer("Global.Lines", config.m_lines);
+    visit.Text("Global.Font", config.m_font);
+    visit.Integer("Global.SponsorHeight", config.m_sponsorHeight);
+    visit.Text("Global.SponsorFile", config.m_sponsorFile);
+    visit.Integer("Global.BSponsorBottom", config.m_bSponsorBottom);
+    for (int column = 0; column < 3; ++column) {
+        const auto key = [column](int row, const char* field) {
+            return std::string(LinePositionName(static_cast<LinePosition>(3 * column + row))) + field;
+        };
+        auto& positions = config.m_positions;
+        for (int row = 0; row < 3; ++row) {
+            visit.Template(key(row, ".Format"), positions[3 * column + row].m_format);
+        }
+        for (int row = 0; row < 3; ++row) {
+            visit.Integer(key(row, ".Height"), positions[3 * column + row].m_height);
+        }
+        for (int row = 0; row < 3; ++row) {
+            visit.Colour(key(row, ".RGB"), positions[3 * column + row].m_rgb);
+        }
+    }
+    visit.Integer("DisplayMode", config.m_displayMode);
+}
+
+// Every read falls back on the field's current value.
+struct FieldReader {
+    const std::string& file;
+
+    void Integer(std::string_view key, std::int32_t& field) const {
+        field = ReadIniInt(kSection, key, field, file);
+    }
+    void Text(std::string_view key, std::string& field) const {
+        field = ReadIniString(kSection, key, field, file);
+    }
+    void Template(std::string_view key, std::string& field) const {
+        field = UnwrapTemplate(ReadIniString(kSection, key, WrapTemplate(field), file));
+    }
+    void Colour(std::string_view key, ColorRef& field) const {
+        field = ParseRgb(ReadIniString(kSection, key, FormatRgb(field), file), field);
+    }
+};
+
+struct FieldWriter {
+    CIniBatch& batch;
+
+    void Integer(std::string_view key, std::int32_t field) const { batch.WriteInt(kSection, key, field); }
+    void Text(std::string_view key, const std::string& field) const {
+        batch.WriteString(kSection, key, field);
+    }
+    void Template(std::string_view key, const std::string& field) const {
+        batch.WriteString(kSection, key, WrapTemplate(field));
+    }
+    void Colour(std::string_view key, ColorRef field) const {
+        batch.WriteString(kSection, key, FormatRgb(field));
+    }
+};
+
 } // namespace
+
+void C2ndMonConfig::LoadDisplayConfig(const std::string& file) {
+    ForEachStoredField(*this, FieldReader{file});
+    // The list area's height is divided by the line count.
+    m_lines = std::max(m_lines, 1);
+}
+
+void C2ndMonConfig::SaveDisplayConfig(const std::string& file) const {
+    CIniBatch batch;
+    ForEachStoredField(*this, FieldWriter{batch});
+    WriteIniBatch(batch, file);
+}
 
 std::string_view LinePositionName(LinePosition position) {
     return kPositionNames[static_cast<int>(position)];

@@ -56,6 +56,14 @@ struct C2ndMonConfig {
         return m_positions[static_cast<int>(position)];
     }
 
+    // Reads the 33 keys of section "2Mon" of the file (empty: the settings file). A key the file
+    // lacks leaves its field as it was, and so does a missing file. Ranges are not checked, except
+    // that a Lines value below 1 becomes 1.
+    void LoadDisplayConfig(const std::string& file);
+    // Writes the 33 keys into section "2Mon" of the file in one pass, creating the file or section
+    // when missing. A failed write leaves the file as it was.
+    void SaveDisplayConfig(const std::string& file) const;
+
     bool operator==(const C2ndMonConfig&) const = default;
 
     static std::array<CPositionStyle, kLinePositionCount> DefaultPositions();

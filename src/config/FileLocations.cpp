@@ -75,7 +75,9 @@ bool CreateFolderPath(const std::string& path) {
             return false;
         }
     }
-    return MakeOneFolder(work) != MakeFolderResult::ParentMissing;
+    // Report what is there: a folder that already existed counts, one that could not be made does not.
+    MakeOneFolder(work);
+    return IsFolder(work);
 }
 
 void SetDataFolderOverride(const std::string& folder) {

@@ -22,8 +22,8 @@ std::string GetLogFolder();
 std::string GetLogFilePath();
 std::string GetIniFilePath();
 
-// Creates a folder and its missing parents. False for an empty path or when a parent cannot be
-// made; a single trailing "/" is ignored; an existing folder gives true.
+// Creates a folder and its missing parents. True when the folder exists afterwards (also when it
+// existed before); false for an empty path. A single trailing "/" is ignored.
 bool CreateFolderPath(const std::string& path);
 
 // Tests point the data folder somewhere of their own; an empty path restores the usual rule.

@@ -92,6 +92,11 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 MakeFolderResult MakeOneFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) {
         return MakeFolderResult::Created;

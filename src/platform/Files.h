@@ -22,6 +22,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& contents);
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
 bool FileExists(const std::string& path);
+bool IsFolder(const std::string& path);
 
 enum class MakeFolderResult {
     Created,

@@ -17,7 +17,8 @@ constexpr int STATUS_TIME_CORRECTION = 1;
 
 } // namespace
 
-CDisplayState::CDisplayState(CDisplayStateHost& host) : m_host(host) {}
+CDisplayState::CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed)
+    : m_host(host), m_delayed(delayed) {}
 
 CDisplayState::~CDisplayState() = default;
 
@@ -40,6 +41,9 @@ void CDisplayState::SwitchToResults() {
 }
 
 void CDisplayState::HandleTagList(std::unique_ptr<TagList> tags, int status) {
+    if (!tags) {
+        return;
+    }
     SwitchToResults();
     if (status == STATUS_TIME_CORRECTION) {
         WriteLog(100, "Runner Time correction result");
@@ -142,4 +146,29 @@ void CDisplayState::SetInfoMode(int mode) {
     }
     // The screen the previous mode painted must not stay visible behind an empty list.
     m_host.Repaint(Erase::Yes);
+}
+
+void CDisplayState::OnInfoLine(std::string_view line) {
+    if (line.starts_with("NFO:8")) {
+        // Only five characters are compared, so "NFO:80" counts too; the text starts after the
+        // sixth character.
+        CChrono now;
+        now.SetNow();
+        m_raceInformation.Set(line.size() > 6 ? line.substr(6) : std::string_view(), now);
+        m_host.RefillInformationChoices();
+    } else if (line.starts_with("NFO:30")) {
+        WriteLog(100, "Sprintel information : %.*s", static_cast<int>(line.size()), line.data());
+    }
+}
+
+CDelayedDisplay::Release CDisplayState::ReleaseToList() {
+    return [this](std::unique_ptr<TagList> tags, int status) { HandleTagList(std::move(tags), status); };
+}
+
+void CDisplayState::FlushDelayedResults(int mode) {
+    m_delayed.FlushDelayedResults(mode, ReleaseToList());
+}
+
+void CDisplayState::SetDisplayDelay(int ms) {
+    m_delayed.SetDisplayDelay(ms, ReleaseToList());
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "intake/TagList.h"
+#include "results/DelayedDisplay.h"
 #include "results/DisplayHost.h"
 #include "results/InfoModes.h"
+#include "results/RaceInfo.h"
 #include "results/ResultList.h"
 
 #include <memory>
@@ -21,16 +23,21 @@ enum class LogIfMoved {
 // Runs on the user-interface thread.
 class CDisplayState {
 public:
-    explicit CDisplayState(CDisplayStateHost& host);
+    // The delayed display is program-wide; tests give each state a queue of its own.
+    explicit CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed = DelayedDisplay());
     ~CDisplayState();
     CDisplayState(const CDisplayState&) = delete;
     CDisplayState& operator=(const CDisplayState&) = delete;
 
     // --- Events, commands and timers ---
 
+    // One information line ("NFO..."): "NFO:8" brings the race list, "NFO:30" is logged.
+    void OnInfoLine(std::string_view line);
+
     // Rows of the applied display configuration and the height of the list area in pixels.
     void SetListLayout(int lines, int listAreaHeight);
 
+    // Drops a duplicate, lets a time correction replace its line, appends anything else.
     void HandleTagList(std::unique_ptr<TagList> tags, int status);
     // Appends an item (nullptr makes a blank row) and scrolls to the newest rows. Always 1.
     int AddTagList(std::unique_ptr<TagList> tags);
@@ -46,6 +53,10 @@ public:
 
     void SetInfoMode(int mode);
 
+    // The main frame's 50 ms timer calls FlushDelayedResults(FLUSH_DUE).
+    void FlushDelayedResults(int mode);
+    void SetDisplayDelay(int ms);
+
     // --- What the painters read ---
 
     int Lines() const { return m_lines; }
@@ -53,13 +64,17 @@ public:
     int ItemHeight() const;
     const CResultList& Results() const { return m_results; }
     int InfoMode() const { return m_infoMode; }
+    const CRaceInformation& RaceInformation() const { return m_raceInformation; }
 
 private:
     void SwitchToResults();
+    CDelayedDisplay::Release ReleaseToList();
 
     CDisplayStateHost& m_host;
+    CDelayedDisplay& m_delayed;
     CResultList m_results;
     int m_lines = 5;
     int m_listAreaHeight = 0;
     int m_infoMode = INFO_RESULTS;
+    CRaceInformation m_raceInformation;
 };

@@ -1,6 +1,10 @@
 #include "config/DisplayConfig.h"
 
+#include <sstream>
+
 #include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -75,6 +79,134 @@ TEST(TemplateMarksTest, ProtectBlanksAndDropOnlyOuterMarks) {
     EXPECT_EQ(WrapTemplate(""), "\xA4\xA4");
     // A template ending with the mark itself cannot survive the round trip.
     EXPECT_EQ(UnwrapTemplate(WrapTemplate("price \xA4")), "price ");
+}
+
+// A configuration in which every stored field differs from the defaults.
+C2ndMonConfig Unusual() {
+    C2ndMonConfig config;
+    config.m_lines = 12;
+    config.m_font = "Liberation Sans";
+    config.m_sponsorHeight = 80;
+    config.m_sponsorFile = "/data/sponsors/caf\xE9.jpg";
+    config.m_bSponsorBottom = 1;
+    config.m_displayMode = 3;
+    for (int i = 0; i < kLinePositionCount; ++i) {
+        config.m_positions[i] = {"  $$BIB " + std::to_string(i) + " ", 100 + i, MakeRgb(i, 2 * i, 3 * i)};
+    }
+    return config;
+}
+
+class DisplayConfigFileTest : public ::testing::Test {
+protected:
+    std::string Path() const { return folder.File("layout.mon"); }
+    void WriteMon(const std::string& body) { WriteFileText(Path(), "[2Mon]\n" + body); }
+
+    TempFolder folder;
+};
+
+TEST_F(DisplayConfigFileTest, SavedConfigurationsLoadBackIntoOtherValues) {
+    C2ndMonConfig endsWithMark = Unusual();
+    endsWithMark.Position(LinePosition::BottomRight).m_format = "price \xA4";
+    const struct {
+        const char* name;
+        C2ndMonConfig saved;
+        C2ndMonConfig loadedInto;
+        C2ndMonConfig expected;
+    } cases[] = {
+        {"defaults, blanks at the ends included", C2ndMonConfig(), Unusual(), C2ndMonConfig()},
+        {"every field changed", Unusual(), C2ndMonConfig(), Unusual()},
+        {"a template ending with the mark loses it", endsWithMark, C2ndMonConfig(),
+         [] {
+             C2ndMonConfig c = Unusual();
+             c.Position(LinePosition::BottomRight).m_format = "price ";
+             return c;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.saved.SaveDisplayConfig(Path());
+        C2ndMonConfig loaded = c.loadedInto;
+        loaded.LoadDisplayConfig(Path());
+        EXPECT_EQ(loaded, c.expected);
+    }
+}
+
+TEST_F(DisplayConfigFileTest, SavesTheThirtyThreeKeysInTheirOrder) {
+    WriteFileText(Path(), "[Other]\nKeep=1\n");
+    C2ndMonConfig().SaveDisplayConfig(Path());
+
+    std::istringstream text(ReadFileText(Path()));
+    std::vector<std::string> keys;
+    std::string line;
+    bool inSection = false;
+    while (std::getline(text, line)) {
+        if (!line.empty() && line[0] == '[') {
+            inSection = line == "[2Mon]";
+        } else if (inSection && !line.empty()) {
+            keys.push_back(line.substr(0, line.find('=')));
+        }
+    }
+    std::vector<std::string> expected = {"Global.Lines", "Global.Font", "Global.SponsorHeight",
+                                         "Global.SponsorFile", "Global.BSponsorBottom"};
+    for (const char* column : {"Left", "Center", "Right"}) {
+        for (const char* field : {".Format", ".Height", ".RGB"}) {
+            for (const char* row : {"Top", "Center", "Bottom"}) {
+                expected.push_back(std::string(row) + column + field);
+            }
+        }
+    }
+    expected.push_back("DisplayMode");
+    EXPECT_EQ(keys, expected);
+
+    const std::string saved = ReadFileText(Path());
+    EXPECT_NE(saved.find("Keep=1"), std::string::npos);
+    EXPECT_NE(saved.find("TopLeft.Format=\xA4         $$LASTNAME $$IFIRSTNAME\xA4\n"), std::string::npos);
+    EXPECT_NE(saved.find("TopCenter.Format=\xA4\xA4\n"), std::string::npos);
+    EXPECT_NE(saved.find("CenterLeft.RGB=152,251,152\n"), std::string::npos);
+    EXPECT_NE(saved.find("Global.Lines=5\n"), std::string::npos);
+}
+
+TEST_F(DisplayConfigFileTest, KeysTheFileLacksOrCannotReadLeaveTheirFields) {
+    const auto changed = [](auto edit) {
+        C2ndMonConfig config = Unusual();
+        edit(config);
+        return config;
+    };
+    const struct {
+        const char* name;
+        std::string body;
+        C2ndMonConfig expected;
+    } cases[] = {
+        {"only the line count", "Global.Lines=8\n", changed([](C2ndMonConfig& c) { c.m_lines = 8; })},
+        {"unmarked template", "TopLeft.Format=$$NUMBER\n",
+         changed([](C2ndMonConfig& c) { c.Position(LinePosition::TopLeft).m_format = "$$NUMBER"; })},
+        {"colour with two numbers", "TopLeft.RGB=10,20\n", Unusual()},
+        {"colour with four numbers", "TopLeft.RGB=10,20,30,40\n",
+         changed([](C2ndMonConfig& c) { c.Position(LinePosition::TopLeft).m_rgb = MakeRgb(10, 20, 30); })},
+        {"colour out of range", "BottomRight.RGB=300,-1,0\n", changed([](C2ndMonConfig& c) {
+             c.Position(LinePosition::BottomRight).m_rgb = MakeRgb(44, 255, 0);
+         })},
+        {"no lines", "Global.Lines=0\n", changed([](C2ndMonConfig& c) { c.m_lines = 1; })},
+        {"negative lines", "Global.Lines=-7\n", changed([](C2ndMonConfig& c) { c.m_lines = 1; })},
+        {"heights are not range-checked", "CenterCenter.Height=500\n",
+         changed([](C2ndMonConfig& c) { c.Position(LinePosition::CenterCenter).m_height = 500; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteMon(c.body);
+        C2ndMonConfig loaded = Unusual();
+        loaded.LoadDisplayConfig(Path());
+        EXPECT_EQ(loaded, c.expected);
+    }
+
+    WriteFileText(Path(), "[Other]\nGlobal.Lines=9\n");
+    C2ndMonConfig withoutSection = Unusual();
+    withoutSection.LoadDisplayConfig(Path());
+    EXPECT_EQ(withoutSection, Unusual());
+
+    C2ndMonConfig withoutFile = Unusual();
+    withoutFile.LoadDisplayConfig(folder.File("missing.mon"));
+    EXPECT_EQ(withoutFile, Unusual());
 }
 
 } // namespace

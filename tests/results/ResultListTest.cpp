@@ -1,6 +1,7 @@
 #include "results/DisplayState.h"
 
 #include "support/RecordingDisplayHost.h"
+#include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
@@ -8,21 +9,6 @@
 #include <string>
 
 namespace {
-
-// A record with the keywords the duplicate and correction searches read.
-std::unique_ptr<TagList> Result(int number, const std::string& time, int pass = 1) {
-    auto tags = std::make_unique<TagList>();
-    tags->Append("NUMBER", std::to_string(number));
-    tags->Append("LASTNAME", "DURAND");
-    tags->Append("FIRSTNAME", "Lea");
-    tags->Append("TEAM", "ASC");
-    tags->Append("RACE", "10KM");
-    tags->Append("CMD", "RES");
-    tags->Append("PASS", std::to_string(pass));
-    tags->Append("CLT-GAL", "3rd");
-    tags->Append("TIME", time);
-    return tags;
-}
 
 std::string TimeOf(const TagList* tags) {
     return FindTag(tags, "TIME", "<blank>");
@@ -38,7 +24,7 @@ protected:
     std::string LogText() const { return ReadFileText(m_sandbox.LogPath()); }
     void AddResults(int count, int firstNumber = 1) {
         for (int i = 0; i < count; ++i) {
-            m_state.HandleTagList(Result(firstNumber + i, "00:10:00"), 2);
+            m_state.HandleTagList(MakeResult(firstNumber + i, "00:10:00"), 2);
         }
     }
     const CResultList& List() const { return m_state.Results(); }
@@ -71,30 +57,30 @@ TEST_F(ResultListTest, DuplicatesAndCorrections) {
         m_state.ClearList();
         AddResults(3);
         std::filesystem::remove(m_sandbox.LogPath());
-        m_state.HandleTagList(Result(c.number, c.time), c.status);
+        m_state.HandleTagList(MakeResult(c.number, c.time), c.status);
         EXPECT_EQ(List().Count(), c.expectedCount);
         EXPECT_NE(LogText().find(c.expectedLog), std::string::npos) << LogText();
     }
     // The correction case: the line of result 2 (index 1) carries the new time.
     m_state.ClearList();
     AddResults(3);
-    m_state.HandleTagList(Result(2, "00:09:58"), 1);
+    m_state.HandleTagList(MakeResult(2, "00:09:58"), 1);
     EXPECT_EQ(TimeOf(List().Item(1)), "00:09:58");
-    EXPECT_EQ(FindTag(List().Item(2), "NUMBER", ""), "3");
+    EXPECT_EQ(NumberOf(List().Item(2)), "3");
 }
 
 TEST_F(ResultListTest, SearchesReachTheTenNewestItemsOnly) {
-    m_state.HandleTagList(Result(1, "00:10:00"), 2);
+    m_state.HandleTagList(MakeResult(1, "00:10:00"), 2);
     AddResults(9, 100); // result 1 is now the 10th newest
-    m_state.HandleTagList(Result(1, "00:10:00"), 2);
+    m_state.HandleTagList(MakeResult(1, "00:10:00"), 2);
     EXPECT_EQ(List().Count(), 10) << "within the 10 newest: a duplicate";
 
     AddResults(1, 200); // result 1 is now the 11th newest
-    m_state.HandleTagList(Result(1, "00:09:00"), 1);
+    m_state.HandleTagList(MakeResult(1, "00:09:00"), 1);
     EXPECT_EQ(List().Count(), 12) << "a correction too far back is added";
     EXPECT_EQ(TimeOf(List().Item(0)), "00:10:00");
-    m_state.HandleTagList(Result(200, "00:10:00"), 2);
-    m_state.HandleTagList(Result(1, "00:10:00"), 2);
+    m_state.HandleTagList(MakeResult(200, "00:10:00"), 2);
+    m_state.HandleTagList(MakeResult(1, "00:10:00"), 2);
     EXPECT_EQ(List().Count(), 13) << "a duplicate beyond the 10 newest is added again";
 }
 
@@ -109,14 +95,14 @@ TEST_F(ResultListTest, BlankItemsNeverMatch) {
 TEST_F(ResultListTest, PurgeDropsTheOldest3000Items) {
     SetLogLevel(25);
     for (int i = 0; i < 5001; ++i) {
-        m_state.AddTagList(Result(i, "00:10:00"));
+        m_state.AddTagList(MakeResult(i, "00:10:00"));
     }
     EXPECT_EQ(List().Count(), 5001);
     EXPECT_EQ(LogText(), "");
-    m_state.AddTagList(Result(5001, "00:10:00"));
+    m_state.AddTagList(MakeResult(5001, "00:10:00"));
     ASSERT_EQ(List().Count(), 2002);
-    EXPECT_EQ(FindTag(List().Item(0), "NUMBER", ""), "3000");
-    EXPECT_EQ(FindTag(List().Item(2001), "NUMBER", ""), "5001");
+    EXPECT_EQ(NumberOf(List().Item(0)), "3000");
+    EXPECT_EQ(NumberOf(List().Item(2001)), "5001");
     EXPECT_EQ(List().TopIndex(), 2002 - 10);
     const std::string log = LogText();
     EXPECT_NE(log.find(" : Purge resultList window content\n"), std::string::npos) << log;
@@ -140,12 +126,12 @@ TEST_F(ResultListTest, FirstVisibleItemShowsTheNewestRows) {
 TEST_F(ResultListTest, ShowsTheListOnAdditionOnlyInResultsMode) {
     m_state.SetInfoMode(INFO_DATE_TIME);
     m_host.Forget();
-    m_state.AddTagList(Result(1, "00:10:00"));
+    m_state.AddTagList(MakeResult(1, "00:10:00"));
     EXPECT_FALSE(m_host.Saw("ShowList"));
     EXPECT_GT(m_host.listChanges, 0);
 
     m_host.Forget();
-    m_state.HandleTagList(Result(2, "00:10:00"), 2);
+    m_state.HandleTagList(MakeResult(2, "00:10:00"), 2);
     EXPECT_TRUE(m_host.Saw("SelectInformationChoice(1)")) << "a new result brings the results back";
     EXPECT_TRUE(m_host.Saw("ShowList"));
     EXPECT_EQ(m_state.InfoMode(), INFO_RESULTS);

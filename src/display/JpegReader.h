@@ -1,0 +1,14 @@
+#pragma once
+
+#include "display/DibImage.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// Decodes a JPEG file into a 24-bit picture (8-bit with a grey table for grey files). Up to 18
+// bytes before the start-of-image marker are skipped. Any decoding error gives none, silently.
+// One decoding runs at a time in the process.
+std::optional<DibImage> ReadJpegFile(const std::string& path);
+// The same from an open file, read from its current position.
+std::optional<DibImage> ReadJpegStream(std::FILE* file);

@@ -1,0 +1,68 @@
+#include "results/DelayedDisplay.h"
+
+namespace {
+
+bool IsDue(const CDelayedResult& entry, const CChrono& now) {
+    const CChrono due = entry.arrival.Sum(CChrono(entry.delay / 1000, entry.delay % 1000));
+    return now.IsLaterThan(due);
+}
+
+} // namespace
+
+void CDelayedDisplay::QueueDelayedResult(std::unique_ptr<TagList> tags, int status) {
+    CChrono now;
+    now.SetNow();
+    std::lock_guard lock(m_mutex);
+    m_queue.push_back(CDelayedResult{status, std::move(tags), now, m_delay});
+}
+
+void CDelayedDisplay::FlushDelayedResults(int mode, const Release& release) {
+    if (mode != FLUSH_DUE && mode != FLUSH_ALL) {
+        return;
+    }
+    CChrono now;
+    now.SetNow();
+    std::lock_guard lock(m_mutex);
+    // Only the head is checked: all entries carry the same delay, so the rest is due later.
+    while (!m_queue.empty() && (mode == FLUSH_ALL || IsDue(m_queue.front(), now))) {
+        CDelayedResult entry = std::move(m_queue.front());
+        m_queue.pop_front();
+        release(std::move(entry.tags), entry.status);
+    }
+}
+
+void CDelayedDisplay::SetDisplayDelay(int ms, const Release& release) {
+    std::lock_guard lock(m_mutex);
+    if (ms == m_delay) {
+        return;
+    }
+    if (ms != 0) {
+        for (CDelayedResult& entry : m_queue) {
+            entry.delay = ms;
+        }
+    } else {
+        FlushDelayedResults(FLUSH_ALL, release);
+    }
+    m_delay = ms;
+}
+
+int CDelayedDisplay::DisplayDelay() const {
+    std::lock_guard lock(m_mutex);
+    return m_delay;
+}
+
+size_t CDelayedDisplay::QueuedCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_queue.size();
+}
+
+void CDelayedDisplay::Reset() {
+    std::lock_guard lock(m_mutex);
+    m_queue.clear();
+    m_delay = 0;
+}
+
+CDelayedDisplay& DelayedDisplay() {
+    static CDelayedDisplay delayed;
+    return delayed;
+}

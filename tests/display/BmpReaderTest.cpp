@@ -1,0 +1,162 @@
+#include "display/BmpReader.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/ImageFixtures.h"
+
+namespace {
+
+using fixtures::BmpBytes;
+using fixtures::BmpSpec;
+using fixtures::Bytes;
+
+std::optional<DibImage> Read(const Bytes& bytes) {
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    return ReadBmpStream(in);
+}
+
+// Colour at (x, y) from the top, and what it should be.
+struct Probe {
+    int x;
+    int y;
+    ColorRef colour;
+};
+
+struct ReadCase {
+    const char* name;
+    BmpSpec spec;
+    std::vector<Probe> probes;
+};
+
+const std::vector<fixtures::BmpColor> kTwoColours = {{10, 20, 30}, {200, 100, 50}};
+
+BmpSpec Indexed(std::uint32_t headerSize, std::uint16_t bits, Bytes pixels) {
+    BmpSpec spec;
+    spec.headerSize = headerSize;
+    spec.width = 2;
+    spec.height = 1;
+    spec.bitCount = bits;
+    spec.palette = kTwoColours;
+    spec.colorsUsed = headerSize == 12 ? 0 : 2;
+    spec.pixels = std::move(pixels);
+    return spec;
+}
+
+TEST(BmpReaderTest, DecodesEveryDepthAndHeaderForm) {
+    BmpSpec topDown;
+    topDown.width = 1;
+    topDown.height = -2;
+    // Top row red, bottom row blue, rows stored top-down.
+    topDown.pixels = {0, 0, 255, 0, 255, 0, 0, 0};
+
+    BmpSpec bottomUp = topDown;
+    bottomUp.height = 2;
+
+    BmpSpec coreEightBit = Indexed(12, 8, {1, 0, 0, 0});
+    // The old header says nothing of the table's length: an 8-bit table has 256 entries.
+    coreEightBit.palette.resize(256);
+
+    BmpSpec direct32;
+    direct32.width = 1;
+    direct32.bitCount = 32;
+    direct32.pixels = {7, 8, 9, 0};
+    direct32.pixelOffset = 0;
+
+    BmpSpec direct16;
+    direct16.width = 1;
+    direct16.bitCount = 16;
+    // 5-5-5: red 31, green 0, blue 16.
+    direct16.pixels = {0x10, 0x7C, 0, 0};
+
+    const ReadCase cases[] = {
+        {"bottom-up 24-bit", bottomUp, {{0, 0, MakeRgb(0, 0, 255)}, {0, 1, MakeRgb(255, 0, 0)}}},
+        {"top-down 24-bit is turned over", topDown, {{0, 0, MakeRgb(255, 0, 0)}, {0, 1, MakeRgb(0, 0, 255)}}},
+        {"1-bit",
+         Indexed(40, 1, {0x40, 0, 0, 0}),
+         {{0, 0, MakeRgb(10, 20, 30)}, {1, 0, MakeRgb(200, 100, 50)}}},
+        {"4-bit",
+         Indexed(40, 4, {0x10, 0, 0, 0}),
+         {{0, 0, MakeRgb(200, 100, 50)}, {1, 0, MakeRgb(10, 20, 30)}}},
+        {"8-bit", Indexed(40, 8, {1, 0, 0, 0}), {{0, 0, MakeRgb(200, 100, 50)}, {1, 0, MakeRgb(10, 20, 30)}}},
+        {"old core header, 8-bit palette",
+         coreEightBit,
+         {{0, 0, MakeRgb(200, 100, 50)}, {1, 0, MakeRgb(10, 20, 30)}}},
+        {"108-byte header: the table follows the whole header",
+         Indexed(108, 8, {1, 0, 0, 0}),
+         {{0, 0, MakeRgb(200, 100, 50)}}},
+        {"32-bit without a table, pixels right after the header", direct32, {{0, 0, MakeRgb(9, 8, 7)}}},
+        {"16-bit", direct16, {{0, 0, MakeRgb(255, 0, 132)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<DibImage> image = Read(BmpBytes(c.spec));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->Width(), c.spec.width);
+        EXPECT_EQ(image->Height(), std::abs(c.spec.height));
+        for (const Probe& probe : c.probes) {
+            EXPECT_EQ(image->PixelAt(probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
+        }
+    }
+}
+
+TEST(BmpReaderTest, PadsRowsToFourBytesAndComputesTheImageSize) {
+    BmpSpec spec;
+    spec.width = 3;
+    spec.height = 2;
+    spec.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
+    const std::optional<DibImage> image = Read(BmpBytes(spec));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->RowLength(), 12u);
+    EXPECT_EQ(image->ImageSize(), 24u);
+    EXPECT_EQ(image->ColorsUsed(), 0u);
+    EXPECT_EQ(image->Block().size(), DibImage::kHeaderSize + 24);
+    EXPECT_EQ(image->Row(1)[0], 11);
+    EXPECT_EQ(image->PixelAt(2, 1), MakeRgb(9, 8, 7));
+}
+
+TEST(BmpReaderTest, RefusesFilesThatDoNotHoldWhatTheyClaim) {
+    const auto with = [](auto change) {
+        BmpSpec spec;
+        spec.width = 2;
+        spec.height = 2;
+        spec.pixels = Bytes(16, 0x55);
+        change(spec);
+        return BmpBytes(spec);
+    };
+    const Bytes valid = with([](BmpSpec&) {});
+    ASSERT_TRUE(Read(valid));
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"pixel area shorter than the rows", Bytes(valid.begin(), valid.end() - 1)},
+        {"stated image size too small for the rows", with([](BmpSpec& s) { s.imageSize = 8; })},
+        {"stated image size beyond the file", with([](BmpSpec& s) { s.imageSize = 200000; })},
+        {"width over 65535", with([](BmpSpec& s) { s.width = 70000; })},
+        {"negative width", with([](BmpSpec& s) { s.width = -2; })},
+        {"height far below zero", with([](BmpSpec& s) { s.height = INT32_MIN; })},
+        {"over the size budget", with([](BmpSpec& s) { s.width = s.height = 65535; })},
+        {"more colours than 8 bits address", with([](BmpSpec& s) {
+             s.bitCount = 8;
+             s.colorsUsed = 300;
+         })},
+        {"unknown bit depth", with([](BmpSpec& s) { s.bitCount = 7; })},
+        {"bit-field compression", with([](BmpSpec& s) { s.compression = 3; })},
+        {"run-length compression", with([](BmpSpec& s) { s.compression = 1; })},
+        {"header of 20 bytes", with([](BmpSpec& s) { s.headerSize = 20; })},
+        {"pixel offset past the end", with([](BmpSpec& s) { s.pixelOffset = 5000; })},
+        {"file header only", Bytes(valid.begin(), valid.begin() + 14)},
+        {"short information header", Bytes(valid.begin(), valid.begin() + 40)},
+        {"not BM", Bytes{'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"empty", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Read(c.bytes));
+    }
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "display/JpegReader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ImageFixtures.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using fixtures::AdobeMarker;
+using fixtures::Bytes;
+using fixtures::JpegBytes;
+using fixtures::Samples;
+
+class JpegReaderTest : public ::testing::Test {
+protected:
+    std::optional<DibImage> Decode(const Bytes& bytes) {
+        const std::string path = folder.File("picture.jpg");
+        fixtures::WriteFile(path, bytes);
+        return ReadJpegFile(path);
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(JpegReaderTest, TurnsEveryColourModelIntoBottomUpRows) {
+    // 16 x 16: the top-left 8 x 8 block differs from the rest, which shows where rows and columns go.
+    const auto picture = [](Bytes background, Bytes corner) {
+        Samples samples = Samples::Filled(16, 16, background);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                samples.Set(x, y, corner);
+            }
+        }
+        return samples;
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        ColorRef corner;
+        ColorRef background;
+    } cases[] = {
+        {"RGB", JpegBytes(picture({10, 20, 30}, {250, 128, 0})), MakeRgb(250, 128, 0), MakeRgb(10, 20, 30)},
+        {"CMYK without the Adobe marker: cyan alone is cyan",
+         JpegBytes(picture({0, 0, 0, 255}, {255, 0, 0, 0}), AdobeMarker::Left), MakeRgb(0, 255, 255),
+         MakeRgb(0, 0, 0)},
+        {"CMYK with the Adobe marker is stored inverted",
+         JpegBytes(picture({255, 255, 255, 0}, {0, 255, 255, 255}), AdobeMarker::Written),
+         MakeRgb(0, 255, 255), MakeRgb(0, 0, 0)},
+        {"CMYK scaled by black", JpegBytes(picture({0, 0, 0, 0}, {0, 51, 102, 51}), AdobeMarker::Left),
+         MakeRgb(204, 163, 122), MakeRgb(255, 255, 255)},
+        {"progressive RGB", JpegBytes(picture({10, 20, 30}, {250, 128, 0}), AdobeMarker::Written, true),
+         MakeRgb(250, 128, 0), MakeRgb(10, 20, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<DibImage> image = Decode(c.file);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->Width(), 16);
+        EXPECT_EQ(image->Height(), 16);
+        EXPECT_EQ(image->BitCount(), 24);
+        EXPECT_EQ(image->ColorsUsed(), 0u);
+        EXPECT_EQ(image->PixelAt(0, 0), c.corner);
+        EXPECT_EQ(image->PixelAt(15, 15), c.background);
+        EXPECT_EQ(image->PixelAt(0, 15), c.background);
+        // The image's top line is the last row of the block.
+        EXPECT_EQ(image->Row(15)[2], RedOf(c.corner));
+    }
+}
+
+TEST_F(JpegReaderTest, GreyFilesBecomeEightBitsWithAGreyTable) {
+    Samples samples = Samples::Filled(8, 16, {200});
+    for (int x = 0; x < 8; ++x) {
+        for (int y = 8; y < 16; ++y) {
+            samples.Set(x, y, {40});
+        }
+    }
+    const std::optional<DibImage> image = Decode(JpegBytes(samples));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->BitCount(), 8);
+    EXPECT_EQ(image->ColorsUsed(), 256u);
+    EXPECT_EQ(image->RowLength(), 8u);
+    EXPECT_EQ(image->Row(0)[0], 40);
+    EXPECT_EQ(image->PixelAt(0, 0), MakeRgb(200, 200, 200));
+    const std::uint8_t* entry77 = image->ColorTable() + 4 * 77;
+    EXPECT_EQ((Bytes{entry77, entry77 + 4}), (Bytes{77, 77, 77, 0}));
+}
+
+TEST_F(JpegReaderTest, SkipsAtMostEighteenBytesBeforeTheStartMarker) {
+    const Bytes jpeg = JpegBytes(Samples::Filled(8, 8, {1, 2, 3}));
+    const struct {
+        size_t junk;
+        bool decodes;
+    } cases[] = {{0, true}, {1, true}, {18, true}, {19, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.junk);
+        EXPECT_EQ(Decode(fixtures::Concat(Bytes(c.junk, 0x20), jpeg)).has_value(), c.decodes);
+    }
+}
+
+// The same file claiming another size in its frame header.
+Bytes WithFrameSize(Bytes jpeg, int width, int height) {
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+TEST_F(JpegReaderTest, AnyDecodingErrorGivesNone) {
+    Bytes jpeg = JpegBytes(Samples::Filled(32, 32, {1, 2, 3}));
+    Bytes badTable = jpeg;
+    // Overwrite the first quantisation table marker (FF DB) with an undefined marker.
+    for (size_t i = 0; i + 1 < badTable.size(); ++i) {
+        if (badTable[i] == 0xFF && badTable[i + 1] == 0xDB) {
+            badTable[i + 1] = 0x01;
+            break;
+        }
+    }
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"start marker only", {0xFF, 0xD8, 0xFF, 0xD9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"cut inside the header", Bytes(jpeg.begin(), jpeg.begin() + 100)},
+        {"undefined marker", badTable},
+        {"shorter than the probe", Bytes(jpeg.begin(), jpeg.begin() + 19)},
+        {"not a JPEG", Bytes(64, 'x')},
+        {"picture over the size budget", WithFrameSize(jpeg, 65000, 65000)},
+        // Within the budget once drawn, but the library's whole-image buffers would not be.
+        {"progressive CMYK too large to buffer",
+         WithFrameSize(JpegBytes(Samples::Filled(8, 8, {1, 2, 3, 4}), AdobeMarker::Left, true), 6000, 6000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Decode(c.bytes));
+    }
+    EXPECT_FALSE(ReadJpegFile(folder.File("missing.jpg")));
+}
+
+} // namespace

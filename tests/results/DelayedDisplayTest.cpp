@@ -1,0 +1,121 @@
+#include "results/DisplayState.h"
+
+#include "support/FakeClock.h"
+#include "support/RecordingDisplayHost.h"
+#include "support/ResultRecords.h"
+#include "support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kStart = 1772694489;
+
+class DelayedDisplayTest : public ::testing::Test {
+protected:
+    DelayedDisplayTest() { m_state.SetListLayout(10, 400); }
+
+    // One tick of the main frame's 50 ms timer.
+    void Tick() {
+        m_clock.Advance(50);
+        m_state.FlushDelayedResults(FLUSH_DUE);
+    }
+    void TickFor(int ms) {
+        for (int elapsed = 0; elapsed < ms; elapsed += 50) {
+            Tick();
+        }
+    }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> numbers;
+        for (int i = 0; i < m_state.Results().Count(); ++i) {
+            numbers.push_back(NumberOf(m_state.Results().Item(i)));
+        }
+        return numbers;
+    }
+
+    SettingsSandbox m_sandbox;
+    FakeClock m_clock{kStart, 0};
+    RecordingDisplayHost m_host;
+    CDelayedDisplay m_delayed;
+    CDisplayState m_state{m_host, m_delayed};
+};
+
+TEST_F(DelayedDisplayTest, ResultAppearsAtTheFirstTickAfterItsDelay) {
+    m_state.SetDisplayDelay(5000);
+    m_delayed.QueueDelayedResult(MakeResult(7, "00:10:00"), 2);
+    TickFor(5000);
+    EXPECT_TRUE(Listed().empty()) << "exactly 5 s later it is not yet due";
+    Tick();
+    EXPECT_EQ(Listed(), std::vector<std::string>{"7"});
+    EXPECT_EQ(m_delayed.QueuedCount(), 0u);
+}
+
+TEST_F(DelayedDisplayTest, ShorterDelayCountsFromEachArrival) {
+    m_state.SetDisplayDelay(10000);
+    m_delayed.QueueDelayedResult(MakeResult(1, "00:10:00"), 2);
+    TickFor(7000);
+    m_delayed.QueueDelayedResult(MakeResult(2, "00:10:00"), 2);
+    TickFor(1000);
+
+    m_state.SetDisplayDelay(5000);
+    Tick();
+    EXPECT_EQ(Listed(), std::vector<std::string>{"1"}) << "8 s old: due at the next tick";
+    TickFor(3950);
+    EXPECT_EQ(Listed(), std::vector<std::string>{"1"}) << "5 s old: not yet due";
+    Tick();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(DelayedDisplayTest, NoDelayReleasesEverythingInArrivalOrder) {
+    m_state.SetDisplayDelay(30000);
+    for (int number : {3, 1, 2}) {
+        m_delayed.QueueDelayedResult(MakeResult(number, "00:10:00"), 2);
+        m_clock.Advance(100);
+    }
+    m_state.SetDisplayDelay(0);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"3", "1", "2"}));
+    EXPECT_EQ(m_delayed.QueuedCount(), 0u);
+    EXPECT_EQ(m_delayed.DisplayDelay(), 0);
+}
+
+TEST_F(DelayedDisplayTest, SecondOfTwoIdenticalResultsIsDroppedOnRelease) {
+    m_state.SetDisplayDelay(5000);
+    m_delayed.QueueDelayedResult(MakeResult(4, "00:10:00"), 2);
+    TickFor(1000);
+    m_delayed.QueueDelayedResult(MakeResult(4, "00:10:00"), 2);
+    TickFor(4050);
+    EXPECT_EQ(Listed(), std::vector<std::string>{"4"});
+    EXPECT_EQ(m_delayed.QueuedCount(), 1u);
+    TickFor(1000);
+    EXPECT_EQ(Listed(), std::vector<std::string>{"4"});
+    EXPECT_EQ(m_delayed.QueuedCount(), 0u);
+}
+
+TEST_F(DelayedDisplayTest, ClearingTheListLeavesTheQueue) {
+    m_state.SetDisplayDelay(5000);
+    m_delayed.QueueDelayedResult(MakeResult(1, "00:10:00"), 2);
+    m_state.ClearList();
+    TickFor(5050);
+    EXPECT_EQ(Listed(), std::vector<std::string>{"1"});
+}
+
+TEST_F(DelayedDisplayTest, UnknownFlushModeAndSameDelayChangeNothing) {
+    m_state.SetDisplayDelay(5000);
+    m_delayed.QueueDelayedResult(MakeResult(1, "00:10:00"), 2);
+    m_clock.Advance(60000);
+    m_state.FlushDelayedResults(2);
+    m_state.SetDisplayDelay(5000);
+    EXPECT_EQ(m_delayed.QueuedCount(), 1u);
+    m_state.FlushDelayedResults(FLUSH_ALL);
+    EXPECT_EQ(Listed(), std::vector<std::string>{"1"});
+}
+
+TEST(DelayedDisplayProgramWideTest, StartsWithoutDelay) {
+    EXPECT_EQ(DelayedDisplay().DisplayDelay(), 0);
+    EXPECT_EQ(DelayedDisplay().QueuedCount(), 0u);
+}
+
+} // namespace
