@@ -70,6 +70,31 @@ Field SwissCross(Rgb ground) {
     };
 }
 
+// The Union Flag on a 60 by 30 grid: St Andrew's saltire with St Patrick's counterchanged over it
+// (the red lies below the diagonals at the hoist and above them at the fly), then St George's
+// cross with its white border.
+Field UnionFlag(Rgb blue, Rgb red) {
+    return [=](double x, double y) {
+        const double gx = x * 60;
+        const double gy = y * 30;
+        const double dx = std::abs(gx - 30);
+        const double dy = std::abs(gy - 15);
+        if (dx < 5 || dy < 5) {
+            return dx < 3 || dy < 3 ? red : kWhite;
+        }
+        const bool hoist = gx < 30;
+        const bool top = gy < 15;
+        // Height above the diagonal through this quarter, measured square to it.
+        const double above =
+            hoist == top ? (gx - 2 * gy) / std::sqrt(5.0) : (60 - gx - 2 * gy) / std::sqrt(5.0);
+        if (std::abs(above) >= 3) {
+            return blue;
+        }
+        const bool redSide = hoist ? above < 0 && above > -2 : above > 0 && above < 2;
+        return redSide ? red : kWhite;
+    };
+}
+
 Field Disc(Rgb ground, Rgb disc, double radiusOfHeight, double aspect) {
     return [=](double x, double y) {
         const double dx = (x - 0.5) * aspect;
@@ -98,6 +123,7 @@ std::vector<Flag> Flags() {
     const Rgb roBlue{0, 43, 127}, roYellow{252, 209, 22}, roRed{206, 17, 38};
     const Rgb huRed{206, 41, 57}, huGreen{71, 112, 80};
     const Rgb uaBlue{0, 87, 183}, uaYellow{255, 215, 0};
+    const Rgb gbBlue{1, 33, 105}, gbRed{200, 16, 46};
 
     return {
         {"FRA", 120, 80, VerticalBands(frBlue, kWhite, frRed)},
@@ -118,6 +144,7 @@ std::vector<Flag> Flags() {
         {"DNK", 120, 91, NordicCross(37.0 / 28, dkRed, kWhite, 14.0 / 28, 2.0 / 28)},
         {"NOR", 120, 87, NordicCross(22.0 / 16, noRed, kWhite, 8.0 / 16, 2.0 / 16, noBlue, 1.0 / 16)},
         {"FIN", 120, 73, NordicCross(18.0 / 11, kWhite, fiBlue, 6.5 / 11, 1.5 / 11)},
+        {"GBR", 120, 60, UnionFlag(gbBlue, gbRed)},
         {"JPN", 120, 80, Disc(kWhite, jpRed, 0.3, 1.5)},
     };
 }

@@ -1,0 +1,14 @@
+#include "ui/PavixApp.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    StartOptions options;
+    options.demo = QApplication::arguments().contains(QStringLiteral("--demo"));
+    CPavixApp pavix(options);
+    if (!pavix.InitInstance()) {
+        return 0;
+    }
+    return QApplication::exec();
+}

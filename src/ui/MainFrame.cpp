@@ -1,0 +1,220 @@
+#include "ui/MainFrame.h"
+
+#include "base/Windows1252.h"
+#include "config/Log.h"
+#include "intake/ConnectionSettings.h"
+#include "ui/Dlg2ndMon.h"
+#include "ui/TrayIcons.h"
+#include "ui/TrayTexts.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace {
+
+CMainFrame* g_mainFrame = nullptr;
+
+QString FromCp1252(std::string_view text) {
+    return QString::fromStdString(Cp1252ToUtf8(text));
+}
+
+} // namespace
+
+CMainFrame* MainFrame() {
+    return g_mainFrame;
+}
+
+void SetMainFrame(CMainFrame* frame) {
+    g_mainFrame = frame;
+}
+
+CMainFrame::CMainFrame() {
+    setObjectName(QStringLiteral("mainFrame"));
+    m_delayedResultsTimer.setObjectName(QStringLiteral("timer%1").arg(kDelayedResultsTimerId));
+    m_delayedResultsTimer.setInterval(kDelayedResultsIntervalMs);
+    connect(&m_delayedResultsTimer, &QTimer::timeout, this, &CMainFrame::FlushDelayedResults);
+    m_leftPressTimer.setSingleShot(true);
+    connect(&m_leftPressTimer, &QTimer::timeout, this, [this] { OpenTrayMenu(m_leftPressAt); });
+    BuildMenu();
+}
+
+CMainFrame::~CMainFrame() {
+    if (g_mainFrame == this) {
+        g_mainFrame = nullptr;
+    }
+}
+
+void CMainFrame::Create() {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_trayIcon = std::make_unique<QSystemTrayIcon>();
+        m_trayIcon->setObjectName(QStringLiteral("trayIcon%1").arg(TrayMenuId()));
+        ConnectTray();
+    } else {
+        WriteLog(0, "No notification area found: the tray menu opens with a right-click on the display "
+                    "window");
+    }
+    OnConnectionState(IDI_NOT_CONNECTED);
+    if (m_trayIcon) {
+        m_trayIcon->show();
+    }
+    EnsureWindows();
+    ShowDisplayWindow();
+    m_delayedResultsTimer.start();
+}
+
+void CMainFrame::BuildMenu() {
+    m_menu = std::make_unique<QMenu>();
+    m_menu->setObjectName(QStringLiteral("trayMenu%1").arg(TrayMenuId()));
+    for (const TrayMenuEntry& entry : TrayMenuEntries()) {
+        if (entry.command == 0) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QAction* action = m_menu->addAction(FromCp1252(Tr(entry.text)));
+        action->setData(entry.command);
+        const int command = entry.command;
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        if (command == ID_TRAY_DISPLAY) {
+            action->setCheckable(true);
+            m_displayAction = action;
+        } else if (command == ID_TRAY_CONNECTION) {
+            m_connectionAction = action;
+        }
+    }
+    // The first item is the default one, drawn in bold, which a double-click runs.
+    m_menu->setDefaultAction(m_menu->actions().front());
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &CMainFrame::UpdateMenu);
+}
+
+void CMainFrame::UpdateMenu() {
+    EnsureWindows();
+    m_displayAction->setChecked(m_displayWindow && m_displayWindow->isVisible());
+    m_connectionAction->setEnabled(!m_connectionDialogOpen);
+}
+
+void CMainFrame::ConnectTray() {
+    connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                switch (reason) {
+                case QSystemTrayIcon::Context:
+                    OpenTrayMenu(QCursor::pos());
+                    break;
+                case QSystemTrayIcon::Trigger:
+                    m_leftPressAt = QCursor::pos();
+                    m_leftPressTimer.start(QApplication::doubleClickInterval());
+                    break;
+                case QSystemTrayIcon::DoubleClick:
+                    m_leftPressTimer.stop();
+                    OnCommand(m_menu->defaultAction()->data().toInt());
+                    break;
+                default:
+                    break;
+                }
+            });
+}
+
+void CMainFrame::OpenTrayMenu(const QPoint& at) {
+    m_menu->popup(at);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_displayWindow.get() && event->type() == QEvent::ContextMenu) {
+        OpenTrayMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CMainFrame::OnCommand(int command) {
+    switch (command) {
+    case ID_TRAY_DISPLAY_SETTINGS:
+    case ID_TRAY_CONNECTION:
+        // The display settings and connection dialogs are not there yet: both show the display.
+        EnsureWindows();
+        ShowDisplayWindow();
+        break;
+    case ID_TRAY_DISPLAY:
+    case ID_TRAY_DISPLAY_TOGGLE:
+        EnsureWindows();
+        ToggleDisplayWindow();
+        break;
+    case ID_TRAY_CLEAR_RESULTS:
+        EnsureWindows();
+        m_displayWindow->ClearList();
+        break;
+    case ID_TRAY_EXIT:
+        Shutdown();
+        break;
+    case ID_APP_ABOUT:
+        emit aboutRequested();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnConnectionState(int state) {
+    m_connected = state == IDI_CONNECTED;
+    const CConnectionSettings& settings = ConnectionSettings();
+    const std::string tip = TrayToolTip(state, settings.Host(), settings.Port());
+    // The log keeps the connection history; operators and tests read it there.
+    WriteLog(100, "Tray: %s", tip.c_str());
+    const int icon = state == IDI_CONNECTED || state == IDI_CONNECTING ? state : IDI_NOT_CONNECTED;
+    SetTrayState(icon, FromCp1252(tip));
+}
+
+void CMainFrame::SetTrayState(int iconId, const QString& toolTip) {
+    m_toolTip = toolTip;
+    if (m_trayIcon) {
+        m_trayIcon->setIcon(TrayIcon(iconId));
+        m_trayIcon->setToolTip(toolTip);
+    }
+}
+
+void CMainFrame::OnShowDisplaySettings() {
+    // The display settings dialog is not there yet.
+}
+
+void CMainFrame::OnRefreshInformationChoices() {
+    // The display settings dialog is not there yet.
+}
+
+void CMainFrame::EnsureWindows() {
+    if (!m_displayWindow) {
+        m_displayWindow = std::make_unique<CDlg2ndMon>();
+        m_displayWindow->installEventFilter(this);
+        connect(m_displayWindow.get(), &CDlg2ndMon::showDisplaySettingsRequested, this,
+                &CMainFrame::OnShowDisplaySettings);
+    }
+}
+
+void CMainFrame::ShowDisplayWindow() {
+    m_displayWindow->show();
+}
+
+void CMainFrame::ToggleDisplayWindow() {
+    m_displayWindow->setVisible(!m_displayWindow->isVisible());
+}
+
+void CMainFrame::FlushDelayedResults() {
+    if (m_displayWindow) {
+        m_displayWindow->FlushDelayedResults(0);
+    }
+}
+
+void CMainFrame::Shutdown() {
+    if (m_displayWindow) {
+        m_displayWindow->ReleaseDisplayContent();
+        m_displayWindow->SaveReducedWindow();
+        m_displayWindow.reset();
+    }
+    m_delayedResultsTimer.stop();
+    m_leftPressTimer.stop();
+    m_menu->hide();
+    // Closing the frame takes the icon out of the notification area and ends the event loop.
+    m_trayIcon.reset();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}

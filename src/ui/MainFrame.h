@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class CDlg2ndMon;
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+// The hidden main frame: it owns the tray icon and its menu, the results display window and the
+// display settings dialog, shows the connection state in the tray and releases delayed results
+// every 50 ms. Everything here runs on the user-interface thread.
+class CMainFrame : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kDelayedResultsTimerId = 9558;
+    static constexpr int kDelayedResultsIntervalMs = 50;
+
+    CMainFrame();
+    ~CMainFrame() override;
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Puts the icon in the notification area (or, without one, the menu on the display window),
+    // creates and shows the display window and starts the delayed-results timer.
+    void Create();
+
+    // A command of the tray menu (or the double-click's), by number.
+    void OnCommand(int command);
+    // The connection thread's state report.
+    void OnConnectionState(int state);
+    // The display window's requests to its frame.
+    void OnShowDisplaySettings();
+    void OnRefreshInformationChoices();
+
+    // Creates the display window and the settings dialog when missing; both start hidden.
+    void EnsureWindows();
+
+    CDlg2ndMon* DisplayWindow() const { return m_displayWindow.get(); }
+    bool IsConnected() const { return m_connected; }
+    // While the connection dialog runs its menu item is greyed.
+    void SetConnectionDialogOpen(bool open) { m_connectionDialogOpen = open; }
+    bool HasTrayIcon() const { return m_trayIcon != nullptr; }
+    QString ToolTip() const { return m_toolTip; }
+    QMenu* TrayMenu() const { return m_menu.get(); }
+
+    // Opens the tray menu at a screen point, brought up to date first.
+    void OpenTrayMenu(const QPoint& at);
+
+signals:
+    // The About command, which the application object handles.
+    void aboutRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenu();
+    void UpdateMenu();
+    void SetTrayState(int iconId, const QString& toolTip);
+    void ConnectTray();
+    void ShowDisplayWindow();
+    void ToggleDisplayWindow();
+    void Shutdown();
+    void FlushDelayedResults();
+
+    std::unique_ptr<QMenu> m_menu;
+    QAction* m_displayAction = nullptr;
+    QAction* m_connectionAction = nullptr;
+    std::unique_ptr<QSystemTrayIcon> m_trayIcon;
+    std::unique_ptr<CDlg2ndMon> m_displayWindow;
+    QTimer m_delayedResultsTimer;
+    // A left press waits for a possible second one before the menu opens.
+    QTimer m_leftPressTimer;
+    QPoint m_leftPressAt;
+    QString m_toolTip;
+    bool m_connected = false;
+    bool m_connectionDialogOpen = false;
+};
+
+// The program-wide main frame, set at start-up before the connection thread starts; null before
+// and after.
+CMainFrame* MainFrame();
+void SetMainFrame(CMainFrame* frame);

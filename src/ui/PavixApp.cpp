@@ -1,0 +1,99 @@
+#include "ui/PavixApp.h"
+
+#include "base/Language.h"
+#include "base/Windows1252.h"
+#include "config/FileLocations.h"
+#include "config/IniStore.h"
+#include "config/Settings.h"
+#include "config/SingleInstance.h"
+#include "ui/AboutDlg.h"
+#include "ui/MainFrame.h"
+#include "ui/UserPrompts.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+// Until start-up names the application, message boxes carry the project's name.
+constexpr const char* kProjectCaption = "Pavix";
+constexpr const char* kApplicationName = "Brevane";
+
+constexpr TextPair kAlreadyStarted{
+    "L'application Brevane dans le r\xE9pertoire\n    %s\nest d\xE9j\xE0 d\xE9marr\xE9"
+    "e...",
+    "Application Brevane in directory \n    %s\nis already started..."};
+
+} // namespace
+
+std::string AlreadyStartedMessage(const std::string& programFolder) {
+    const std::string pattern(Tr(kAlreadyStarted));
+    std::string text(pattern.size() + programFolder.size(), '\0');
+    const int length = std::snprintf(text.data(), text.size() + 1, pattern.c_str(), programFolder.c_str());
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+CPavixApp::CPavixApp(StartOptions options) : m_options(options) {
+    QApplication::setApplicationName(QString::fromLatin1(kProjectCaption));
+}
+
+CPavixApp::~CPavixApp() {
+    SetMainFrame(nullptr);
+}
+
+bool CPavixApp::InitInstance() {
+    // The socket layer needs no start-up here, and nothing depends on hosting controls in dialogs.
+    if (!AcquireGuard()) {
+        return false;
+    }
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    // The program lives in the notification area: closing its last window must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SetIniPath(GetIniFilePath());
+    LoadFilters();
+    if (m_options.demo) {
+        StartDemoFeed();
+    }
+
+    m_mainFrame = std::make_unique<CMainFrame>();
+    connect(m_mainFrame.get(), &CMainFrame::aboutRequested, this, &CPavixApp::OnAppAbout);
+    SetMainFrame(m_mainFrame.get());
+    m_mainFrame->Create();
+
+    StartConnection();
+    return true;
+}
+
+bool CPavixApp::AcquireGuard() {
+    if (AcquireSingleInstance()) {
+        return true;
+    }
+    if (IsPortable()) {
+        const std::string text = AlreadyStartedMessage(GetProgramFolder());
+        UserPrompts::ShowMessage(nullptr, QString::fromStdString(Cp1252ToUtf8(text)),
+                                 UserPrompts::Icon::Information);
+    }
+    return false;
+}
+
+void CPavixApp::LoadFilters() {
+    // Reads and writes back the start-up keys, writes the log's banner, then hands the filters over.
+    RunSettingsStartup(FilterSettingsHooks{});
+}
+
+void CPavixApp::StartDemoFeed() {}
+
+void CPavixApp::StartConnection() {}
+
+void CPavixApp::OnAppAbout() {
+    if (m_about) {
+        return;
+    }
+    m_about = new CAboutDlg();
+    m_about->setAttribute(Qt::WA_DeleteOnClose);
+    m_about->setModal(true);
+    m_about->show();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+
+class CAboutDlg;
+class CMainFrame;
+
+// How the program was started.
+struct StartOptions {
+    // Serve the generated race on a free loopback port and connect to it, leaving the settings
+    // file's Host and Port as they are.
+    bool demo = false;
+};
+
+// The application: start-up in its fixed order, the About box, and what lives for the whole run.
+class CPavixApp : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CPavixApp(StartOptions options = {});
+    ~CPavixApp() override;
+
+    // Start-up. False: end the program at once (another instance runs). True: run the event loop.
+    bool InitInstance();
+
+    // The About box, unless one is already open.
+    void OnAppAbout();
+
+    CMainFrame* Frame() const { return m_mainFrame.get(); }
+
+private:
+    bool AcquireGuard();
+    void LoadFilters();
+    void StartDemoFeed();
+    void StartConnection();
+
+    StartOptions m_options;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    QPointer<CAboutDlg> m_about;
+};
+
+// The text shown when a portable program runs already from this folder, Windows-1252.
+std::string AlreadyStartedMessage(const std::string& programFolder);

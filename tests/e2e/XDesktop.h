@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// The X display the end-to-end tests run on (Xvfb with a tray), driven with xdotool and ImageMagick.
+namespace XDesktop {
+
+struct Geometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Windows that belong to a process (mapped or not), as xdotool numbers them.
+std::vector<std::string> WindowsOf(pid_t pid, bool onlyVisible = false);
+// Windows whose title matches a regular expression.
+std::vector<std::string> WindowsNamed(const std::string& pattern);
+std::optional<Geometry> GeometryOf(const std::string& window);
+
+// Gives a window the keyboard focus (there is no window manager to do it).
+void Focus(const std::string& window);
+void Click(const std::string& window, int x, int y, int button);
+void Keys(const std::string& keys);
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    // How many pixels have exactly this colour.
+    int Count(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
+};
+
+// The whole screen; empty when it could not be taken. A path also keeps it there as PNG.
+Screenshot TakeScreenshot(const std::string& keepAsPng = {});
+
+} // namespace XDesktop
