@@ -35,9 +35,7 @@ std::string AlreadyStartedMessage(const std::string& programFolder) {
     return text;
 }
 
-CPavixApp::CPavixApp(StartOptions options) : m_options(options) {
-    QApplication::setApplicationName(QString::fromLatin1(kProjectCaption));
-}
+CPavixApp::CPavixApp(StartOptions options) : m_options(options) {}
 
 CPavixApp::~CPavixApp() {
     SetMainFrame(nullptr);
@@ -45,6 +43,7 @@ CPavixApp::~CPavixApp() {
 
 bool CPavixApp::InitInstance() {
     // The socket layer needs no start-up here, and nothing depends on hosting controls in dialogs.
+    QApplication::setApplicationName(QString::fromLatin1(kProjectCaption));
     if (!AcquireGuard()) {
         return false;
     }

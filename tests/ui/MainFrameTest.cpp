@@ -1,0 +1,169 @@
+// The hidden main frame on the offscreen platform, which has no notification area: the tray menu
+// then opens from the display window, and everything else behaves as with a tray.
+#include "intake/ConnectionSettings.h"
+#include "support/LanguageScope.h"
+#include "support/SettingsSandbox.h"
+#include "ui/AboutDlg.h"
+#include "ui/Dlg2ndMon.h"
+#include "ui/MainFrame.h"
+#include "ui/PavixApp.h"
+#include "ui/TrayIcons.h"
+#include "ui/TrayTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* ActionFor(QMenu* menu, int command) {
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->data().toInt() == command) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    MainFrameTest() {
+        ConnectionSettings().Reset();
+        ProgramSettings().Update([](SettingsValues& values) { values.logLevel = 100; });
+        m_frame.Create();
+    }
+    ~MainFrameTest() override {
+        m_frame.TrayMenu()->hide();
+        ConnectionSettings().Reset();
+    }
+
+    // Opens the menu as a click would, so its items are brought up to date, and closes it again.
+    QMenu* RefreshedMenu() {
+        m_frame.OpenTrayMenu(QPoint(10, 10));
+        m_frame.TrayMenu()->hide();
+        return m_frame.TrayMenu();
+    }
+
+    SettingsSandbox m_sandbox;
+    LanguageScope m_language{Language::English};
+    CMainFrame m_frame;
+};
+
+TEST_F(MainFrameTest, MenuHasDisplaySettingsAsDefaultAndItsItemsInOrder) {
+    QMenu* menu = m_frame.TrayMenu();
+    ASSERT_NE(menu->defaultAction(), nullptr);
+    EXPECT_EQ(menu->defaultAction()->data().toInt(), ID_TRAY_DISPLAY_SETTINGS);
+    EXPECT_EQ(menu->defaultAction()->text(), "Display settings...");
+
+    QStringList shown;
+    for (QAction* action : menu->actions()) {
+        shown << (action->isSeparator() ? QString("-") : action->text());
+    }
+    EXPECT_EQ(shown, QStringList({"Display settings...", "Connection Parameters...", "-", "Display",
+                                  "Clear results", "-", "Exit", "-", "About...."}));
+}
+
+TEST_F(MainFrameTest, DisplayShowsAndHidesTheWindowWithItsCheckMark) {
+    ASSERT_NE(m_frame.DisplayWindow(), nullptr);
+    EXPECT_TRUE(m_frame.DisplayWindow()->isVisible());
+    EXPECT_TRUE(ActionFor(RefreshedMenu(), ID_TRAY_DISPLAY)->isChecked());
+
+    m_frame.OnCommand(ID_TRAY_DISPLAY);
+    EXPECT_FALSE(m_frame.DisplayWindow()->isVisible());
+    EXPECT_FALSE(ActionFor(RefreshedMenu(), ID_TRAY_DISPLAY)->isChecked());
+
+    // The command without a menu item does the same.
+    m_frame.OnCommand(ID_TRAY_DISPLAY_TOGGLE);
+    EXPECT_TRUE(m_frame.DisplayWindow()->isVisible());
+    EXPECT_TRUE(ActionFor(RefreshedMenu(), ID_TRAY_DISPLAY)->isChecked());
+}
+
+TEST_F(MainFrameTest, ConnectionItemIsGreyedWhileItsDialogRuns) {
+    m_frame.SetConnectionDialogOpen(true);
+    EXPECT_FALSE(ActionFor(RefreshedMenu(), ID_TRAY_CONNECTION)->isEnabled());
+    m_frame.SetConnectionDialogOpen(false);
+    EXPECT_TRUE(ActionFor(RefreshedMenu(), ID_TRAY_CONNECTION)->isEnabled());
+}
+
+TEST_F(MainFrameTest, ConnectionStateSetsTheToolTipAndTheConnectedValue) {
+    ConnectionSettings().SetHost("timing-pc");
+    EXPECT_EQ(m_frame.ToolTip(), "Brevane - Not connected");
+
+    m_frame.OnConnectionState(IDI_CONNECTED);
+    EXPECT_TRUE(m_frame.IsConnected());
+    EXPECT_EQ(m_frame.ToolTip(), "Brevane - Connected to timing-pc on port 7931");
+
+    m_frame.OnConnectionState(IDI_CONNECTING);
+    EXPECT_FALSE(m_frame.IsConnected());
+    EXPECT_EQ(m_frame.ToolTip(), "Brevane - Connecting to timing-pc on port 7931");
+
+    const std::string log = ReadFileText(m_sandbox.LogPath());
+    EXPECT_NE(log.find("Tray: Brevane - Connected to timing-pc on port 7931"), std::string::npos) << log;
+}
+
+TEST_F(MainFrameTest, WithoutNotificationAreaTheDisplayWindowOpensTheMenu) {
+    ASSERT_FALSE(m_frame.HasTrayIcon());
+    EXPECT_NE(ReadFileText(m_sandbox.LogPath()).find("No notification area found"), std::string::npos);
+
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(50, 50));
+    QApplication::sendEvent(m_frame.DisplayWindow(), &rightClick);
+    EXPECT_TRUE(m_frame.TrayMenu()->isVisible());
+}
+
+TEST_F(MainFrameTest, ExitDestroysTheDisplayWindow) {
+    m_frame.OnCommand(ID_TRAY_EXIT);
+    EXPECT_EQ(m_frame.DisplayWindow(), nullptr);
+    EXPECT_FALSE(m_frame.TrayMenu()->isVisible());
+}
+
+TEST(AboutBoxTest, OpensOneAtATimeWithTheVersion) {
+    const auto aboutBoxes = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            count += qobject_cast<CAboutDlg*>(widget) != nullptr && widget->isVisible();
+        }
+        return count;
+    };
+    CPavixApp app;
+    app.OnAppAbout();
+    app.OnAppAbout();
+    EXPECT_EQ(aboutBoxes(), 1);
+
+    CAboutDlg* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* about = qobject_cast<CAboutDlg*>(widget); about && about->isVisible()) {
+            box = about;
+        }
+    }
+    ASSERT_NE(box, nullptr);
+    auto* version = box->findChild<QLabel*>("versionText");
+    ASSERT_NE(version, nullptr);
+    EXPECT_TRUE(version->text().contains(BREVANE_VERSION));
+    box->accept();
+    QApplication::processEvents();
+    app.OnAppAbout();
+    EXPECT_EQ(aboutBoxes(), 1);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CAboutDlg*>(widget)) {
+            widget->close();
+        }
+    }
+}
+
+TEST(AlreadyStartedMessageTest, NamesTheProgramFolderInEitherLanguage) {
+    {
+        LanguageScope language(Language::English);
+        EXPECT_EQ(AlreadyStartedMessage("/opt/timing"),
+                  "Application Brevane in directory \n    /opt/timing\nis already started...");
+    }
+    LanguageScope language(Language::French);
+    EXPECT_EQ(AlreadyStartedMessage("/opt/timing"),
+              "L'application Brevane dans le r\xE9pertoire\n    /opt/timing\nest d\xE9j\xE0 d\xE9marr\xE9"
+              "e...");
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// What the notification area shows: the tooltips of each connection state and the three icons.
+#include "support/LanguageScope.h"
+#include "ui/TrayIcons.h"
+#include "ui/TrayTexts.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TrayToolTipTest, NamesTheStateInTheProgramLanguage) {
+    struct Case {
+        const char* name;
+        Language language;
+        int state;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"connected", Language::English, IDI_CONNECTED, "Brevane - Connected to timing-pc on port 7931"},
+        {"connecting", Language::English, IDI_CONNECTING, "Brevane - Connecting to timing-pc on port 7931"},
+        {"not connected", Language::English, IDI_NOT_CONNECTED, "Brevane - Not connected"},
+        {"unknown state", Language::English, 0, "Brevane - Not connected"},
+        {"connected, French", Language::French, IDI_CONNECTED,
+         "Brevane - Connect\xE9 \xE0 timing-pc sur le port 7931"},
+        {"connecting, French", Language::French, IDI_CONNECTING,
+         "Brevane - Connexion \xE0 timing-pc sur le port 7931"},
+        {"not connected, French", Language::French, 134, "Brevane - Non connect\xE9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageScope language(c.language);
+        EXPECT_EQ(TrayToolTip(c.state, "timing-pc", 7931), c.expected);
+    }
+}
+
+TEST(TrayToolTipTest, IsCutAt127Characters) {
+    LanguageScope language(Language::English);
+    const std::string host(200, 'h');
+    const std::string tip = TrayToolTip(IDI_CONNECTED, host, 7931);
+    EXPECT_EQ(tip.size(), 127u);
+    EXPECT_EQ(tip, ("Brevane - Connected to " + host).substr(0, 127));
+}
+
+TEST(TrayIconTest, EachStateHasItsOwnIconAndUnknownStatesLookNotConnected) {
+    const QImage notConnected = DrawTrayIcon(IDI_NOT_CONNECTED, 22).toImage();
+    const QImage connected = DrawTrayIcon(IDI_CONNECTED, 22).toImage();
+    const QImage connecting = DrawTrayIcon(IDI_CONNECTING, 22).toImage();
+    EXPECT_NE(notConnected, connected);
+    EXPECT_NE(notConnected, connecting);
+    EXPECT_NE(connected, connecting);
+    EXPECT_EQ(DrawTrayIcon(0, 22).toImage(), notConnected);
+    EXPECT_FALSE(TrayIcon(IDI_CONNECTED).availableSizes().empty());
+}
+
+} // namespace
