@@ -1,0 +1,139 @@
+#include "ui/Dlg2ndMon.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QWindow>
+
+#include "config/Log.h"
+#include "config/Settings.h"
+#include "display/Monitors.h"
+#include "display/ScreenMode.h"
+#include "ui/DialogUnits.h"
+#include "ui/QtScreenProvider.h"
+
+namespace {
+
+// The window's layout is drawn in dialog units of this font.
+constexpr const char* kTemplateFontFace = "Verdana";
+constexpr int kTemplateFontPoints = 8;
+const QRect kTemplateClientUnits(0, 0, 366, 290);
+const QRect kCloseButtonUnits(352, 3, 12, 12);
+
+// Behind every screen, so the window never shows a white flash before its first paint.
+const QColor kBackgroundColour(12, 12, 0);
+
+} // namespace
+
+CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName("displayWindow");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kBackgroundColour);
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    InstallQtScreenProvider();
+    const CDialogBaseUnits base = DialogBaseUnits(DialogFont(kTemplateFontFace, kTemplateFontPoints, logicalDpiY()));
+    resize(DialogUnitsToPixels(kTemplateClientUnits, base).size());
+    CreateCloseButton();
+    m_closeButton->setGeometry(DialogUnitsToPixels(kCloseButtonUnits, base));
+    m_handleHeight = ProgramSettings().Values().reducedHandleHeight;
+}
+
+CDlg2ndMon::~CDlg2ndMon() = default;
+
+void CDlg2ndMon::CreateCloseButton() {
+    m_closeButton = new QPushButton("x", this);
+    m_closeButton->setObjectName(QString("button%1").arg(kCloseButtonId));
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_closeButton, &QPushButton::clicked, this, &CDlg2ndMon::FadeOut);
+
+    m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+    m_fade->setDuration(kFadeOutMs);
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] {
+        hide();
+        // Shown again by the tray's Display command, fully opaque.
+        setWindowOpacity(1.0);
+    });
+}
+
+void CDlg2ndMon::FadeOut() {
+    if (m_fade->state() != QAbstractAnimation::Running) {
+        m_fade->start();
+    }
+}
+
+void CDlg2ndMon::SetScreenMode(int mode) {
+    const SettingsValues settings = ProgramSettings().Values();
+    CScreenModeInputs inputs;
+    inputs.reducedRect = m_reducedRect;
+    inputs.primaryArea = PrimaryScreenArea();
+    inputs.reducedHandleHeight = settings.reducedHandleHeight;
+    inputs.topMostWhenReduced = settings.topMostWhenReduced;
+
+    const CScreenModeChange change = ChangeScreenMode(m_screenMode, mode, inputs, ProgramMonitors());
+    for (int missing : change.missingMonitors) {
+        WriteLog(0, "Can't get information on Monitor %d !", missing);
+    }
+    if (!change.placement) {
+        return;
+    }
+    const CScreenPlacement& placement = *change.placement;
+    m_handleHeight = placement.handleHeight;
+    setGeometry(ToQRect(placement.windowRect));
+    if (placement.closeButtonShown) {
+        m_closeButton->move(width() - m_closeButton->width(), 0);
+    }
+    m_closeButton->setVisible(placement.closeButtonShown);
+    if (placement.stayOnTop != StayOnTop::Unchanged) {
+        SetStayOnTop(placement.stayOnTop == StayOnTop::Set);
+    }
+    m_screenMode = placement.mode;
+}
+
+void CDlg2ndMon::SetStayOnTop(bool stayOnTop) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == stayOnTop) {
+        return;
+    }
+    // Changing a window flag re-creates the native window, which hides it.
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
+    if (wasVisible) {
+        show();
+    }
+}
+
+void CDlg2ndMon::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_pressPosition = event->position().toPoint();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CDlg2ndMon::mouseMoveEvent(QMouseEvent* event) {
+    // The move starts once the pointer really moves, so that a double-click still arrives.
+    if (m_pressPosition && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - *m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressPosition.reset();
+        if (windowHandle()) {
+            windowHandle()->startSystemMove();
+        }
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CDlg2ndMon::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_pressPosition.reset();
+    emit showDisplaySettingsRequested();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void CDlg2ndMon::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), kBackgroundColour);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+
+#include <QWidget>
+
+#include "base/Rect.h"
+
+class QPropertyAnimation;
+class QPushButton;
+class QTimer;
+
+// The results window the public sees: reduced and movable, maximised, or full screen on a chosen
+// monitor.
+class CDlg2ndMon : public QWidget {
+    Q_OBJECT
+
+public:
+    // The close button's control id names its widget.
+    static constexpr int kCloseButtonId = 1064;
+    static constexpr int kFadeOutMs = 200;
+
+    explicit CDlg2ndMon(QWidget* parent = nullptr);
+    ~CDlg2ndMon() override;
+
+    // Places the window for a screen mode (0 reduced, 1 maximum, n >= 2 full screen on monitor
+    // n - 1); the current mode again changes nothing.
+    void SetScreenMode(int mode);
+    int ScreenMode() const { return m_screenMode; }
+    Rect ReducedRect() const { return m_reducedRect; }
+    int HandleHeight() const { return m_handleHeight; }
+
+signals:
+    // A double-click on the window: the shell opens the display settings.
+    void showDisplaySettingsRequested();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void CreateCloseButton();
+    void FadeOut();
+    void SetStayOnTop(bool stayOnTop);
+
+    int m_screenMode = 0;
+    Rect m_reducedRect;
+    int m_handleHeight = 0;
+    QPushButton* m_closeButton = nullptr;
+    QPropertyAnimation* m_fade = nullptr;
+    // Where a left press started, until it turns into a window move.
+    std::optional<QPoint> m_pressPosition;
+};
