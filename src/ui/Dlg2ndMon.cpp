@@ -1,15 +1,18 @@
 #include "ui/Dlg2ndMon.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QWindow>
 
+#include "config/IniStore.h"
 #include "config/Log.h"
 #include "config/Settings.h"
 #include "display/Monitors.h"
+#include "display/ScreenColours.h"
 #include "display/ScreenMode.h"
 #include "ui/DialogUnits.h"
 #include "ui/QtScreenProvider.h"
@@ -22,28 +25,89 @@ constexpr int kTemplateFontPoints = 8;
 const QRect kTemplateClientUnits(0, 0, 366, 290);
 const QRect kCloseButtonUnits(352, 3, 12, 12);
 
-// Behind every screen, so the window never shows a white flash before its first paint.
-const QColor kBackgroundColour(12, 12, 0);
+QColor ToQColor(ColorRef colour) {
+    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
 
 } // namespace
 
 CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName("displayWindow");
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The native window is cleared to the screens' own background, never to white.
     QPalette background = palette();
-    background.setColor(QPalette::Window, kBackgroundColour);
+    background.setColor(QPalette::Window, ToQColor(kBackgroundColour));
     setPalette(background);
     setAutoFillBackground(true);
 
     InstallQtScreenProvider();
-    const CDialogBaseUnits base = DialogBaseUnits(DialogFont(kTemplateFontFace, kTemplateFontPoints, logicalDpiY()));
+    const CDialogBaseUnits base =
+        DialogBaseUnits(DialogFont(kTemplateFontFace, kTemplateFontPoints, logicalDpiY()));
     resize(DialogUnitsToPixels(kTemplateClientUnits, base).size());
     CreateCloseButton();
     m_closeButton->setGeometry(DialogUnitsToPixels(kCloseButtonUnits, base));
     m_handleHeight = ProgramSettings().Values().reducedHandleHeight;
+    RunStartup();
 }
 
 CDlg2ndMon::~CDlg2ndMon() = default;
+
+void CDlg2ndMon::RunStartup() {
+    RestoreReducedRect();
+    ApplyDisplayConfig(m_config);
+    ApplyDisplayConfig(m_config);
+}
+
+void CDlg2ndMon::RestoreReducedRect() {
+    using namespace SettingsKeys;
+    const int top = ReadIniInt(kReducedWindow, "Top", 0);
+    const int left = ReadIniInt(kReducedWindow, "Left", 0);
+    const int right = ReadIniInt(kReducedWindow, "Right", 0);
+    // Only the saved position comes back; the size stays the template's.
+    if (ProgramSettings().Values().useLastReducedPosition && right - left > 0) {
+        move(left, top);
+    }
+    m_reducedRect = ToRect(geometry());
+    m_reducedRect = ApplyReducedInnerSize(m_reducedRect, ReadIniString(k2Mon, kReducedInnerSize, "<none>"));
+}
+
+void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
+    SetScreenMode(config.m_displayMode);
+    m_config = config;
+    UpdateLayout();
+    update();
+}
+
+void CDlg2ndMon::UpdateLayout() {
+    m_layout = ComputeWindowLayout(ToRect(rect()), m_handleHeight, m_config.m_sponsorHeight,
+                                   m_config.m_bSponsorBottom != 0, m_config.m_lines);
+}
+
+void CDlg2ndMon::SaveReducedWindow() {
+    if (m_config.m_displayMode != SCREEN_MODE_REDUCED) {
+        return;
+    }
+    const Rect window = ToRect(geometry());
+    CIniBatch batch;
+    batch.WriteInt(SettingsKeys::kReducedWindow, "Top", window.top);
+    batch.WriteInt(SettingsKeys::kReducedWindow, "Bottom", window.bottom);
+    batch.WriteInt(SettingsKeys::kReducedWindow, "Left", window.left);
+    batch.WriteInt(SettingsKeys::kReducedWindow, "Right", window.right);
+    WriteIniBatch(batch);
+}
+
+void CDlg2ndMon::closeEvent(QCloseEvent* event) {
+    SaveReducedWindow();
+    QWidget::closeEvent(event);
+}
+
+void CDlg2ndMon::resizeEvent(QResizeEvent* event) {
+    UpdateLayout();
+    if (m_closeButton->isVisibleTo(this)) {
+        m_closeButton->move(width() - m_closeButton->width(), 0);
+    }
+    QWidget::resizeEvent(event);
+}
 
 void CDlg2ndMon::CreateCloseButton() {
     m_closeButton = new QPushButton("x", this);
@@ -118,7 +182,8 @@ void CDlg2ndMon::mousePressEvent(QMouseEvent* event) {
 void CDlg2ndMon::mouseMoveEvent(QMouseEvent* event) {
     // The move starts once the pointer really moves, so that a double-click still arrives.
     if (m_pressPosition && (event->buttons() & Qt::LeftButton) &&
-        (event->position().toPoint() - *m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
+        (event->position().toPoint() - *m_pressPosition).manhattanLength() >=
+            QApplication::startDragDistance()) {
         m_pressPosition.reset();
         if (windowHandle()) {
             windowHandle()->startSystemMove();
@@ -135,5 +200,5 @@ void CDlg2ndMon::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CDlg2ndMon::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), kBackgroundColour);
+    painter.fillRect(event->rect(), ToQColor(kBackgroundColour));
 }

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "base/Rect.h"
+#include "config/DisplayConfig.h"
+#include "display/WindowLayout.h"
 
 class QPropertyAnimation;
 class QPushButton;
@@ -30,6 +32,16 @@ public:
     Rect ReducedRect() const { return m_reducedRect; }
     int HandleHeight() const { return m_handleHeight; }
 
+    // Makes a display configuration current: sponsor image, screen mode, the window's areas and
+    // line height, a repaint, and the configuration saved to section "2Mon".
+    void ApplyDisplayConfig(const C2ndMonConfig& config);
+    const C2ndMonConfig& AppliedConfig() const { return m_config; }
+    const CWindowLayout& Layout() const { return m_layout; }
+
+    // Keeps the window's rectangle in section "ReducedWindow" when the applied configuration is
+    // reduced; a maximised or full-screen window leaves the saved rectangle alone.
+    void SaveReducedWindow();
+
 signals:
     // A double-click on the window: the shell opens the display settings.
     void showDisplaySettingsRequested();
@@ -39,8 +51,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void RunStartup();
+    void RestoreReducedRect();
+    void UpdateLayout();
     void CreateCloseButton();
     void FadeOut();
     void SetStayOnTop(bool stayOnTop);
@@ -48,6 +65,8 @@ private:
     int m_screenMode = 0;
     Rect m_reducedRect;
     int m_handleHeight = 0;
+    C2ndMonConfig m_config;
+    CWindowLayout m_layout;
     QPushButton* m_closeButton = nullptr;
     QPropertyAnimation* m_fade = nullptr;
     // Where a left press started, until it turns into a window move.
