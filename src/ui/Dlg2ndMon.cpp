@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "config/IniStore.h"
@@ -14,8 +16,10 @@
 #include "display/Monitors.h"
 #include "display/ScreenColours.h"
 #include "display/ScreenMode.h"
+#include "base/Windows1252.h"
 #include "ui/DialogUnits.h"
 #include "ui/QtScreenProvider.h"
+#include "ui/UserPrompts.h"
 
 namespace {
 
@@ -47,14 +51,30 @@ CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     CreateCloseButton();
     m_closeButton->setGeometry(DialogUnitsToPixels(kCloseButtonUnits, base));
     m_handleHeight = ProgramSettings().Values().reducedHandleHeight;
+    m_endOfListTimer = MakeTimer(kEndOfListTimerId, kEndOfListTimerMs);
+    m_settingsTimer = MakeTimer(kSettingsTimerId, kSettingsTimerMs);
+    m_refreshTimer = MakeTimer(kRefreshTimerId, kRefreshTimerMs);
+    m_state = std::make_unique<CDisplayState>(static_cast<CDisplayStateHost&>(*this));
+    connect(m_endOfListTimer, &QTimer::timeout, this, [this] { m_state->OnEndOfListTimer(); });
+    connect(m_settingsTimer, &QTimer::timeout, this, [this] { m_state->OnSettingsTimer(); });
+    connect(m_refreshTimer, &QTimer::timeout, this, &CDlg2ndMon::RefreshInformationScreen);
     RunStartup();
 }
 
 CDlg2ndMon::~CDlg2ndMon() = default;
 
+QTimer* CDlg2ndMon::MakeTimer(int id, int intervalMs) {
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QString("timer%1").arg(id));
+    timer->setInterval(intervalMs);
+    return timer;
+}
+
 void CDlg2ndMon::RunStartup() {
     RestoreReducedRect();
     ApplyDisplayConfig(m_config);
+    m_endOfListTimer->start();
+    m_settingsTimer->start();
     ApplyDisplayConfig(m_config);
 }
 
@@ -81,6 +101,7 @@ void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
 void CDlg2ndMon::UpdateLayout() {
     m_layout = ComputeWindowLayout(ToRect(rect()), m_handleHeight, m_config.m_sponsorHeight,
                                    m_config.m_bSponsorBottom != 0, m_config.m_lines);
+    m_state->SetListLayout(m_config.m_lines, m_layout.listRect.Height());
 }
 
 void CDlg2ndMon::SaveReducedWindow() {
@@ -196,6 +217,68 @@ void CDlg2ndMon::mouseDoubleClickEvent(QMouseEvent* event) {
     m_pressPosition.reset();
     emit showDisplaySettingsRequested();
     QWidget::mouseDoubleClickEvent(event);
+}
+
+void CDlg2ndMon::wheelEvent(QWheelEvent* event) {
+    // One notch turns as many rows as the desktop scrolls text by; turning away from the user
+    // goes back towards older results.
+    const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0 && m_state->InfoMode() == INFO_RESULTS) {
+        m_state->ScrollList(-notches * QApplication::wheelScrollLines());
+    }
+    event->accept();
+}
+
+void CDlg2ndMon::Repaint(Erase) {
+    // Every paint fills its own background, so erasing needs nothing more.
+    update();
+}
+
+void CDlg2ndMon::ListChanged() {
+    if (m_listVisible) {
+        update(ToQRect(m_layout.listRect));
+    }
+}
+
+void CDlg2ndMon::ShowList(bool visible) {
+    if (m_listVisible != visible) {
+        m_listVisible = visible;
+        update(ToQRect(m_layout.listRect));
+    }
+}
+
+void CDlg2ndMon::StartRefreshTimer() {
+    m_refreshTimer->start();
+}
+
+void CDlg2ndMon::StopRefreshTimer() {
+    m_refreshTimer->stop();
+}
+
+void CDlg2ndMon::SelectInformationChoice(int value) {
+    emit informationChoiceSelected(value);
+}
+
+void CDlg2ndMon::RefillInformationChoices() {
+    emit informationChoicesChanged();
+}
+
+void CDlg2ndMon::ReleaseSponsorImage() {
+    update(ToQRect(m_layout.sponsorRect));
+}
+
+void CDlg2ndMon::ShowWarning(std::string_view text) {
+    UserPrompts::ShowMessage(this, QString::fromStdString(Cp1252ToUtf8(text)),
+                             UserPrompts::Icon::Exclamation);
+}
+
+bool CDlg2ndMon::IsAltHeldOverWindow() const {
+    return isVisible() && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier) &&
+           rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
+void CDlg2ndMon::RefreshInformationScreen() {
+    update();
 }
 
 void CDlg2ndMon::paintEvent(QPaintEvent* event) {
