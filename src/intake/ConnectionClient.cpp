@@ -2,6 +2,7 @@
 
 #include "config/Log.h"
 #include "config/Settings.h"
+#include "intake/LineKinds.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -147,7 +148,7 @@ ConnectionThreadSlot& Slot() {
 } // namespace
 
 WindowMessage LineMessage(std::string_view line) {
-    return line.size() > 3 && line.starts_with("NFO") ? WM_INFO_LINE : WM_RESULT_LINE;
+    return IsInformationLine(line) ? WM_INFO_LINE : WM_RESULT_LINE;
 }
 
 void SetConnectionSink(CConnectionSink* sink) {
