@@ -1,7 +1,8 @@
 #include "intake/TagList.h"
 
-void TagList::Append(std::string_view keyword, std::string_view value) {
+std::string& TagList::Append(std::string_view keyword, std::string_view value) {
     m_tags.push_back(Tag{std::string(keyword), std::string(value)});
+    return m_tags.back().value;
 }
 
 const std::string* TagList::Find(std::string_view keyword) const {

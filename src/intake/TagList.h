@@ -19,7 +19,8 @@ public:
     };
 
     void Reserve(size_t pairs) { m_tags.reserve(pairs); }
-    void Append(std::string_view keyword, std::string_view value);
+    // Returns the stored value, so that a caller can finish it in place.
+    std::string& Append(std::string_view keyword, std::string_view value);
     void Clear() { m_tags.clear(); }
 
     // The value after the first keyword equal to the given one, or null.

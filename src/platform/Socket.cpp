@@ -114,6 +114,11 @@ long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size) {
     }
 }
 
+bool WaitReadable(SocketHandle socket, int timeoutMs) {
+    pollfd entry{socket, POLLIN, 0};
+    return poll(&entry, 1, timeoutMs) > 0;
+}
+
 bool SendAll(SocketHandle socket, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t sent = send(socket, data, size, MSG_NOSIGNAL);
@@ -179,4 +184,15 @@ int LocalPort(SocketHandle socket) {
         return 0;
     }
     return ntohs(local.sin_port);
+}
+
+std::string PeerName(SocketHandle socket) {
+    sockaddr_in peer{};
+    socklen_t length = sizeof(peer);
+    char address[INET_ADDRSTRLEN] = {};
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+        !inet_ntop(AF_INET, &peer.sin_addr, address, sizeof(address))) {
+        return {};
+    }
+    return std::string(address) + ":" + std::to_string(ntohs(peer.sin_port));
 }

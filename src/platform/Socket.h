@@ -30,6 +30,9 @@ SocketHandle ConnectTcp(Ipv4Address address, int port, int timeoutSeconds, const
 // connection, negative on failure. Interrupted calls are retried.
 long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size);
 
+// Waits up to `timeoutMs` for something to read (or the peer's close); false when nothing came.
+bool WaitReadable(SocketHandle socket, int timeoutMs);
+
 // Sends every byte or fails. A peer that went away gives false, never a signal.
 bool SendAll(SocketHandle socket, const char* data, std::size_t size);
 
@@ -47,3 +50,6 @@ SocketHandle AcceptClient(SocketHandle listener, int timeoutMs);
 
 // The local port a socket is bound to, 0 when unknown.
 int LocalPort(SocketHandle socket);
+
+// The peer of a connected socket as address:port, empty when unknown.
+std::string PeerName(SocketHandle socket);

@@ -6,6 +6,8 @@
 #include "results/InfoModes.h"
 #include "results/RaceInfo.h"
 #include "results/ResultList.h"
+#include "results/SampleLines.h"
+#include "results/SpecialList.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +22,7 @@ enum class LogIfMoved {
 // information mode, the special list and the race list, and what every received line, timer tick
 // and user command does to them. The Qt window owns one, forwards its events to it and paints
 // from its accessors; everything it must do in return goes through the host.
-// Runs on the user-interface thread.
+// Runs on the user-interface thread. "CLR" lines release the content of the newest state alive.
 class CDisplayState {
 public:
     // The delayed display is program-wide; tests give each state a queue of its own.
@@ -29,14 +31,17 @@ public:
     CDisplayState(const CDisplayState&) = delete;
     CDisplayState& operator=(const CDisplayState&) = delete;
 
-    // --- Events, commands and timers ---
+    // --- Received lines ---
 
-    // One information line ("NFO..."): "NFO:8" brings the race list, "NFO:30" is logged.
+    // A result line, a podium line, a special list or a "CLR" line.
+    void OnResultLine(std::string_view line);
+    // An information line ("NFO..."): "NFO:8" brings the race list, "NFO:30" is logged.
     void OnInfoLine(std::string_view line);
+
+    // --- The result list ---
 
     // Rows of the applied display configuration and the height of the list area in pixels.
     void SetListLayout(int lines, int listAreaHeight);
-
     // Drops a duplicate, lets a time correction replace its line, appends anything else.
     void HandleTagList(std::unique_ptr<TagList> tags, int status);
     // Appends an item (nullptr makes a blank row) and scrolls to the newest rows. Always 1.
@@ -44,18 +49,35 @@ public:
     void SetListPosition(LogIfMoved log);
     // Scrolling by hand (the mouse wheel): positive rows move towards the newest items.
     void ScrollList(int rows);
+    // Empties the list and the special list (the display settings dialog and the tray menu).
     void ClearList();
+    // ClearList and the sponsor image released ("CLR" lines, closing the window, exit).
+    void ReleaseDisplayContent();
+    // Appends the next line of the sample file, for trying a layout.
+    void AddDummyResult();
+    // The folder of "Brevane-Samples.txt"; the program folder unless set.
+    void SetSampleFolder(std::string folder);
+
+    // --- Timers ---
 
     // Every 1000 ms: back to the newest rows unless the user holds the list with Alt.
     void OnEndOfListTimer();
     // Every 5000 ms: "LogLevel" and "BDisplayAlwaysEndOfList" read again from the settings file.
     void OnSettingsTimer();
-
-    void SetInfoMode(int mode);
-
     // The main frame's 50 ms timer calls FlushDelayedResults(FLUSH_DUE).
     void FlushDelayedResults(int mode);
     void SetDisplayDelay(int ms);
+
+    // --- Information modes and special lists ---
+
+    // INFO_RESULTS shows the list; every other mode hides it and runs the refresh timer.
+    void SetInfoMode(int mode);
+    // For the race screen painter when race k is gone: all races are shown from now on.
+    void FallBackToAllRaces();
+    // A line starting "[STAYERS]", "[PODIUM]" or "[PODIUM+]".
+    void HandleSpecialList(std::string_view line);
+    // A decoded "POD:n" line fills row n of a podium block at the top of the list.
+    void HandlePodiumLine(std::unique_ptr<TagList> tags, std::string_view kind);
 
     // --- What the painters read ---
 
@@ -64,11 +86,13 @@ public:
     int ItemHeight() const;
     const CResultList& Results() const { return m_results; }
     int InfoMode() const { return m_infoMode; }
+    const CSpecialList& SpecialList() const { return m_specialList; }
     const CRaceInformation& RaceInformation() const { return m_raceInformation; }
 
 private:
     void SwitchToResults();
     CDelayedDisplay::Release ReleaseToList();
+    void StartPodiumBlock();
 
     CDisplayStateHost& m_host;
     CDelayedDisplay& m_delayed;
@@ -76,5 +100,7 @@ private:
     int m_lines = 5;
     int m_listAreaHeight = 0;
     int m_infoMode = INFO_RESULTS;
+    CSpecialList m_specialList;
     CRaceInformation m_raceInformation;
+    CSampleLines m_samples;
 };

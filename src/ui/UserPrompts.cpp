@@ -120,15 +120,25 @@ std::optional<QColor> ChooseColour(QWidget* parent, const QColor& initial) {
     return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
 }
 
-void EnableTestMode() { State().enabled = true; }
+void EnableTestMode() {
+    State().enabled = true;
+}
 
-void PresetAnswer(Answer answer) { State().answers.push_back(answer); }
+void PresetAnswer(Answer answer) {
+    State().answers.push_back(answer);
+}
 
-void PresetFile(const QString& path) { State().files.push_back(path); }
+void PresetFile(const QString& path) {
+    State().files.push_back(path);
+}
 
-void PresetColour(const std::optional<QColor>& colour) { State().colours.push_back(colour); }
+void PresetColour(const std::optional<QColor>& colour) {
+    State().colours.push_back(colour);
+}
 
-const std::vector<ShownMessage>& ShownMessages() { return State().shown; }
+const std::vector<ShownMessage>& ShownMessages() {
+    return State().shown;
+}
 
 void ResetTestState() {
     TestState& state = State();

@@ -2,6 +2,8 @@
 #include "display/PositionFont.h"
 #include "display/RecordingCanvas.h"
 
+#include "support/GeometryPrinting.h"
+
 #include <gtest/gtest.h>
 
 namespace {

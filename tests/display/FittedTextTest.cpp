@@ -2,6 +2,8 @@
 #include "display/RecordingCanvas.h"
 #include "display/Shading.h"
 
+#include "support/GeometryPrinting.h"
+
 #include <gtest/gtest.h>
 
 namespace {

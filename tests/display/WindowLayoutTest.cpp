@@ -1,5 +1,7 @@
 #include "display/WindowLayout.h"
 
+#include "support/GeometryPrinting.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,13 +1,12 @@
 #include "platform/Socket.h"
 
 #include "support/LoopbackServer.h"
+#include "support/UnansweringPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -73,40 +72,6 @@ TEST(ConnectionSocketTest, RefusesPortsWhereNothingListensAndInvalidPorts) {
         EXPECT_EQ(ConnectTcp(kLoopback, port, 1, cancel), kNoSocket);
     }
 }
-
-// A listener whose queue is full and that never accepts leaves further connects pending.
-class CUnansweringPeer {
-public:
-    CUnansweringPeer() {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_addr.s_addr = kLoopback.value;
-        bind(m_listener, reinterpret_cast<sockaddr*>(&local), sizeof(local));
-        listen(m_listener, 0);
-        m_port = LocalPort(m_listener);
-        std::atomic<bool> cancel{false};
-        for (int i = 0; i < 4; ++i) {
-            const SocketHandle filler = ConnectTcp(kLoopback, m_port, 1, cancel);
-            if (filler == kNoSocket) {
-                break;
-            }
-            m_fillers.push_back(filler);
-        }
-    }
-    ~CUnansweringPeer() {
-        for (const SocketHandle filler : m_fillers) {
-            CloseSocket(filler);
-        }
-        close(m_listener);
-    }
-    int Port() const { return m_port; }
-
-private:
-    int m_listener = -1;
-    int m_port = 0;
-    std::vector<SocketHandle> m_fillers;
-};
 
 TEST(ConnectionSocketTest, PendingConnectGivesUpAtItsTimeOutOrWhenCancelled) {
     CUnansweringPeer peer;

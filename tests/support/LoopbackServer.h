@@ -6,8 +6,6 @@
 #include <string>
 #include <thread>
 
-#include <poll.h>
-
 // A real TCP server on 127.0.0.1 for the connection tests, driven from the test thread: the
 // listen queue holds a client's connection until the test accepts it.
 class CLoopbackServer {
@@ -41,8 +39,7 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         char scratch[256];
         while (std::chrono::steady_clock::now() < deadline) {
-            pollfd entry{m_client, POLLIN, 0};
-            if (poll(&entry, 1, 20) > 0 && ReceiveSome(m_client, scratch, sizeof(scratch)) <= 0) {
+            if (WaitReadable(m_client, 20) && ReceiveSome(m_client, scratch, sizeof(scratch)) <= 0) {
                 return true;
             }
         }

@@ -23,3 +23,18 @@ inline std::unique_ptr<TagList> MakeResult(int number, const std::string& time, 
 inline std::string NumberOf(const TagList* tags) {
     return FindTag(tags, "NUMBER", "<blank>");
 }
+
+// The 19 payload fields of a "RES:1" or "POD:" line for one competitor of race 10KM.
+inline std::string ResultPayload(int number, const std::string& time, int status, int pass = 1) {
+    return "a\\b\\" + std::to_string(pass) + "\\5.0\\FRA\\10KM\\3\\2\\1\\" + std::to_string(number) +
+           "\\DURAND\\Lea\\F\\SEF\\Senior\\ASC\\" + time + "\\20\\" + std::to_string(status);
+}
+
+inline std::string ResultLine(int number, const std::string& time, int status = 2, int pass = 1) {
+    return "RES:1 " + ResultPayload(number, time, status, pass);
+}
+
+// "POD:<place> " and the payload: the kind takes the first six characters.
+inline std::string PodiumLine(int place, int number) {
+    return "POD:" + std::to_string(place) + " " + ResultPayload(number, "00:30:00", 2);
+}

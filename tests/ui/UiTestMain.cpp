@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+// A test program of its own may start on another screen layout.
+#ifndef BREVANE_TEST_PLATFORM
+#define BREVANE_TEST_PLATFORM "offscreen"
+#endif
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", BREVANE_TEST_PLATFORM);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brevane");

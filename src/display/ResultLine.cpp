@@ -1,0 +1,106 @@
+#include "display/ResultLine.h"
+
+#include "config/Log.h"
+#include "display/Canvas.h"
+#include "display/LineLayout.h"
+#include "display/PositionFont.h"
+
+namespace {
+
+struct BandPair {
+    ColorRef even;
+    ColorRef odd;
+
+    ColorRef For(int rowIndex) const { return rowIndex % 2 == 0 ? even : odd; }
+};
+
+constexpr BandPair kHighlightedBand{MakeRgb(48, 48, 48), MakeRgb(48, 48, 48)};
+constexpr BandPair kBlueBand{MakeRgb(0, 0, 72), MakeRgb(0, 0, 48)};
+constexpr BandPair kPurpleBand{MakeRgb(82, 0, 82), MakeRgb(58, 0, 58)};
+constexpr BandPair kGreenBand{MakeRgb(0, 72, 0), MakeRgb(0, 48, 0)};
+constexpr BandPair kGreyBand{MakeRgb(72, 72, 72), MakeRgb(48, 48, 48)};
+constexpr BandPair kOliveBand{MakeRgb(40, 40, 0), MakeRgb(30, 30, 0)};
+
+BandPair NormalBand(const TagList& record, bool sexColours) {
+    if (!sexColours) {
+        return kBlueBand;
+    }
+    const std::string_view sex = FindTagView(record, "SEX");
+    if (sex == "M") {
+        return kBlueBand;
+    }
+    if (sex == "F") {
+        return kPurpleBand;
+    }
+    if (sex == "X") {
+        return kGreenBand;
+    }
+    return kGreyBand;
+}
+
+bool IsPodiumLine(const TagList& record) {
+    return FindTagView(record, "CMD").starts_with("POD");
+}
+
+void DrawPositions(Canvas& canvas, const Rect& rect, const TagList* record, const CLineStyle& style) {
+    for (int index = 0; index < kLinePositionCount; ++index) {
+        const auto position = static_cast<LinePosition>(index);
+        const CPositionStyle& positionStyle = style.config.Position(position);
+        canvas.SelectFont(CreatePositionFont(canvas, positionStyle.m_height, style.config.m_font));
+        canvas.SetTextColour(positionStyle.m_rgb);
+        DrawPosition(canvas, rect, positionStyle.m_format, record, PositionFlags(position), style.flagImages);
+    }
+}
+
+} // namespace
+
+bool IsTestResult(const TagList* record) {
+    return record && FindTagView(*record, "LASTNAME") == "VERLAC" &&
+           FindTagView(*record, "FIRSTNAME") == "SIMEON";
+}
+
+ColorRef BandColour(int rowIndex, const TagList* record, LineEmphasis emphasis, bool sexColours) {
+    if (!record || IsPodiumLine(*record)) {
+        return kOliveBand.For(rowIndex);
+    }
+    if (IsTestResult(record)) {
+        return kGreenBand.For(rowIndex);
+    }
+    if (emphasis == LineEmphasis::Highlighted) {
+        return kHighlightedBand.For(rowIndex);
+    }
+    return NormalBand(*record, sexColours).For(rowIndex);
+}
+
+Rect InsetLine(const Rect& rect, LineMode mode) {
+    if (mode == LineMode::Podium) {
+        return {rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2};
+    }
+    const int dx = rect.Width() <= 300 ? 1 : 5;
+    const int dy = rect.Height() <= 40 ? 1 : 3;
+    return {rect.left + dx, rect.top + dy, rect.right - dx - 2, rect.bottom - dy};
+}
+
+unsigned PositionFlags(LinePosition position) {
+    constexpr unsigned kColumns[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+    constexpr unsigned kRows[] = {0, DT_VCENTER, DT_BOTTOM};
+    const int index = static_cast<int>(position);
+    return kColumns[index / 3] | kRows[index % 3];
+}
+
+void DrawResultLine(int rowIndex, Canvas& canvas, Rect& rect, const TagList* record, LineMode mode,
+                    LineEmphasis emphasis, const CLineStyle& style) {
+    rect = InsetLine(rect, mode);
+    // One fill of the colour that wins; the lower layers of the rule would be painted over anyway.
+    canvas.FillRect(rect, BandColour(rowIndex, record, emphasis, style.sexColours));
+    if (!record) {
+        return;
+    }
+    CCanvasStateScope state(canvas);
+    canvas.SetTransparentText(true);
+    try {
+        DrawPositions(canvas, rect, record, style);
+    } catch (...) {
+        WriteLogText(0, "App. crashed when drawing list item\n");
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "intake/LineFraming.h"
+#include "intake/WindowMessages.h"
+#include "platform/Socket.h"
+
+#include <atomic>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where the connection thread's lines and states go. Both are called on the connection thread, in
+// the order things happen; an implementation hands them on (the Qt layer queues them to the
+// user-interface thread) and must not wait for the user-interface thread, which may be stopping
+// the connection at that moment.
+class CConnectionSink {
+public:
+    virtual ~CConnectionSink() = default;
+    // message is WM_RESULT_LINE or WM_INFO_LINE; the line is without line feed and carriage returns.
+    virtual void PostLine(WindowMessage message, std::string line) = 0;
+    virtual void PostConnectionState(ConnectionState state) = 0;
+};
+
+// WM_INFO_LINE for a line longer than three characters that starts with "NFO", else WM_RESULT_LINE.
+WindowMessage LineMessage(std::string_view line);
+
+// The sink of the threads started from now on; null drops lines and states. It must outlive them.
+void SetConnectionSink(CConnectionSink* sink);
+
+// Starts the connection thread: connect to the host and port of the settings, with retries, and
+// hand every line to the sink. False when one runs already.
+bool StartConnectionThread();
+
+// Stops the connection thread whatever it is doing (reading, connecting, waiting between
+// attempts) and returns once it has ended; nothing reaches the sink afterwards. Takes well under a
+// second, except that a host-name lookup cannot be interrupted: after 900 ms the thread is left
+// to end on its own when the lookup returns, posting nothing. Does nothing when no thread runs.
+// Called at program exit as well (registered with the first start), so that the thread neither
+// keeps the process alive nor aborts it.
+void StopConnectionThread();
+
+bool IsConnectionThreadRunning();
+
+// One attempt: the host by name or dotted IPv4 address, a non-blocking connect and a wait of at
+// most timeoutSeconds whole seconds, cut short by cancel. A connected socket or kNoSocket.
+SocketHandle ConnectOnce(const std::string& host, int port, int timeoutSeconds,
+                         const std::atomic<bool>& cancel);
+
+enum class ReadStatus {
+    Line,      // a line of text (possibly empty, after CR LF alone)
+    EmptyLine, // a bare line feed: the connection is to be closed
+    Closed,    // the peer closed the connection
+    Failed,    // the receive failed (or the socket was shut down from another thread)
+};
+
+// Reads the lines of one connection. The socket is read in blocks and cut by CLineSplitter; lines
+// of up to 4095 bytes arrive whole, longer ones are dropped and logged, and an unfinished line
+// at the end of the connection is lost.
+class CLineReader {
+public:
+    explicit CLineReader(SocketHandle socket);
+
+    // The next line into `line` (its text when the status is Line).
+    ReadStatus ReadLine(std::string& line);
+
+private:
+    struct Framed {
+        FrameStatus status;
+        std::string text;
+    };
+    bool ReceiveBlock();
+
+    SocketHandle m_socket;
+    CLineSplitter m_splitter;
+    std::vector<char> m_block;
+    std::deque<Framed> m_ready;
+    ReadStatus m_end = ReadStatus::Line; // Closed or Failed once the socket has ended
+};

@@ -1,0 +1,284 @@
+#include "intake/ResultParser.h"
+
+#include "base/Numbers.h"
+#include "config/Log.h"
+#include "intake/LineKinds.h"
+#include "intake/RaceFilters.h"
+#include "intake/ResultLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr size_t kIdentityPairs = 10; // rows 1 to 12 without user fields and extras
+constexpr size_t kResultPairs = 16;   // rows 13 to 28
+constexpr size_t kEmptyUserFields = 15;
+constexpr char kUserFieldBackslash = '\xA4';
+
+struct Extra {
+    std::string_view name;
+    std::string_view value;
+};
+
+// One line's fields as read; the texts are views into the line.
+struct DecodedLine {
+    ResultFields fields;
+    std::vector<std::string_view> tokens; // the payload fields of "RES:1" and "POD:" lines
+    std::vector<std::string_view> userFields;
+    std::string_view organisation;
+    std::vector<Extra> extras;
+
+    void Clear() {
+        fields = ResultFields{};
+        tokens.clear();
+        userFields.clear();
+        organisation = {};
+        extras.clear();
+    }
+};
+
+std::function<void()>& ClearDisplayHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+std::string_view TrimRight(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Steps 5 to 7 of the payload: user fields after a "#U<n>" header, the organisation, the extras.
+void ReadOptionalFields(DecodedLine& line) {
+    size_t next = kRequiredPayloadFields + 2;
+    const auto& tokens = line.tokens;
+    if (next < tokens.size()) {
+        std::string_view header = tokens[next++];
+        int count = 0;
+        if (header.starts_with("#U")) {
+            header.remove_prefix(2);
+            ReadLeadingInt(header, count); // stays 0 when unreadable
+        }
+        for (int i = 0; i < count && next < tokens.size(); ++i) {
+            line.userFields.push_back(tokens[next++]);
+        }
+    }
+    if (next < tokens.size()) {
+        line.organisation = tokens[next++].substr(0, kTextFieldWidth);
+    }
+    for (; next < tokens.size(); ++next) {
+        const std::string_view field = tokens[next];
+        const size_t colon = field.find(':');
+        if (colon == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view after = field.substr(colon + 1);
+        const bool bracketed = after.size() >= 2 && after.front() == '[' && after.back() == ']';
+        line.extras.push_back({field.substr(0, colon), bracketed ? after.substr(1, after.size() - 2) : "?"});
+    }
+}
+
+// Reads the line by its kind; false when it is no result.
+bool DecodeLine(std::string_view line, DecodedLine& decoded, std::string& kind) {
+    switch (ClassifyLine(line)) {
+    case LineKind::Detection:
+        if (!ReadDetectionLine(line, decoded.fields)) {
+            return false;
+        }
+        kind = "RES";
+        return true;
+    case LineKind::Result:
+    case LineKind::PodiumEntry: {
+        SplitPayload(line.substr(std::min(line.size(), kPayloadOffset)), decoded.tokens);
+        if (!ReadPayloadFields(decoded.tokens, decoded.fields)) {
+            // A malformed feed must not stop the screen: the line is dropped and logged, no box.
+            WriteLogText(0, "Result line dropped, " + std::to_string(decoded.tokens.size()) + " of " +
+                                std::to_string(kRequiredPayloadFields) + " fields: " + std::string(line));
+            return false;
+        }
+        ReadOptionalFields(decoded);
+        kind = line.starts_with("RES:1") ? std::string("RES")
+                                         : std::string(TrimRight(line.substr(0, kPayloadOffset)));
+        return true;
+    }
+    case LineKind::Clear:
+        if (const auto& handler = ClearDisplayHandler()) {
+            handler();
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void AppendInt(TagList& tags, std::string_view keyword, long long value) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    tags.Append(keyword, std::string_view(text, static_cast<size_t>(end - text)));
+}
+
+void AppendUserFields(TagList& tags, const std::vector<std::string_view>& userFields) {
+    // A line without user fields still offers the usual fifteen keys, empty.
+    const size_t count = userFields.empty() ? kEmptyUserFields : userFields.size();
+    char key[24] = "#U";
+    for (size_t i = 0; i < count; ++i) {
+        // "#U%02d"
+        const size_t number = i + 1;
+        char* end = key + 2;
+        if (number < 10) {
+            *end++ = '0';
+        }
+        end = std::to_chars(end, key + sizeof key, number).ptr;
+        std::string& value = tags.Append(std::string_view(key, static_cast<size_t>(end - key)),
+                                         i < userFields.size() ? userFields[i] : std::string_view{});
+        std::replace(value.begin(), value.end(), kUserFieldBackslash, '\\');
+    }
+}
+
+// Rows 1 to 12: who the competitor is.
+void AppendIdentity(TagList& tags, const DecodedLine& line, std::string_view kind) {
+    const ResultFields& f = line.fields;
+    AppendInt(tags, "NUMBER", f.bib);
+    tags.Append("LASTNAME", f.lastName);
+    tags.Append("FIRSTNAME", f.firstName);
+    tags.Append("IFIRSTNAME", MakeInitials(f.firstName));
+    tags.Append("NATION", f.nation);
+    tags.Append("TEAM", f.team);
+    tags.Append("RACE", f.race);
+    tags.Append("CMD", kind);
+    AppendUserFields(tags, line.userFields);
+    tags.Append("ORG", line.organisation);
+    tags.Append("DETECTOR", f.detector);
+    for (const Extra& extra : line.extras) {
+        tags.Append(extra.name, extra.value);
+    }
+}
+
+void AppendRanks(TagList& tags, const ResultFields& f) {
+    const bool ranked = f.rankOverall != 0;
+    const int ranks[] = {f.rankOverall, f.rankSex, f.rankCategory};
+    const std::string_view formatted[] = {"CLT-GAL", "CLT-SEX", "CLT-CAT"};
+    const std::string_view digits[] = {"SCLT-GAL", "SCLT-SEX", "SCLT-CAT"};
+    for (size_t i = 0; i < 3; ++i) {
+        tags.Append(formatted[i], ranked ? FormatRank(ranks[i], f.sex) : std::string());
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        if (ranked) {
+            AppendInt(tags, digits[i], ranks[i]);
+        } else {
+            tags.Append(digits[i], "");
+        }
+    }
+}
+
+// Rows 13 to 28: the values of this detection.
+void AppendResult(TagList& tags, const ResultFields& f) {
+    // In 64 bits, so that a pass clamped to the int range still gives pass - 1 and pass + 1.
+    AppendInt(tags, "PASS-1", static_cast<long long>(f.pass) - 1);
+    AppendInt(tags, "PASS+1", static_cast<long long>(f.pass) + 1);
+    AppendInt(tags, "PASS", f.pass);
+    char distance[400]; // "%.1f" of the largest double
+    const auto end =
+        std::to_chars(distance, distance + sizeof distance, f.distance, std::chars_format::fixed, 1).ptr;
+    tags.Append("DIST", std::string_view(distance, static_cast<size_t>(end - distance)));
+    AppendRanks(tags, f);
+    tags.Append("SEX", f.sex);
+    tags.Append("SCAT", f.categoryShort);
+    tags.Append("CAT", f.categoryLong);
+    tags.Append("TIME", f.time == "00:00:00" ? std::string_view("        ") : f.time);
+    tags.Append("DT-FIRST", f.timeToFirst.empty() ? std::string_view("     ") : f.timeToFirst);
+    tags.Append("DT-PREVIOUS", f.timeToPrevious.empty() ? std::string_view("     ") : f.timeToPrevious);
+}
+
+size_t PairCount(const DecodedLine& line) {
+    const size_t userFields = line.userFields.empty() ? kEmptyUserFields : line.userFields.size();
+    const size_t result = line.fields.status == STATUS_IDENTITY_ONLY ? 0 : kResultPairs;
+    return kIdentityPairs + userFields + line.extras.size() + result;
+}
+
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+void SetClearDisplayHandler(std::function<void()> handler) {
+    ClearDisplayHandler() = std::move(handler);
+}
+
+int ParseResultLine(SkipRaceFilters skipRaceFilters, std::string_view line, TagList* tags,
+                    std::string& kind) {
+    kind.clear();
+    // The parser runs for every received line; its scratch lists keep their capacity.
+    thread_local DecodedLine decoded;
+    decoded.Clear();
+    if (!DecodeLine(line, decoded, kind)) {
+        return PARSE_NOT_A_RESULT;
+    }
+    const ResultFields& f = decoded.fields;
+    if (skipRaceFilters == SkipRaceFilters::No && kind == "RES" &&
+        !RaceFilters().Accepts(f.race, f.detector, f.pass)) {
+        return PARSE_FILTERED_OUT;
+    }
+    if (tags != nullptr) {
+        tags->Reserve(tags->Size() + PairCount(decoded));
+        AppendIdentity(*tags, decoded, kind);
+    }
+    if (f.status == STATUS_IDENTITY_ONLY) {
+        return STATUS_IDENTITY_ONLY;
+    }
+    if (tags != nullptr) {
+        AppendResult(*tags, f);
+    }
+    return f.status;
+}
+
+std::string FormatRank(int rank, std::string_view sex) {
+    if (IsFrench()) {
+        if (rank == 0) {
+            return "?\xE8me";
+        }
+        if (rank == 1 && sex.starts_with('F')) {
+            return "1\xE8re";
+        }
+        if (rank == 1 && sex.starts_with('M')) {
+            return "1er";
+        }
+        return std::to_string(rank) + "\xE8me";
+    }
+    if (rank == 0) {
+        return "?th";
+    }
+    // 11, 12 and 13 (also 111 to 113, ...) take "th" whatever their last digit.
+    const int lastTwo = std::abs(rank % 100);
+    const int last = lastTwo % 10;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13) {
+        suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    }
+    return std::to_string(rank) + suffix;
+}
+
+std::string MakeInitials(std::string_view firstName) {
+    if (firstName.starts_with('#')) {
+        return std::string(firstName);
+    }
+    const auto isGap = [](char c) { return c == ' ' || c == '.' || c == '-'; };
+    std::string initials;
+    const char first = firstName.empty() ? '\0' : firstName[0];
+    if (first != '\0') {
+        initials += isGap(first) ? ' ' : UpperAscii(first);
+    }
+    initials += '.';
+    for (size_t i = 1; i < firstName.size(); ++i) {
+        if (!isGap(firstName[i]) && isGap(firstName[i - 1])) {
+            initials += UpperAscii(firstName[i]);
+            initials += '.';
+        }
+    }
+    return initials;
+}

@@ -1,0 +1,59 @@
+#include "results/SampleLines.h"
+
+#include "base/Language.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// A line longer than this comes as several samples.
+constexpr int kMaxLineLength = 1023;
+
+constexpr std::string_view kFileNotFound = "File not found: ";
+constexpr TextPair kLoadError = {"Erreur de chargement du fichier : ", "Error loading file: "};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string WithoutLineBreak(std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+} // namespace
+
+std::string CSampleLines::Path() const {
+    return m_folder + "/Brevane-Samples.txt";
+}
+
+std::optional<std::string> CSampleLines::Take(const Warn& warn) {
+    if (m_samples.empty()) {
+        Load(warn);
+    }
+    if (m_samples.empty()) {
+        return std::nullopt;
+    }
+    std::string sample = std::move(m_samples.front());
+    m_samples.pop_front();
+    return sample;
+}
+
+void CSampleLines::Load(const Warn& warn) {
+    const std::string path = Path();
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+    if (!file) {
+        warn(std::string(kFileNotFound) + path);
+        return;
+    }
+    char buffer[kMaxLineLength + 1];
+    while (std::fgets(buffer, sizeof buffer, file.get()) != nullptr) {
+        m_samples.push_back(WithoutLineBreak(buffer));
+    }
+    if (std::ferror(file.get())) {
+        warn(std::string(Tr(kLoadError)) + path);
+    }
+}

@@ -1,0 +1,80 @@
+#include "results/SpecialList.h"
+
+#include "base/Tokens.h"
+#include "intake/ResultParser.h"
+#include "results/ResultStatus.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kEntrySeparator = "\xA7";
+// Each entry is the payload of a result line of its own.
+constexpr std::string_view kEntryPrefix = "RES:1 ";
+
+void DecodeEntry(std::string_view entry, TagList& slot) {
+    std::string line(kEntryPrefix);
+    line += entry;
+    std::string kind;
+    ParseResultLine(SkipRaceFilters::No, line, &slot, kind);
+}
+
+} // namespace
+
+bool IsSpecialListLine(std::string_view line) {
+    return line.starts_with("[STAYERS]") || line.starts_with("[PODIUM]") || line.starts_with("[PODIUM+]");
+}
+
+const TagList& CSpecialList::Slot(int k) const {
+    static const TagList kNone;
+    if (k < 0 || k >= kSlotCount) {
+        return kNone;
+    }
+    return m_slots[static_cast<size_t>(k)];
+}
+
+void CSpecialList::EmptySlots() {
+    for (TagList& slot : m_slots) {
+        slot.Clear();
+    }
+}
+
+void CSpecialList::Take(std::string_view line) {
+    const size_t titleEnd = line.find(']');
+    m_title = line.substr(0, titleEnd + 1);
+    const std::vector<std::string> entries = SplitTokens(line.substr(titleEnd + 1), kEntrySeparator);
+    if (m_title == "[PODIUM+]") {
+        TakeFilledEntries(entries);
+    } else {
+        TakeEveryEntry(entries);
+    }
+}
+
+void CSpecialList::TakeEveryEntry(const std::vector<std::string>& entries) {
+    EmptySlots();
+    for (size_t k = 0; k < entries.size() && k < m_slots.size(); ++k) {
+        DecodeEntry(entries[k], m_slots[k]);
+    }
+}
+
+void CSpecialList::TakeFilledEntries(const std::vector<std::string>& entries) {
+    if (entries.empty()) {
+        return;
+    }
+    // The first entry comes as a whole result line; it says whether the list is worth taking.
+    TagList scratch;
+    std::string kind;
+    if (!IsDisplayableStatus(ParseResultLine(SkipRaceFilters::No, entries.front(), &scratch, kind))) {
+        return;
+    }
+    EmptySlots();
+    size_t filled = 0;
+    for (const std::string& entry : entries) {
+        if (filled == m_slots.size()) {
+            break;
+        }
+        if (!entry.empty()) {
+            DecodeEntry(entry, m_slots[filled++]);
+        }
+    }
+}

@@ -1,0 +1,287 @@
+#include "ui/Dlg2ndMon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include "config/IniStore.h"
+#include "config/Log.h"
+#include "config/Settings.h"
+#include "display/Monitors.h"
+#include "display/ScreenColours.h"
+#include "display/ScreenMode.h"
+#include "base/Windows1252.h"
+#include "ui/DialogUnits.h"
+#include "ui/QtScreenProvider.h"
+#include "ui/UserPrompts.h"
+
+namespace {
+
+// The window's layout is drawn in dialog units of this font.
+constexpr const char* kTemplateFontFace = "Verdana";
+constexpr int kTemplateFontPoints = 8;
+const QRect kTemplateClientUnits(0, 0, 366, 290);
+const QRect kCloseButtonUnits(352, 3, 12, 12);
+
+QColor ToQColor(ColorRef colour) {
+    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
+} // namespace
+
+CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName("displayWindow");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The native window is cleared to the screens' own background, never to white.
+    QPalette background = palette();
+    background.setColor(QPalette::Window, ToQColor(kBackgroundColour));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    InstallQtScreenProvider();
+    const CDialogBaseUnits base =
+        DialogBaseUnits(DialogFont(kTemplateFontFace, kTemplateFontPoints, logicalDpiY()));
+    resize(DialogUnitsToPixels(kTemplateClientUnits, base).size());
+    CreateCloseButton();
+    m_closeButton->setGeometry(DialogUnitsToPixels(kCloseButtonUnits, base));
+    m_handleHeight = ProgramSettings().Values().reducedHandleHeight;
+    m_endOfListTimer = MakeTimer(kEndOfListTimerId, kEndOfListTimerMs);
+    m_settingsTimer = MakeTimer(kSettingsTimerId, kSettingsTimerMs);
+    m_refreshTimer = MakeTimer(kRefreshTimerId, kRefreshTimerMs);
+    m_state = std::make_unique<CDisplayState>(static_cast<CDisplayStateHost&>(*this));
+    connect(m_endOfListTimer, &QTimer::timeout, this, [this] { m_state->OnEndOfListTimer(); });
+    connect(m_settingsTimer, &QTimer::timeout, this, [this] { m_state->OnSettingsTimer(); });
+    connect(m_refreshTimer, &QTimer::timeout, this, &CDlg2ndMon::RefreshInformationScreen);
+    RunStartup();
+}
+
+CDlg2ndMon::~CDlg2ndMon() = default;
+
+QTimer* CDlg2ndMon::MakeTimer(int id, int intervalMs) {
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QString("timer%1").arg(id));
+    timer->setInterval(intervalMs);
+    return timer;
+}
+
+void CDlg2ndMon::RunStartup() {
+    RestoreReducedRect();
+    ApplyDisplayConfig(m_config);
+    m_endOfListTimer->start();
+    m_settingsTimer->start();
+    ApplyDisplayConfig(m_config);
+}
+
+void CDlg2ndMon::RestoreReducedRect() {
+    using namespace SettingsKeys;
+    const int top = ReadIniInt(kReducedWindow, "Top", 0);
+    const int left = ReadIniInt(kReducedWindow, "Left", 0);
+    const int right = ReadIniInt(kReducedWindow, "Right", 0);
+    // Only the saved position comes back; the size stays the template's.
+    if (ProgramSettings().Values().useLastReducedPosition && right - left > 0) {
+        move(left, top);
+    }
+    m_reducedRect = ToRect(geometry());
+    m_reducedRect = ApplyReducedInnerSize(m_reducedRect, ReadIniString(k2Mon, kReducedInnerSize, "<none>"));
+}
+
+void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
+    SetScreenMode(config.m_displayMode);
+    m_config = config;
+    UpdateLayout();
+    update();
+}
+
+void CDlg2ndMon::UpdateLayout() {
+    m_layout = ComputeWindowLayout(ToRect(rect()), m_handleHeight, m_config.m_sponsorHeight,
+                                   m_config.m_bSponsorBottom != 0, m_config.m_lines);
+    m_state->SetListLayout(m_config.m_lines, m_layout.listRect.Height());
+}
+
+void CDlg2ndMon::SaveReducedWindow() {
+    if (m_config.m_displayMode != SCREEN_MODE_REDUCED) {
+        return;
+    }
+    const Rect window = ToRect(geometry());
+    CIniBatch batch;
+    batch.WriteInt(SettingsKeys::kReducedWindow, "Top", window.top);
+    batch.WriteInt(SettingsKeys::kReducedWindow, "Bottom", window.bottom);
+    batch.WriteInt(SettingsKeys::kReducedWindow, "Left", window.left);
+    batch.WriteInt(SettingsKeys::kReducedWindow, "Right", window.right);
+    WriteIniBatch(batch);
+}
+
+void CDlg2ndMon::closeEvent(QCloseEvent* event) {
+    SaveReducedWindow();
+    QWidget::closeEvent(event);
+}
+
+void CDlg2ndMon::resizeEvent(QResizeEvent* event) {
+    UpdateLayout();
+    if (m_closeButton->isVisibleTo(this)) {
+        m_closeButton->move(width() - m_closeButton->width(), 0);
+    }
+    QWidget::resizeEvent(event);
+}
+
+void CDlg2ndMon::CreateCloseButton() {
+    m_closeButton = new QPushButton("x", this);
+    m_closeButton->setObjectName(QString("button%1").arg(kCloseButtonId));
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_closeButton, &QPushButton::clicked, this, &CDlg2ndMon::FadeOut);
+
+    m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+    m_fade->setDuration(kFadeOutMs);
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] {
+        hide();
+        // Shown again by the tray's Display command, fully opaque.
+        setWindowOpacity(1.0);
+    });
+}
+
+void CDlg2ndMon::FadeOut() {
+    if (m_fade->state() != QAbstractAnimation::Running) {
+        m_fade->start();
+    }
+}
+
+void CDlg2ndMon::SetScreenMode(int mode) {
+    const SettingsValues settings = ProgramSettings().Values();
+    CScreenModeInputs inputs;
+    inputs.reducedRect = m_reducedRect;
+    inputs.primaryArea = PrimaryScreenArea();
+    inputs.reducedHandleHeight = settings.reducedHandleHeight;
+    inputs.topMostWhenReduced = settings.topMostWhenReduced;
+
+    const CScreenModeChange change = ChangeScreenMode(m_screenMode, mode, inputs, ProgramMonitors());
+    for (int missing : change.missingMonitors) {
+        WriteLog(0, "Can't get information on Monitor %d !", missing);
+    }
+    if (!change.placement) {
+        return;
+    }
+    const CScreenPlacement& placement = *change.placement;
+    m_handleHeight = placement.handleHeight;
+    setGeometry(ToQRect(placement.windowRect));
+    if (placement.closeButtonShown) {
+        m_closeButton->move(width() - m_closeButton->width(), 0);
+    }
+    m_closeButton->setVisible(placement.closeButtonShown);
+    if (placement.stayOnTop != StayOnTop::Unchanged) {
+        SetStayOnTop(placement.stayOnTop == StayOnTop::Set);
+    }
+    m_screenMode = placement.mode;
+}
+
+void CDlg2ndMon::SetStayOnTop(bool stayOnTop) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == stayOnTop) {
+        return;
+    }
+    // Changing a window flag re-creates the native window, which hides it.
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
+    if (wasVisible) {
+        show();
+    }
+}
+
+void CDlg2ndMon::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_pressPosition = event->position().toPoint();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CDlg2ndMon::mouseMoveEvent(QMouseEvent* event) {
+    // The move starts once the pointer really moves, so that a double-click still arrives.
+    if (m_pressPosition && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - *m_pressPosition).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        m_pressPosition.reset();
+        if (windowHandle()) {
+            windowHandle()->startSystemMove();
+        }
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CDlg2ndMon::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_pressPosition.reset();
+    emit showDisplaySettingsRequested();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void CDlg2ndMon::wheelEvent(QWheelEvent* event) {
+    // One notch turns as many rows as the desktop scrolls text by; turning away from the user
+    // goes back towards older results.
+    const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0 && m_state->InfoMode() == INFO_RESULTS) {
+        m_state->ScrollList(-notches * QApplication::wheelScrollLines());
+    }
+    event->accept();
+}
+
+void CDlg2ndMon::Repaint(Erase) {
+    // Every paint fills its own background, so erasing needs nothing more.
+    update();
+}
+
+void CDlg2ndMon::ListChanged() {
+    if (m_listVisible) {
+        update(ToQRect(m_layout.listRect));
+    }
+}
+
+void CDlg2ndMon::ShowList(bool visible) {
+    if (m_listVisible != visible) {
+        m_listVisible = visible;
+        update(ToQRect(m_layout.listRect));
+    }
+}
+
+void CDlg2ndMon::StartRefreshTimer() {
+    m_refreshTimer->start();
+}
+
+void CDlg2ndMon::StopRefreshTimer() {
+    m_refreshTimer->stop();
+}
+
+void CDlg2ndMon::SelectInformationChoice(int value) {
+    emit informationChoiceSelected(value);
+}
+
+void CDlg2ndMon::RefillInformationChoices() {
+    emit informationChoicesChanged();
+}
+
+void CDlg2ndMon::ReleaseSponsorImage() {
+    update(ToQRect(m_layout.sponsorRect));
+}
+
+void CDlg2ndMon::ShowWarning(std::string_view text) {
+    UserPrompts::ShowMessage(this, QString::fromStdString(Cp1252ToUtf8(text)),
+                             UserPrompts::Icon::Exclamation);
+}
+
+bool CDlg2ndMon::IsAltHeldOverWindow() const {
+    return isVisible() && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier) &&
+           rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
+void CDlg2ndMon::RefreshInformationScreen() {
+    update();
+}
+
+void CDlg2ndMon::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), ToQColor(kBackgroundColour));
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QWidget>
+
+#include "base/Rect.h"
+#include "config/DisplayConfig.h"
+#include "display/WindowLayout.h"
+#include "results/DisplayHost.h"
+#include "results/DisplayState.h"
+
+class QPropertyAnimation;
+class QPushButton;
+class QTimer;
+
+// The results window the public sees: reduced and movable, maximised, or full screen on a chosen
+// monitor. It owns the display state, forwards lines, timer ticks and the wheel to it, and paints
+// from it.
+class CDlg2ndMon : public QWidget, private CDisplayStateHost {
+    Q_OBJECT
+
+public:
+    // The close button's control id names its widget.
+    static constexpr int kCloseButtonId = 1064;
+    static constexpr int kFadeOutMs = 200;
+    // Timers are named after their ids ("timer5886").
+    static constexpr int kEndOfListTimerId = 5886;
+    static constexpr int kEndOfListTimerMs = 1000;
+    static constexpr int kSettingsTimerId = 8559;
+    static constexpr int kSettingsTimerMs = 5000;
+    static constexpr int kRefreshTimerId = 8454;
+    static constexpr int kRefreshTimerMs = 250;
+
+    explicit CDlg2ndMon(QWidget* parent = nullptr);
+    ~CDlg2ndMon() override;
+
+    // Places the window for a screen mode (0 reduced, 1 maximum, n >= 2 full screen on monitor
+    // n - 1); the current mode again changes nothing.
+    void SetScreenMode(int mode);
+    int ScreenMode() const { return m_screenMode; }
+    Rect ReducedRect() const { return m_reducedRect; }
+    int HandleHeight() const { return m_handleHeight; }
+
+    // Makes a display configuration current: sponsor image, screen mode, the window's areas and
+    // line height, a repaint, and the configuration saved to section "2Mon".
+    void ApplyDisplayConfig(const C2ndMonConfig& config);
+    const C2ndMonConfig& AppliedConfig() const { return m_config; }
+    const CWindowLayout& Layout() const { return m_layout; }
+
+    // Keeps the window's rectangle in section "ReducedWindow" when the applied configuration is
+    // reduced; a maximised or full-screen window leaves the saved rectangle alone.
+    void SaveReducedWindow();
+
+    CDisplayState& State() { return *m_state; }
+    const CDisplayState& State() const { return *m_state; }
+    bool IsListVisible() const { return m_listVisible; }
+
+signals:
+    // A double-click on the window: the shell opens the display settings.
+    void showDisplaySettingsRequested();
+    // For the display settings dialog, when it is open: select the Information entry with this
+    // value without applying it.
+    void informationChoiceSelected(int value);
+    // The race list changed: the dialog rebuilds its Information entries.
+    void informationChoicesChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // What the display state asks of its window.
+    void Repaint(Erase erase) override;
+    void ListChanged() override;
+    void ShowList(bool visible) override;
+    void StartRefreshTimer() override;
+    void StopRefreshTimer() override;
+    void SelectInformationChoice(int value) override;
+    void RefillInformationChoices() override;
+    void ReleaseSponsorImage() override;
+    void ShowWarning(std::string_view text) override;
+    bool IsAltHeldOverWindow() const override;
+
+    QTimer* MakeTimer(int id, int intervalMs);
+    void RefreshInformationScreen();
+    void RunStartup();
+    void RestoreReducedRect();
+    void UpdateLayout();
+    void CreateCloseButton();
+    void FadeOut();
+    void SetStayOnTop(bool stayOnTop);
+
+    int m_screenMode = 0;
+    Rect m_reducedRect;
+    int m_handleHeight = 0;
+    C2ndMonConfig m_config;
+    CWindowLayout m_layout;
+    std::unique_ptr<CDisplayState> m_state;
+    bool m_listVisible = false;
+    QPushButton* m_closeButton = nullptr;
+    QTimer* m_endOfListTimer = nullptr;
+    QTimer* m_settingsTimer = nullptr;
+    QTimer* m_refreshTimer = nullptr;
+    QPropertyAnimation* m_fade = nullptr;
+    // Where a left press started, until it turns into a window move.
+    std::optional<QPoint> m_pressPosition;
+};

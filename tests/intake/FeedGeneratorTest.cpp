@@ -1,0 +1,150 @@
+#include "intake/FeedGenerator.h"
+
+#include "intake/ResultLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// A decoded detection or result line, with whether it is a repeat or a correction.
+struct Decoded {
+    std::string line;
+    ResultFields fields;
+};
+
+bool Decode(const std::string& line, ResultFields& fields, std::vector<std::string_view>& tokens) {
+    if (line.starts_with("kq")) {
+        return ReadDetectionLine(line, fields);
+    }
+    SplitPayload(std::string_view(line).substr(kPayloadOffset), tokens);
+    return ReadPayloadFields(tokens, fields);
+}
+
+class FeedGeneratorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_lines = new std::vector<FeedLine>(GenerateLiveRace(7931)); }
+    static void TearDownTestSuite() { delete s_lines; }
+
+    // The detection and finish-line lines in sending order, each decoded.
+    static std::vector<Decoded> Results() {
+        std::vector<Decoded> results;
+        std::vector<std::string_view> tokens;
+        for (const auto& line : *s_lines) {
+            if (line.text.starts_with("kq06") || line.text.starts_with("RES:1")) {
+                Decoded d{line.text, {}};
+                EXPECT_TRUE(Decode(d.line, d.fields, tokens)) << d.line;
+                results.push_back(std::move(d));
+            }
+        }
+        return results;
+    }
+
+    static std::vector<FeedLine>* s_lines;
+};
+
+std::vector<FeedLine>* FeedGeneratorTest::s_lines = nullptr;
+
+TEST_F(FeedGeneratorTest, IsInTimeOrderAndTheSameForTheSameSeed) {
+    EXPECT_TRUE(std::is_sorted(s_lines->begin(), s_lines->end(),
+                               [](const FeedLine& a, const FeedLine& b) { return a.atMs < b.atMs; }));
+    const auto again = GenerateLiveRace(7931);
+    ASSERT_EQ(again.size(), s_lines->size());
+    EXPECT_TRUE(
+        std::equal(again.begin(), again.end(), s_lines->begin(), [](const FeedLine& a, const FeedLine& b) {
+            return a.atMs == b.atMs && a.text == b.text;
+        }));
+    EXPECT_NE(GenerateLiveRace(7932)[50].text, (*s_lines)[50].text);
+}
+
+// Ranks count the competitors already through the same point of the same race; a correction
+// carries the ranks of the line it corrects, and a repeat is the same line again.
+TEST_F(FeedGeneratorTest, RanksAndGapsAreConsistentAtEveryPoint) {
+    using Point = std::tuple<std::string, std::string, int>; // race, detector, pass
+    std::map<Point, int> overall;
+    std::map<std::tuple<Point, std::string>, int> bySex, byCategory;
+    std::set<std::string> seen;
+    std::map<std::tuple<Point, int>, std::string> sentFor; // (point, bib) -> first line
+    int corrections = 0, repeats = 0;
+    for (const auto& [line, f] : Results()) {
+        const Point point{std::string(f.race), std::string(f.detector), f.pass};
+        if (!seen.insert(line).second) {
+            ++repeats;
+            continue;
+        }
+        if (f.status == kFeedStatusCorrection) {
+            ++corrections;
+            const auto corrected = sentFor.find({point, f.bib});
+            ASSERT_NE(corrected, sentFor.end()) << line;
+            ResultFields earlier;
+            std::vector<std::string_view> tokens;
+            ASSERT_TRUE(Decode(corrected->second, earlier, tokens));
+            EXPECT_EQ(earlier.rankOverall, f.rankOverall);
+            EXPECT_GT(earlier.time, f.time) << "a correction puts a slow reading right";
+            continue;
+        }
+        SCOPED_TRACE(line);
+        EXPECT_EQ(f.rankOverall, ++overall[point]);
+        EXPECT_EQ(f.rankSex, ++bySex[std::make_tuple(point, std::string(f.sex))]);
+        EXPECT_EQ(f.rankCategory, ++byCategory[std::make_tuple(point, std::string(f.categoryShort))]);
+        if (line.starts_with("RES:1")) {
+            EXPECT_EQ(f.rankOverall == 1, f.timeToFirst.empty()) << "the leader has no gap";
+            EXPECT_LE(f.timeToPrevious, f.timeToFirst);
+        }
+        sentFor.emplace(std::make_tuple(point, f.bib), line);
+    }
+    EXPECT_GT(corrections, 5);
+    EXPECT_GT(repeats, 5);
+}
+
+TEST_F(FeedGeneratorTest, CarriesRaceListsAccentedNamesAndPodiumsForBothRaces) {
+    int raceLists = 0;
+    std::vector<std::string> podiums, podLines;
+    bool accented = false;
+    for (const auto& line : *s_lines) {
+        raceLists += line.text.starts_with("NFO:8 ");
+        accented = accented || line.text.find("\xE9") != std::string::npos;
+        if (line.text.starts_with("[PODIUM]")) {
+            podiums.push_back(line.text);
+        } else if (line.text.starts_with("POD:")) {
+            podLines.push_back(line.text.substr(0, 6));
+        }
+    }
+    EXPECT_EQ((*s_lines)[1].text, "NFO:8 10KM\\00:00:00\\5KM\\00:00:00") << "no race has started";
+    EXPECT_GE(raceLists, static_cast<int>(s_lines->back().atMs / 5000));
+    EXPECT_TRUE(accented) << "names arrive as Windows-1252 bytes";
+
+    ASSERT_EQ(podiums.size(), 2u);
+    std::vector<std::string_view> tokens;
+    for (const auto& podium : podiums) {
+        const std::string entries = podium.substr(std::string("[PODIUM]").size());
+        EXPECT_EQ(std::count(entries.begin(), entries.end(), '\xA7'), 5) << "six entries";
+        ResultFields first;
+        SplitPayload(entries.substr(0, entries.find('\xA7')), tokens);
+        ASSERT_TRUE(ReadPayloadFields(tokens, first));
+        EXPECT_EQ(first.rankSex, 1);
+        EXPECT_EQ(first.status, kFeedStatusFinished);
+    }
+    const std::vector<std::string> oneRace = {"POD:0 ", "POD:1 ", "POD:2 ", "POD:3 ", "POD:4 ", "POD:5 "};
+    ASSERT_EQ(podLines.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(podLines.begin(), podLines.begin() + 6), oneRace);
+}
+
+TEST(FeedScheduleTest, HandsOutEachLineOnceWhenDue) {
+    CFeedSchedule schedule(PaceLines({"a", "b\r", "c"}, 2.0)); // at 0, 500 and 1000 ms
+    EXPECT_EQ(schedule.TakeDue(499), std::vector<std::string>({"a"}));
+    EXPECT_EQ(schedule.NextDueMs(), 500);
+    EXPECT_EQ(schedule.TakeDue(1000), std::vector<std::string>({"b\r", "c"}));
+    EXPECT_TRUE(schedule.Finished());
+    EXPECT_EQ(schedule.NextDueMs(), -1);
+    schedule.Restart();
+    EXPECT_EQ(CFeedSchedule(PaceLines({"a", "b"}, 0)).TakeDue(0).size(), 2u) << "rate 0: all at once";
+}
+
+} // namespace

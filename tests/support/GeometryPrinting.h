@@ -1,0 +1,15 @@
+#pragma once
+
+#include "base/Rect.h"
+#include "display/Canvas.h"
+
+#include <ostream>
+
+// Readable rectangles and fonts in test failure messages.
+inline void PrintTo(const Rect& rect, std::ostream* out) {
+    *out << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << "}";
+}
+
+inline void PrintTo(const FontSpec& font, std::ostream* out) {
+    *out << "{\"" << font.face << "\", " << font.pixelHeight << " px, weight " << font.weight << "}";
+}

@@ -1,0 +1,117 @@
+#include "support/DisplayWindowFixture.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class Dlg2ndMonTest : public DisplayWindowFixture {
+protected:
+    static QPushButton* CloseButton(CDlg2ndMon& window) {
+        return window.findChild<QPushButton*>(QString("button%1").arg(CDlg2ndMon::kCloseButtonId));
+    }
+};
+
+TEST_F(Dlg2ndMonTest, StartsReducedAtTheTemplateSizeWithTheCloseButtonTopRight) {
+    auto window = MakeWindow();
+    window->show();
+    EXPECT_EQ(window->ScreenMode(), 0);
+    // 366 x 290 dialog units of an 8-point font come out near 640 x 470 pixels at 96 dpi.
+    EXPECT_GT(window->width(), 500);
+    EXPECT_LT(window->width(), 800);
+    EXPECT_GT(window->height(), 350);
+    EXPECT_LT(window->height(), 600);
+    const QRect button = CloseButton(*window)->geometry();
+    EXPECT_TRUE(CloseButton(*window)->isVisible());
+    EXPECT_EQ(CloseButton(*window)->text(), "x");
+    EXPECT_LE(window->width() - button.right(), 10);
+    EXPECT_LT(button.top(), 10);
+    EXPECT_EQ(window->ReducedRect(), ToRect(window->geometry()));
+}
+
+TEST_F(Dlg2ndMonTest, ReducedInnerSizeSizesTheWindowWhenItComesBackToReduced) {
+    struct Case {
+        const char* innerSize;
+        bool resized;
+    } cases[] = {{"800x600", true}, {"800x0", false}, {"<none>", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.innerSize);
+        SetIni("2Mon", "ReducedInnerSize", c.innerSize);
+        auto window = MakeWindow();
+        const QSize templateSize = window->size();
+        window->SetScreenMode(1);
+        window->SetScreenMode(0);
+        EXPECT_EQ(window->size(), c.resized ? QSize(800, 630) : templateSize);
+    }
+}
+
+TEST_F(Dlg2ndMonTest, TheLastReducedPositionComesBackWhenAsked) {
+    SetIni("ReducedWindow", "Left", "40");
+    SetIni("ReducedWindow", "Top", "60");
+    SetIni("ReducedWindow", "Right", "90");
+    EXPECT_EQ(MakeWindow()->pos(), QPoint(0, 0));
+    ProgramSettings().Update([](SettingsValues& values) { values.useLastReducedPosition = true; });
+    auto window = MakeWindow();
+    EXPECT_EQ(window->pos(), QPoint(40, 60));
+    EXPECT_EQ(window->ReducedRect().left, 40);
+}
+
+TEST_F(Dlg2ndMonTest, ClosingSavesTheReducedRectangleOnlyWhileReduced) {
+    auto window = MakeWindow();
+    window->show();
+    window->move(25, 35);
+    window->close();
+    EXPECT_EQ(Ini("ReducedWindow", "Left"), "25");
+    EXPECT_EQ(Ini("ReducedWindow", "Top"), "35");
+    EXPECT_EQ(Ini("ReducedWindow", "Right"), std::to_string(25 + window->width()));
+    EXPECT_EQ(Ini("ReducedWindow", "Bottom"), std::to_string(35 + window->height()));
+
+    C2ndMonConfig maximised = window->AppliedConfig();
+    maximised.m_displayMode = 1;
+    window->ApplyDisplayConfig(maximised);
+    window->show();
+    window->close();
+    EXPECT_EQ(Ini("ReducedWindow", "Left"), "25");
+    EXPECT_EQ(Ini("ReducedWindow", "Right"), std::to_string(25 + window->ReducedRect().Width()));
+}
+
+TEST_F(Dlg2ndMonTest, NoDragStripHidesTheCloseButton) {
+    ProgramSettings().Update([](SettingsValues& values) { values.reducedHandleHeight = 0; });
+    auto window = MakeWindow();
+    window->show();
+    window->SetScreenMode(1);
+    window->SetScreenMode(0);
+    EXPECT_FALSE(CloseButton(*window)->isVisible());
+    EXPECT_EQ(window->Layout().listRect.top, 0);
+}
+
+TEST_F(Dlg2ndMonTest, FullScreenOnAMissingMonitorTakesTheMaximumPlacement) {
+    auto window = MakeWindow();
+    window->SetScreenMode(3);
+    EXPECT_EQ(window->ScreenMode(), 1);
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window->geometry(), primary.adjusted(0, 0, 0, -30));
+    EXPECT_NE(LogText().find("Can't get information on Monitor 2 !"), std::string::npos) << LogText();
+}
+
+TEST_F(Dlg2ndMonTest, TheCloseButtonFadesTheWindowOutAndHidesIt) {
+    auto window = MakeWindow();
+    window->show();
+    QTest::mouseClick(CloseButton(*window), Qt::LeftButton);
+    EXPECT_TRUE(window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 2000);
+    EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0);
+    // Nothing else changes: shown again, it is where it was.
+    EXPECT_EQ(window->ScreenMode(), 0);
+}
+
+TEST_F(Dlg2ndMonTest, ADoubleClickAsksForTheDisplaySettings) {
+    auto window = MakeWindow();
+    window->show();
+    QSignalSpy asked(window.get(), &CDlg2ndMon::showDisplaySettingsRequested);
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(100, 200));
+    EXPECT_EQ(asked.count(), 1);
+}
+
+} // namespace

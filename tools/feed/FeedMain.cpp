@@ -1,0 +1,149 @@
+// brevane-feed: serves result lines on 127.0.0.1 as the timing software would, so that Brevane
+// can be shown, tested and measured without it.
+
+#include "FeedServer.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void RequestStop(int) {
+    g_stop = true;
+}
+
+const char* kUsage =
+    R"(Usage: brevane-feed [--port N] [--race [--speed X] | --replay FILE [--rate N] | --burst N]
+                    [--loop] [--seed N]
+
+A stand-in for the timing software: a TCP server on 127.0.0.1 that sends result lines, each ended
+by a line feed, to every client that connects. Stop it with Ctrl-C.
+
+  --port N       listen on port N (default 7931)
+  --race         a generated live race meeting (the default): every client joins the same race
+                 clock, started with the server
+  --speed X      race seconds per real second (default 1; 10 plays it ten times faster)
+  --replay FILE  the lines of FILE, from each client's connection on, bytes as they are (an empty
+                 line in the file makes the client close and reconnect)
+  --rate N       replay lines per second (default 10; 0: as fast as possible)
+  --loop         start again at the end (the race with the next seed, after a 10 s pause)
+  --burst N      N result lines of the race as fast as the socket takes them, then close that
+                 client (for benchmarks)
+  --seed N       the race's random seed (default 7931); the same seed gives the same lines
+
+The generated meeting: a 10KM (4 laps of 2.5 km, 250 competitors, start at 0:30) and a 5KM (2 laps,
+150 competitors, start at 1:30).
+  kq06 lines    a competitor passing the split, detector 10, 0.5 km into each lap
+  RES:1 lines   a competitor crossing the finish line, detector 20, with the gaps to the first
+                and to the previous competitor; payload fields 1 and 2 carry a serial number and
+                the time of day, user field 1 the licence, user field 2 the town, the extra AVG
+                the average speed
+  NFO:8 lines   every 5 s, each race with its running time (00:00:00 before its start)
+  NFO:30 line   once, at the start
+  [PODIUM]      5 s after a race's last finisher: its first three men, then its first three women
+  POD:0..POD:5  10 s later, the same six as podium lines
+Status values: 2 a detection (split or lap), 3 the competitor's last lap (finished), 1 a time
+correction: the finish-line line sent just before was 1 to 3 s too slow and this line puts it
+right. About 3 in 100 lines are sent twice, a moment apart.
+)";
+
+bool ParseNumber(const char* text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return true;
+}
+
+void ApplyNumber(const std::string& option, double number, FeedOptions& options) {
+    if (option == "--port") {
+        options.port = static_cast<int>(number);
+    } else if (option == "--rate") {
+        options.rate = number;
+    } else if (option == "--speed") {
+        options.speed = number;
+    } else if (option == "--burst") {
+        options.mode = FeedMode::Burst;
+        options.burstLines = static_cast<long long>(number);
+    } else {
+        options.seed = static_cast<std::uint32_t>(number);
+    }
+}
+
+// Fills options from the command line; false with a message on stderr for a bad one.
+bool ParseOptions(int argc, char** argv, FeedOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        double number = 0;
+        auto numberArgument = [&]() {
+            if (!hasValue || !ParseNumber(argv[i + 1], number) || number < 0) {
+                std::fprintf(stderr, "brevane-feed: %s needs a number of 0 or more\n", option.c_str());
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        if (option == "--race") {
+            options.mode = FeedMode::Race;
+        } else if (option == "--loop") {
+            options.loop = true;
+        } else if (option == "--replay" && hasValue) {
+            options.mode = FeedMode::Replay;
+            options.replayFile = argv[++i];
+        } else if (option == "--port" || option == "--rate" || option == "--speed" || option == "--burst" ||
+                   option == "--seed") {
+            if (!numberArgument() || (option == "--port" && number > 65535) ||
+                (option == "--speed" && number == 0)) {
+                std::fprintf(stderr, "brevane-feed: %s %s is out of range\n", option.c_str(), argv[i]);
+                return false;
+            }
+            ApplyNumber(option, number, options);
+        } else {
+            std::fprintf(stderr, "brevane-feed: unknown or incomplete option %s (see --help)\n",
+                         option.c_str());
+            return false;
+        }
+    }
+    if (options.mode == FeedMode::Replay && !ReadLines(options.replayFile, options.replayLines)) {
+        std::fprintf(stderr, "brevane-feed: cannot read %s\n", options.replayFile.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    FeedOptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        return 2;
+    }
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    return RunFeedServer(options, g_stop) ? 0 : 1;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "intake/FeedGenerator.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class FeedMode {
+    Replay,
+    Race,
+    Burst,
+};
+
+struct FeedOptions {
+    FeedMode mode = FeedMode::Race;
+    int port = 7931;
+    std::string replayFile;
+    std::vector<std::string> replayLines;
+    double rate = 10.0; // replay lines per second, 0: as fast as possible
+    bool loop = false;
+    double speed = 1.0; // race time per second of real time
+    long long burstLines = 0;
+    std::uint32_t seed = 7931;
+};
+
+// Serves every client that connects on 127.0.0.1 until `stop` is set; each client in a thread of
+// its own. Prints one line per client connected and disconnected. False when it cannot listen.
+bool RunFeedServer(const FeedOptions& options, const std::atomic<bool>& stop);
