@@ -2,7 +2,9 @@
 
 #include "base/Windows1252.h"
 #include "config/Log.h"
-#include "intake/ConnectionSettings.h"
+#include "config/Settings.h"
+#include "intake/WindowMessages.h"
+#include "results/DelayedDisplay.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/TrayIcons.h"
 #include "ui/TrayTexts.h"
@@ -56,7 +58,7 @@ void CMainFrame::Create() {
         WriteLog(0, "No notification area found: the tray menu opens with a right-click on the display "
                     "window");
     }
-    OnConnectionState(IDI_NOT_CONNECTED);
+    OnConnectionState(CONNECTION_NOT_CONNECTED);
     if (m_trayIcon) {
         m_trayIcon->show();
     }
@@ -143,7 +145,7 @@ void CMainFrame::OnCommand(int command) {
         break;
     case ID_TRAY_CLEAR_RESULTS:
         EnsureWindows();
-        m_displayWindow->ClearList();
+        m_displayWindow->State().ClearList();
         break;
     case ID_TRAY_EXIT:
         Shutdown();
@@ -157,13 +159,23 @@ void CMainFrame::OnCommand(int command) {
 }
 
 void CMainFrame::OnConnectionState(int state) {
-    m_connected = state == IDI_CONNECTED;
-    const CConnectionSettings& settings = ConnectionSettings();
-    const std::string tip = TrayToolTip(state, settings.Host(), settings.Port());
+    m_connected = state == CONNECTION_CONNECTED;
+    const SettingsValues settings = ProgramSettings().Values();
+    const std::string tip = TrayToolTip(state, settings.host, settings.port);
     // The log keeps the connection history; operators and tests read it there.
     WriteLog(100, "Tray: %s", tip.c_str());
-    const int icon = state == IDI_CONNECTED || state == IDI_CONNECTING ? state : IDI_NOT_CONNECTED;
-    SetTrayState(icon, FromCp1252(tip));
+    SetTrayState(TrayIconFor(state), FromCp1252(tip));
+}
+
+void CMainFrame::OnLine(int message, const std::string& line) {
+    if (!m_displayWindow) {
+        return;
+    }
+    if (message == WM_INFO_LINE) {
+        m_displayWindow->State().OnInfoLine(line);
+    } else {
+        m_displayWindow->State().OnResultLine(line);
+    }
 }
 
 void CMainFrame::SetTrayState(int iconId, const QString& toolTip) {
@@ -188,6 +200,8 @@ void CMainFrame::EnsureWindows() {
         m_displayWindow->installEventFilter(this);
         connect(m_displayWindow.get(), &CDlg2ndMon::showDisplaySettingsRequested, this,
                 &CMainFrame::OnShowDisplaySettings);
+        connect(m_displayWindow.get(), &CDlg2ndMon::informationChoicesChanged, this,
+                &CMainFrame::OnRefreshInformationChoices);
     }
 }
 
@@ -201,13 +215,13 @@ void CMainFrame::ToggleDisplayWindow() {
 
 void CMainFrame::FlushDelayedResults() {
     if (m_displayWindow) {
-        m_displayWindow->FlushDelayedResults(0);
+        m_displayWindow->State().FlushDelayedResults(FLUSH_DUE);
     }
 }
 
 void CMainFrame::Shutdown() {
     if (m_displayWindow) {
-        m_displayWindow->ReleaseDisplayContent();
+        m_displayWindow->State().ReleaseDisplayContent();
         m_displayWindow->SaveReducedWindow();
         m_displayWindow.reset();
     }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
 
 class CDlg2ndMon;
 class QAction;
@@ -34,8 +35,10 @@ public:
 
     // A command of the tray menu (or the double-click's), by number.
     void OnCommand(int command);
-    // The connection thread's state report.
+    // The connection thread's reports: its state, and each line it read (WM_RESULT_LINE or
+    // WM_INFO_LINE), which goes to the display window or is dropped when there is none.
     void OnConnectionState(int state);
+    void OnLine(int message, const std::string& line);
     // The display window's requests to its frame.
     void OnShowDisplaySettings();
     void OnRefreshInformationChoices();

@@ -6,8 +6,11 @@
 #include "config/IniStore.h"
 #include "config/Settings.h"
 #include "config/SingleInstance.h"
+#include "intake/ConnectionClient.h"
+#include "intake/RaceFilters.h"
 #include "ui/AboutDlg.h"
 #include "ui/MainFrame.h"
+#include "ui/QtConnectionSink.h"
 #include "ui/UserPrompts.h"
 
 #include <QApplication>
@@ -38,6 +41,9 @@ std::string AlreadyStartedMessage(const std::string& programFolder) {
 CPavixApp::CPavixApp(StartOptions options) : m_options(options) {}
 
 CPavixApp::~CPavixApp() {
+    // The thread posts to the frame through the sink: it ends before either goes.
+    StopConnectionThread();
+    SetConnectionSink(nullptr);
     SetMainFrame(nullptr);
 }
 
@@ -80,12 +86,16 @@ bool CPavixApp::AcquireGuard() {
 
 void CPavixApp::LoadFilters() {
     // Reads and writes back the start-up keys, writes the log's banner, then hands the filters over.
-    RunSettingsStartup(FilterSettingsHooks{});
+    RunSettingsStartup(RaceFilterHooks());
 }
 
 void CPavixApp::StartDemoFeed() {}
 
-void CPavixApp::StartConnection() {}
+void CPavixApp::StartConnection() {
+    m_connectionSink = std::make_unique<CQtConnectionSink>(*m_mainFrame);
+    SetConnectionSink(m_connectionSink.get());
+    StartConnectionThread();
+}
 
 void CPavixApp::OnAppAbout() {
     if (m_about) {

@@ -8,6 +8,7 @@
 
 class CAboutDlg;
 class CMainFrame;
+class CQtConnectionSink;
 
 // How the program was started.
 struct StartOptions {
@@ -40,6 +41,7 @@ private:
 
     StartOptions m_options;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<CQtConnectionSink> m_connectionSink;
     QPointer<CAboutDlg> m_about;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/TrayIcons.h"
 
+#include "intake/WindowMessages.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -70,6 +72,17 @@ QPixmap DrawTrayIcon(int iconId, int size) {
         break;
     }
     return pixmap;
+}
+
+int TrayIconFor(int state) {
+    switch (state) {
+    case CONNECTION_CONNECTED:
+        return IDI_CONNECTED;
+    case CONNECTION_CONNECTING:
+        return IDI_CONNECTING;
+    default:
+        return IDI_NOT_CONNECTED;
+    }
 }
 
 QIcon TrayIcon(int iconId) {

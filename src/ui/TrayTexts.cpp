@@ -1,6 +1,6 @@
 #include "ui/TrayTexts.h"
 
-#include "ui/TrayIcons.h"
+#include "intake/WindowMessages.h"
 
 #include <array>
 #include <cstdio>
@@ -25,9 +25,9 @@ constexpr TextPair kConnecting{"Connexion \xE0 %s sur le port %d", "Connecting t
 
 std::string StateText(int state, const std::string& host, int port) {
     const TextPair* format = nullptr;
-    if (state == IDI_CONNECTED) {
+    if (state == CONNECTION_CONNECTED) {
         format = &kConnected;
-    } else if (state == IDI_CONNECTING) {
+    } else if (state == CONNECTION_CONNECTING) {
         format = &kConnecting;
     } else {
         return std::string(Tr(kNotConnected));

@@ -170,7 +170,8 @@ TEST_F(EndToEndTest, FirstStartWritesEveryStartupKeyAndTheBanner) {
 }
 
 TEST_F(EndToEndTest, ResultsFlowFromTheServerToTheScreenAndTheLog) {
-    CLoopbackServer server;
+    auto timingSoftware = std::make_unique<CLoopbackServer>();
+    CLoopbackServer& server = *timingSoftware;
     WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n");
     auto brevane = Start();
     ASSERT_TRUE(server.Accept(10s));
@@ -197,8 +198,9 @@ TEST_F(EndToEndTest, ResultsFlowFromTheServerToTheScreenAndTheLog) {
                                    "Dealing with POD: result: [POD:1]"},
                                   podiumFrom));
 
+    // The timing software stops: the connection ends and no new one is accepted.
     const std::size_t stopFrom = Log().size();
-    server.DropClient();
+    timingSoftware.reset();
     EXPECT_TRUE(WaitForLogInOrder({"Tray: " + kNotConnected}, stopFrom));
 
     const auto exitTime = ExitThroughTrayMenu(*brevane);

@@ -1,6 +1,6 @@
 // The hidden main frame on the offscreen platform, which has no notification area: the tray menu
 // then opens from the display window, and everything else behaves as with a tray.
-#include "intake/ConnectionSettings.h"
+#include "intake/WindowMessages.h"
 #include "support/LanguageScope.h"
 #include "support/SettingsSandbox.h"
 #include "ui/AboutDlg.h"
@@ -32,14 +32,10 @@ QAction* ActionFor(QMenu* menu, int command) {
 class MainFrameTest : public ::testing::Test {
 protected:
     MainFrameTest() {
-        ConnectionSettings().Reset();
         ProgramSettings().Update([](SettingsValues& values) { values.logLevel = 100; });
         m_frame.Create();
     }
-    ~MainFrameTest() override {
-        m_frame.TrayMenu()->hide();
-        ConnectionSettings().Reset();
-    }
+    ~MainFrameTest() override { m_frame.TrayMenu()->hide(); }
 
     // Opens the menu as a click would, so its items are brought up to date, and closes it again.
     QMenu* RefreshedMenu() {
@@ -90,14 +86,14 @@ TEST_F(MainFrameTest, ConnectionItemIsGreyedWhileItsDialogRuns) {
 }
 
 TEST_F(MainFrameTest, ConnectionStateSetsTheToolTipAndTheConnectedValue) {
-    ConnectionSettings().SetHost("timing-pc");
+    ProgramSettings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
     EXPECT_EQ(m_frame.ToolTip(), "Brevane - Not connected");
 
-    m_frame.OnConnectionState(IDI_CONNECTED);
+    m_frame.OnConnectionState(CONNECTION_CONNECTED);
     EXPECT_TRUE(m_frame.IsConnected());
     EXPECT_EQ(m_frame.ToolTip(), "Brevane - Connected to timing-pc on port 7931");
 
-    m_frame.OnConnectionState(IDI_CONNECTING);
+    m_frame.OnConnectionState(CONNECTION_CONNECTING);
     EXPECT_FALSE(m_frame.IsConnected());
     EXPECT_EQ(m_frame.ToolTip(), "Brevane - Connecting to timing-pc on port 7931");
 

@@ -1,5 +1,6 @@
 // What the notification area shows: the tooltips of each connection state and the three icons.
 #include "support/LanguageScope.h"
+#include "intake/WindowMessages.h"
 #include "ui/TrayIcons.h"
 #include "ui/TrayTexts.h"
 
@@ -17,13 +18,15 @@ TEST(TrayToolTipTest, NamesTheStateInTheProgramLanguage) {
         std::string expected;
     };
     const Case cases[] = {
-        {"connected", Language::English, IDI_CONNECTED, "Brevane - Connected to timing-pc on port 7931"},
-        {"connecting", Language::English, IDI_CONNECTING, "Brevane - Connecting to timing-pc on port 7931"},
-        {"not connected", Language::English, IDI_NOT_CONNECTED, "Brevane - Not connected"},
+        {"connected", Language::English, CONNECTION_CONNECTED,
+         "Brevane - Connected to timing-pc on port 7931"},
+        {"connecting", Language::English, CONNECTION_CONNECTING,
+         "Brevane - Connecting to timing-pc on port 7931"},
+        {"not connected", Language::English, CONNECTION_NOT_CONNECTED, "Brevane - Not connected"},
         {"unknown state", Language::English, 0, "Brevane - Not connected"},
-        {"connected, French", Language::French, IDI_CONNECTED,
+        {"connected, French", Language::French, CONNECTION_CONNECTED,
          "Brevane - Connect\xE9 \xE0 timing-pc sur le port 7931"},
-        {"connecting, French", Language::French, IDI_CONNECTING,
+        {"connecting, French", Language::French, CONNECTION_CONNECTING,
          "Brevane - Connexion \xE0 timing-pc sur le port 7931"},
         {"not connected, French", Language::French, 134, "Brevane - Non connect\xE9"},
     };
@@ -37,7 +40,7 @@ TEST(TrayToolTipTest, NamesTheStateInTheProgramLanguage) {
 TEST(TrayToolTipTest, IsCutAt127Characters) {
     LanguageScope language(Language::English);
     const std::string host(200, 'h');
-    const std::string tip = TrayToolTip(IDI_CONNECTED, host, 7931);
+    const std::string tip = TrayToolTip(CONNECTION_CONNECTED, host, 7931);
     EXPECT_EQ(tip.size(), 127u);
     EXPECT_EQ(tip, ("Brevane - Connected to " + host).substr(0, 127));
 }
