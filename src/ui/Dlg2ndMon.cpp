@@ -13,6 +13,8 @@
 #include "config/IniStore.h"
 #include "config/Log.h"
 #include "config/Settings.h"
+#include "display/DibImage.h"
+#include "display/ImageLoader.h"
 #include "display/Monitors.h"
 #include "display/ScreenColours.h"
 #include "display/ScreenMode.h"
@@ -71,8 +73,12 @@ QTimer* CDlg2ndMon::MakeTimer(int id, int intervalMs) {
 }
 
 void CDlg2ndMon::RunStartup() {
+    m_config.LoadDisplayConfig({});
     RestoreReducedRect();
     ApplyDisplayConfig(m_config);
+    if (!m_config.m_sponsorFile.empty()) {
+        LoadSponsorImage(m_config.m_sponsorFile);
+    }
     m_endOfListTimer->start();
     m_settingsTimer->start();
     ApplyDisplayConfig(m_config);
@@ -92,10 +98,26 @@ void CDlg2ndMon::RestoreReducedRect() {
 }
 
 void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
+    if (config.m_sponsorFile != m_config.m_sponsorFile) {
+        m_sponsorImage.reset();
+        if (!config.m_sponsorFile.empty()) {
+            LoadSponsorImage(config.m_sponsorFile);
+        }
+    }
     SetScreenMode(config.m_displayMode);
     m_config = config;
     UpdateLayout();
     update();
+    m_config.SaveDisplayConfig({});
+}
+
+void CDlg2ndMon::LoadSponsorImage(const std::string& file) {
+    // The configuration holds the name as Windows-1252 text; the file system wants UTF-8.
+    if (std::optional<DibImage> image = LoadImageFile(Cp1252ToUtf8(file))) {
+        m_sponsorImage = std::make_shared<const DibImage>(std::move(*image));
+    } else {
+        m_sponsorImage.reset();
+    }
 }
 
 void CDlg2ndMon::UpdateLayout() {
@@ -219,6 +241,10 @@ void CDlg2ndMon::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
 }
 
+void CDlg2ndMon::OnInfoLine(const QByteArray& line) {
+    m_state->OnInfoLine(std::string_view(line.constData(), static_cast<size_t>(line.size())));
+}
+
 void CDlg2ndMon::wheelEvent(QWheelEvent* event) {
     // One notch turns as many rows as the desktop scrolls text by; turning away from the user
     // goes back towards older results.
@@ -264,6 +290,7 @@ void CDlg2ndMon::RefillInformationChoices() {
 }
 
 void CDlg2ndMon::ReleaseSponsorImage() {
+    m_sponsorImage.reset();
     update(ToQRect(m_layout.sponsorRect));
 }
 

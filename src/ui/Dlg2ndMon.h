@@ -11,6 +11,7 @@
 #include "results/DisplayHost.h"
 #include "results/DisplayState.h"
 
+class DibImage;
 class QPropertyAnimation;
 class QPushButton;
 class QTimer;
@@ -48,6 +49,7 @@ public:
     void ApplyDisplayConfig(const C2ndMonConfig& config);
     const C2ndMonConfig& AppliedConfig() const { return m_config; }
     const CWindowLayout& Layout() const { return m_layout; }
+    bool HasSponsorImage() const { return m_sponsorImage != nullptr; }
 
     // Keeps the window's rectangle in section "ReducedWindow" when the applied configuration is
     // reduced; a maximised or full-screen window leaves the saved rectangle alone.
@@ -56,6 +58,11 @@ public:
     CDisplayState& State() { return *m_state; }
     const CDisplayState& State() const { return *m_state; }
     bool IsListVisible() const { return m_listVisible; }
+
+public slots:
+    // One information line from the connection, as Windows-1252 bytes. Reachable as a queued
+    // call from another thread; lines are handled in the order they were posted.
+    void OnInfoLine(const QByteArray& line);
 
 signals:
     // A double-click on the window: the shell opens the display settings.
@@ -92,6 +99,7 @@ private:
     void RefreshInformationScreen();
     void RunStartup();
     void RestoreReducedRect();
+    void LoadSponsorImage(const std::string& file);
     void UpdateLayout();
     void CreateCloseButton();
     void FadeOut();
@@ -102,6 +110,7 @@ private:
     int m_handleHeight = 0;
     C2ndMonConfig m_config;
     CWindowLayout m_layout;
+    std::shared_ptr<const DibImage> m_sponsorImage;
     std::unique_ptr<CDisplayState> m_state;
     bool m_listVisible = false;
     QPushButton* m_closeButton = nullptr;

@@ -1,4 +1,5 @@
 #include "support/DisplayWindowFixture.h"
+#include "support/ImageFixtures.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -112,6 +113,58 @@ TEST_F(Dlg2ndMonTest, ADoubleClickAsksForTheDisplaySettings) {
     QSignalSpy asked(window.get(), &CDlg2ndMon::showDisplaySettingsRequested);
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(100, 200));
     EXPECT_EQ(asked.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class DisplayStartupTest : public DisplayWindowFixture {
+protected:
+    std::string WriteSponsor(const std::string& name) {
+        const std::string path = sandbox.Folder().File(name);
+        fixtures::WriteFile(path, fixtures::JpegBytes(fixtures::Samples::Filled(64, 16, {200, 30, 30})));
+        return path;
+    }
+};
+
+TEST_F(DisplayStartupTest, TheStoredConfigurationIsAppliedAndWrittenBack) {
+    SetIni("2Mon", "Global.Lines", "8");
+    SetIni("2Mon", "Global.SponsorHeight", "101");
+    SetIni("2Mon", "Global.BSponsorBottom", "1");
+    SetIni("2Mon", "DisplayMode", "1");
+    auto window = MakeWindow();
+    EXPECT_EQ(window->ScreenMode(), 1);
+    EXPECT_EQ(window->AppliedConfig().m_lines, 8);
+    const Rect client = ToRect(window->rect());
+    EXPECT_EQ(window->Layout().listRect.bottom, client.bottom - 101);
+    EXPECT_EQ(window->Layout().sponsorRect.top, client.bottom - 100);
+    EXPECT_EQ(window->State().ItemHeight(), (client.Height() - 101) / 8);
+    // Every key of the configuration is in the file after start-up, not only those read.
+    EXPECT_EQ(Ini("2Mon", "Global.Font"), window->AppliedConfig().m_font);
+    EXPECT_NE(Ini("2Mon", "TopLeft.Format"), "<missing>");
+}
+
+TEST_F(DisplayStartupTest, TheSponsorImageFollowsTheConfiguredFile) {
+    const std::string good = WriteSponsor("sponsor.jpg");
+    const std::string corrupt = sandbox.Folder().File("corrupt.jpg");
+    WriteFileText(corrupt, std::string("\xFF\xD8\xFF\xE0 not really a picture", 24));
+    SetIni("2Mon", "Global.SponsorFile", good);
+    auto window = MakeWindow();
+    EXPECT_TRUE(window->HasSponsorImage());
+
+    C2ndMonConfig config = window->AppliedConfig();
+    struct Step {
+        std::string file;
+        bool image;
+    } steps[] = {{corrupt, false}, {"", false}, {good, true}, {sandbox.Folder().File("missing.jpg"), false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.file);
+        config.m_sponsorFile = step.file;
+        window->ApplyDisplayConfig(config);
+        EXPECT_EQ(window->HasSponsorImage(), step.image);
+        EXPECT_EQ(Ini("2Mon", "Global.SponsorFile"), step.file.empty() ? "" : step.file);
+    }
 }
 
 } // namespace
