@@ -1,5 +1,10 @@
 #include "support/DisplayWindowFixture.h"
 #include "support/ImageFixtures.h"
+#include "support/ResultRecords.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -164,6 +169,72 @@ TEST_F(DisplayStartupTest, TheSponsorImageFollowsTheConfiguredFile) {
         window->ApplyDisplayConfig(config);
         EXPECT_EQ(window->HasSponsorImage(), step.image);
         EXPECT_EQ(Ini("2Mon", "Global.SponsorFile"), step.file.empty() ? "" : step.file);
+    }
+}
+
+} // namespace
+
+namespace {
+
+class DisplayEventsTest : public DisplayWindowFixture {};
+
+TEST_F(DisplayEventsTest, InformationLinesArriveAsQueuedCallsInOrder) {
+    auto window = MakeWindow();
+    QSignalSpy refill(window.get(), &CDlg2ndMon::informationChoicesChanged);
+    for (const char* line : {"NFO:8 10KM\\00:12:30", "NFO:8 10KM\\00:12:30\\5KM\\00:00:00"}) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "OnInfoLine", Qt::QueuedConnection,
+                                              Q_ARG(QByteArray, QByteArray(line))));
+    }
+    EXPECT_EQ(refill.count(), 0);
+    QTRY_COMPARE(refill.count(), 2);
+    EXPECT_EQ(window->State().RaceInformation().RaceCount(), 2);
+}
+
+TEST_F(DisplayEventsTest, TheRefreshTimerRunsOnlyOnInformationScreens) {
+    auto window = MakeWindow();
+    auto* refresh = window->findChild<QTimer*>(QString("timer%1").arg(CDlg2ndMon::kRefreshTimerId));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->interval(), 250);
+    EXPECT_FALSE(refresh->isActive());
+    window->State().SetInfoMode(2);
+    EXPECT_TRUE(refresh->isActive());
+    window->State().SetInfoMode(1);
+    EXPECT_FALSE(refresh->isActive());
+
+    for (auto [id, interval] :
+         {std::pair{CDlg2ndMon::kEndOfListTimerId, 1000}, {CDlg2ndMon::kSettingsTimerId, 5000}}) {
+        auto* timer = window->findChild<QTimer*>(QString("timer%1").arg(id));
+        ASSERT_NE(timer, nullptr) << id;
+        EXPECT_TRUE(timer->isActive()) << id;
+        EXPECT_EQ(timer->interval(), interval) << id;
+    }
+}
+
+TEST_F(DisplayEventsTest, TheWheelScrollsTheListByHand) {
+    auto window = MakeWindow();
+    window->show();
+    for (int i = 0; i < 12; ++i) {
+        window->State().AddTagList(MakeResult(i, "0:40:0" + std::to_string(i % 10)));
+    }
+    const int newestTop = 12 - window->State().Lines();
+    ASSERT_EQ(window->State().Results().TopIndex(), newestTop);
+    const int step = QApplication::wheelScrollLines();
+
+    struct Turn {
+        int delta;
+        int expectedTop;
+    } turns[] = {
+        {120, std::max(0, newestTop - step)},
+        {120 * 10, 0},
+        {-120, std::min(step, newestTop)},
+        {-120 * 10, newestTop},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.delta);
+        QWheelEvent wheel(QPointF(50, 100), window->mapToGlobal(QPointF(50, 100)), {}, QPoint(0, turn.delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.get(), &wheel);
+        EXPECT_EQ(window->State().Results().TopIndex(), turn.expectedTop);
     }
 }
 
