@@ -141,6 +141,7 @@ void CDlg2ndMon::SaveReducedWindow() {
 
 void CDlg2ndMon::closeEvent(QCloseEvent* event) {
     SaveReducedWindow();
+    m_state->ReleaseDisplayContent();
     QWidget::closeEvent(event);
 }
 
@@ -241,8 +242,20 @@ void CDlg2ndMon::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
 }
 
+namespace {
+
+std::string_view View(const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+} // namespace
+
+void CDlg2ndMon::OnResultLine(const QByteArray& line) {
+    m_state->OnResultLine(View(line));
+}
+
 void CDlg2ndMon::OnInfoLine(const QByteArray& line) {
-    m_state->OnInfoLine(std::string_view(line.constData(), static_cast<size_t>(line.size())));
+    m_state->OnInfoLine(View(line));
 }
 
 void CDlg2ndMon::wheelEvent(QWheelEvent* event) {

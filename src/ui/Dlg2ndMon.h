@@ -60,8 +60,10 @@ public:
     bool IsListVisible() const { return m_listVisible; }
 
 public slots:
-    // One information line from the connection, as Windows-1252 bytes. Reachable as a queued
-    // call from another thread; lines are handled in the order they were posted.
+    // One received line from the connection, as Windows-1252 bytes. Reachable as a queued call
+    // from another thread; lines are handled in the order they were posted.
+    void OnResultLine(const QByteArray& line);
+    // One information line ("NFO..."), the same way.
     void OnInfoLine(const QByteArray& line);
 
 signals:

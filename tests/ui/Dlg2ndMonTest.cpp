@@ -239,3 +239,43 @@ TEST_F(DisplayEventsTest, TheWheelScrollsTheListByHand) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts the window's paints and the areas they cover.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            area = area.united(static_cast<QPaintEvent*>(event)->rect());
+        }
+        return false;
+    }
+    int paints = 0;
+    QRect area;
+};
+
+TEST_F(DisplayEventsTest, ABurstOfLinesRepaintsTheListOnce) {
+    auto window = MakeWindow();
+    window->show();
+    QTRY_VERIFY(window->isVisible());
+    QApplication::processEvents();
+    PaintCounter counter;
+    window->installEventFilter(&counter);
+
+    for (int i = 0; i < 30; ++i) {
+        const std::string line = ResultLine(200 + i, "00:20:00", 2);
+        QMetaObject::invokeMethod(window.get(), "OnResultLine", Qt::QueuedConnection,
+                                  Q_ARG(QByteArray, QByteArray::fromStdString(line)));
+    }
+    QTRY_COMPARE(window->State().Results().Count(), 30);
+    QTRY_COMPARE(counter.paints, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    // Only the list was repainted, not the drag strip or the sponsor band.
+    EXPECT_EQ(counter.area, ToQRect(window->Layout().listRect));
+    EXPECT_TRUE(window->IsListVisible());
+}
+
+} // namespace
