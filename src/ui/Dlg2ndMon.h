@@ -7,9 +7,12 @@
 
 #include "base/Rect.h"
 #include "config/DisplayConfig.h"
+#include "display/FlagImages.h"
+#include "display/ScreenPainter.h"
 #include "display/WindowLayout.h"
 #include "results/DisplayHost.h"
 #include "results/DisplayState.h"
+#include "ui/QtCanvasCache.h"
 
 class DibImage;
 class QPropertyAnimation;
@@ -59,6 +62,10 @@ public:
     const CDisplayState& State() const { return *m_state; }
     bool IsListVisible() const { return m_listVisible; }
 
+    // Paints the whole window as it is now: the screen of the information mode, then the sponsor
+    // band.
+    void Paint(Canvas& canvas);
+
 public slots:
     // One received line from the connection, as Windows-1252 bytes. Reachable as a queued call
     // from another thread; lines are handled in the order they were posted.
@@ -97,6 +104,7 @@ private:
     void ShowWarning(std::string_view text) override;
     bool IsAltHeldOverWindow() const override;
 
+    void PaintVisibleLines(Canvas& canvas, const CScreenFrame& frame, const CLineStyle& lineStyle);
     QTimer* MakeTimer(int id, int intervalMs);
     void RefreshInformationScreen();
     void RunStartup();
@@ -113,6 +121,8 @@ private:
     C2ndMonConfig m_config;
     CWindowLayout m_layout;
     std::shared_ptr<const DibImage> m_sponsorImage;
+    CFlagImages m_flagImages{FlagFolder()};
+    CQtCanvasCache m_canvasCache;
     std::unique_ptr<CDisplayState> m_state;
     bool m_listVisible = false;
     QPushButton* m_closeButton = nullptr;
