@@ -38,6 +38,37 @@ bool HasNonZeroWholePart(const char* first, const char* end) {
     return false;
 }
 
+// The usual short numbers ("12.5") without the general algorithm: with at most 15 digits the
+// digits and the power of ten are exact doubles, and one division rounds correctly. Returns the
+// end of the number, or null when the general reader is needed.
+const char* ReadShortDecimal(const char* first, const char* last, double& value) {
+    constexpr int kMaxDigits = 15;
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    long long digits = 0;
+    int count = 0;
+    int fractionDigits = 0;
+    const char* p = first;
+    const auto take = [&](char digit) {
+        if (++count <= kMaxDigits) {
+            digits = digits * 10 + (digit - '0');
+        }
+    };
+    for (; p != last && IsDigit(*p); ++p) {
+        take(*p);
+    }
+    if (p != last && *p == '.') {
+        for (++p; p != last && IsDigit(*p); ++p, ++fractionDigits) {
+            take(*p);
+        }
+    }
+    if (count == 0 || count > kMaxDigits) {
+        return nullptr; // no digit at all, or too many for the short way
+    }
+    value = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
+    return p;
+}
+
 } // namespace
 
 bool ReadLeadingInt(std::string_view& text, int& value) {
@@ -68,17 +99,21 @@ bool ReadLeadingDecimal(std::string_view& text, double& value) {
     const size_t i = SkipBlanksAndSign(text, negative);
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
-    // A second sign is no number; from_chars would take "+-1" as -1 otherwise.
-    if (first == last || *first == '-' || *first == '+') {
+    // Only digits and a point: no second sign, and no "inf" or "nan" words.
+    if (first == last || !(IsDigit(*first) || *first == '.')) {
         return false;
     }
     double number = 0.0;
-    const auto [end, error] = std::from_chars(first, last, number, std::chars_format::fixed);
-    if (error == std::errc::invalid_argument) {
-        return false;
-    }
-    if (error == std::errc::result_out_of_range) {
-        number = HasNonZeroWholePart(first, end) ? std::numeric_limits<double>::max() : 0.0;
+    const char* end = ReadShortDecimal(first, last, number);
+    if (end == nullptr) {
+        const std::from_chars_result result = std::from_chars(first, last, number, std::chars_format::fixed);
+        end = result.ptr;
+        if (result.ec == std::errc::invalid_argument) {
+            return false;
+        }
+        if (result.ec == std::errc::result_out_of_range) {
+            number = HasNonZeroWholePart(first, end) ? std::numeric_limits<double>::max() : 0.0;
+        }
     }
     value = negative ? -number : number;
     text.remove_prefix(static_cast<size_t>(end - text.data()));

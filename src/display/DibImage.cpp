@@ -118,8 +118,10 @@ std::uint32_t DibImage::ImageSize() const {
 }
 
 ColorRef DibImage::PixelAt(std::int32_t x, std::int32_t y) const {
-    const std::uint8_t* row = Row(Height() - 1 - y);
-    const auto column = static_cast<std::size_t>(x);
+    return ColourInRow(Row(Height() - 1 - y), static_cast<std::size_t>(x));
+}
+
+ColorRef DibImage::ColourInRow(const std::uint8_t* row, std::size_t column) const {
     const int bits = BitCount();
     switch (bits) {
     case 24:
@@ -142,14 +144,26 @@ ColorRef DibImage::PixelAt(std::int32_t x, std::int32_t y) const {
 }
 
 std::vector<std::uint32_t> DibImage::ToArgb32() const {
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()));
-    for (std::int32_t y = 0; y < Height(); ++y) {
-        for (std::int32_t x = 0; x < Width(); ++x) {
-            const ColorRef colour = PixelAt(x, y);
-            pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(RedOf(colour)) << 16 |
-                             static_cast<std::uint32_t>(GreenOf(colour)) << 8 |
-                             static_cast<std::uint32_t>(BlueOf(colour)));
+    const std::int32_t width = Width();
+    const std::int32_t height = Height();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::uint32_t* out = pixels.data();
+    const int bytesPerPixel = BitCount() == 24 ? 3 : BitCount() == 32 ? 4 : 0;
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = Row(height - 1 - y);
+        if (bytesPerPixel != 0) {
+            // Sponsor pictures are 24-bit: their rows convert without a look at the depth per pixel.
+            for (std::int32_t x = 0; x < width; ++x, row += bytesPerPixel) {
+                *out++ = 0xFF000000u | static_cast<std::uint32_t>(row[2]) << 16 |
+                         static_cast<std::uint32_t>(row[1]) << 8 | row[0];
+            }
+            continue;
+        }
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+            const ColorRef colour = ColourInRow(row, x);
+            *out++ = 0xFF000000u | static_cast<std::uint32_t>(RedOf(colour)) << 16 |
+                     static_cast<std::uint32_t>(GreenOf(colour)) << 8 |
+                     static_cast<std::uint32_t>(BlueOf(colour));
         }
     }
     return pixels;

@@ -71,6 +71,7 @@ private:
     explicit DibImage(std::vector<std::uint8_t> block) : m_block(std::move(block)) {}
 
     std::uint32_t Field32(std::size_t offset) const;
+    ColorRef ColourInRow(const std::uint8_t* row, std::size_t column) const;
 
     std::vector<std::uint8_t> m_block;
 };

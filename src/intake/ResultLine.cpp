@@ -131,8 +131,11 @@ bool ReadLayout(std::string_view line, const Layout& layout, ResultFields& field
 } // namespace
 
 bool ReadDetectionLine(std::string_view line, ResultFields& fields) {
+    // A layout matches only lines carrying its own version tag, so the tag alone picks the one
+    // layout worth reading.
+    const std::string_view version = line.substr(0, line.find('\\')).substr(0, kShortFieldWidth);
     for (const Layout& layout : kDetectionLayouts) {
-        if (ReadLayout(line, layout, fields)) {
+        if (layout.version == version && ReadLayout(line, layout, fields)) {
             return true;
         }
     }

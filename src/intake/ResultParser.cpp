@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -133,9 +134,15 @@ void AppendUserFields(TagList& tags, const std::vector<std::string_view>& userFi
             *end++ = '0';
         }
         end = std::to_chars(end, key + sizeof key, number).ptr;
-        std::string& value = tags.Append(std::string_view(key, static_cast<size_t>(end - key)),
-                                         i < userFields.size() ? userFields[i] : std::string_view{});
-        std::replace(value.begin(), value.end(), kUserFieldBackslash, '\\');
+        const std::string_view keyword(key, static_cast<size_t>(end - key));
+        const std::string_view value = i < userFields.size() ? userFields[i] : std::string_view{};
+        if (value.find(kUserFieldBackslash) == std::string_view::npos) {
+            tags.Append(keyword, value);
+        } else {
+            std::string withBackslashes(value);
+            std::replace(withBackslashes.begin(), withBackslashes.end(), kUserFieldBackslash, '\\');
+            tags.Append(keyword, withBackslashes);
+        }
     }
 }
 
@@ -175,6 +182,26 @@ void AppendRanks(TagList& tags, const ResultFields& f) {
     }
 }
 
+// "%.1f", quickly for the usual distances. Away from a tie, the rounded product by ten rounds
+// to the same whole number of tenths as the exact value; ties and huge values take the exact way.
+size_t FormatTenths(double value, char* text, size_t size) {
+    const double tenths = std::fabs(value) * 10.0;
+    const double whole = std::floor(tenths);
+    if (tenths < 1e15 && std::fabs(tenths - whole - 0.5) > 1e-6) {
+        const long long rounded = static_cast<long long>(tenths - whole > 0.5 ? whole + 1 : whole);
+        char* p = text;
+        if (std::signbit(value)) {
+            *p++ = '-';
+        }
+        p = std::to_chars(p, text + size, rounded / 10).ptr;
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + rounded % 10);
+        return static_cast<size_t>(p - text);
+    }
+    return static_cast<size_t>(std::to_chars(text, text + size, value, std::chars_format::fixed, 1).ptr -
+                               text);
+}
+
 // Rows 13 to 28: the values of this detection.
 void AppendResult(TagList& tags, const ResultFields& f) {
     // In 64 bits, so that a pass clamped to the int range still gives pass - 1 and pass + 1.
@@ -182,9 +209,7 @@ void AppendResult(TagList& tags, const ResultFields& f) {
     AppendInt(tags, "PASS+1", static_cast<long long>(f.pass) + 1);
     AppendInt(tags, "PASS", f.pass);
     char distance[400]; // "%.1f" of the largest double
-    const auto end =
-        std::to_chars(distance, distance + sizeof distance, f.distance, std::chars_format::fixed, 1).ptr;
-    tags.Append("DIST", std::string_view(distance, static_cast<size_t>(end - distance)));
+    tags.Append("DIST", std::string_view(distance, FormatTenths(f.distance, distance, sizeof distance)));
     AppendRanks(tags, f);
     tags.Append("SEX", f.sex);
     tags.Append("SCAT", f.categoryShort);
@@ -225,7 +250,9 @@ int ParseResultLine(SkipRaceFilters skipRaceFilters, std::string_view line, TagL
         return PARSE_FILTERED_OUT;
     }
     if (tags != nullptr) {
-        tags->Reserve(tags->Size() + PairCount(decoded));
+        const size_t pairs = PairCount(decoded);
+        // Keywords, the line's texts and the derived values (ranks, initials, blanks).
+        tags->Reserve(pairs, line.size() + pairs * 16);
         AppendIdentity(*tags, decoded, kind);
     }
     if (f.status == STATUS_IDENTITY_ONLY) {

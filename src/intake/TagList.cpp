@@ -1,27 +1,102 @@
 #include "intake/TagList.h"
 
-std::string& TagList::Append(std::string_view keyword, std::string_view value) {
-    m_tags.push_back(Tag{std::string(keyword), std::string(value)});
-    return m_tags.back().value;
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+TagList::TagList(const TagList& other) : m_entries(other.m_entries) {
+    GrowText(other.m_textSize);
+    if (other.m_textSize != 0) {
+        std::memcpy(m_text.get(), other.m_text.get(), other.m_textSize);
+    }
+    m_textSize = other.m_textSize;
 }
 
-const std::string* TagList::Find(std::string_view keyword) const {
-    for (const Tag& tag : m_tags) {
+// A moved-from list is empty and usable again.
+TagList::TagList(TagList&& other) noexcept
+    : m_text(std::move(other.m_text)), m_textSize(std::exchange(other.m_textSize, 0)),
+      m_textCapacity(std::exchange(other.m_textCapacity, 0)), m_entries(std::exchange(other.m_entries, {})) {}
+
+TagList& TagList::operator=(TagList&& other) noexcept {
+    m_text = std::move(other.m_text);
+    m_textSize = std::exchange(other.m_textSize, 0);
+    m_textCapacity = std::exchange(other.m_textCapacity, 0);
+    m_entries = std::exchange(other.m_entries, {});
+    return *this;
+}
+
+TagList& TagList::operator=(const TagList& other) {
+    if (this != &other) {
+        TagList copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void TagList::GrowText(size_t needed) {
+    if (needed <= m_textCapacity) {
+        return;
+    }
+    const size_t capacity = std::max(needed, 2 * m_textCapacity);
+    auto text = std::make_unique_for_overwrite<char[]>(capacity);
+    if (m_textSize != 0) {
+        std::memcpy(text.get(), m_text.get(), m_textSize);
+    }
+    m_text = std::move(text);
+    m_textCapacity = capacity;
+}
+
+void TagList::Reserve(size_t pairs, size_t textBytes) {
+    m_entries.reserve(m_entries.size() + pairs);
+    GrowText(m_textSize + textBytes);
+}
+
+void TagList::Append(std::string_view keyword, std::string_view value) {
+    const size_t start = m_textSize;
+    GrowText(start + keyword.size() + value.size());
+    char* at = m_text.get() + start;
+    if (!keyword.empty()) {
+        std::memcpy(at, keyword.data(), keyword.size());
+    }
+    if (!value.empty()) {
+        std::memcpy(at + keyword.size(), value.data(), value.size());
+    }
+    m_textSize = start + keyword.size() + value.size();
+    m_entries.push_back({start, start + keyword.size(), m_textSize});
+}
+
+void TagList::Clear() {
+    m_textSize = 0;
+    m_entries.clear();
+}
+
+TagList::Tag TagList::operator[](size_t pair) const {
+    const Entry& entry = m_entries[pair];
+    const std::string_view text = Text();
+    return {text.substr(entry.keyword, entry.value - entry.keyword),
+            text.substr(entry.value, entry.end - entry.value)};
+}
+
+std::optional<std::string_view> TagList::Find(std::string_view keyword) const {
+    for (const Tag tag : *this) {
         if (tag.keyword == keyword) {
-            return &tag.value;
+            return tag.value;
         }
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+bool TagList::operator==(const TagList& other) const {
+    return Size() == other.Size() && std::equal(begin(), end(), other.begin());
 }
 
 std::string FindTag(const TagList* tags, std::string_view keyword, std::string_view defaultValue) {
-    const std::string* value = tags != nullptr ? tags->Find(keyword) : nullptr;
-    return std::string(value != nullptr ? std::string_view(*value) : defaultValue);
+    const std::optional<std::string_view> value = tags != nullptr ? tags->Find(keyword) : std::nullopt;
+    return std::string(value.value_or(defaultValue));
 }
 
 std::string_view FindTagView(const TagList& tags, std::string_view keyword) {
-    const std::string* value = tags.Find(keyword);
-    return value != nullptr ? std::string_view(*value) : std::string_view{};
+    return tags.Find(keyword).value_or("");
 }
 
 const std::array<KeywordCatalogueRow, kKeywordCatalogueCount> kKeywordCatalogue = {{

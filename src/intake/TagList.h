@@ -4,38 +4,92 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // A decoded result: keyword and value pairs in the order they were appended. Keywords are bare
 // capitals ("TIME", not "$$TIME"), compared case-sensitively; every value is text.
+//
+// All texts live in one buffer, so a record costs two allocations however many pairs it holds
+// (the parser builds one for every received line). Tags are views into that buffer, valid while
+// the list is not changed.
 class TagList {
 public:
     struct Tag {
-        std::string keyword;
-        std::string value;
+        std::string_view keyword;
+        std::string_view value;
         bool operator==(const Tag&) const = default;
     };
 
-    void Reserve(size_t pairs) { m_tags.reserve(pairs); }
-    // Returns the stored value, so that a caller can finish it in place.
-    std::string& Append(std::string_view keyword, std::string_view value);
-    void Clear() { m_tags.clear(); }
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Tag;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Tag;
 
-    // The value after the first keyword equal to the given one, or null.
-    const std::string* Find(std::string_view keyword) const;
+        Iterator() = default;
+        Iterator(const TagList* list, size_t pair) : m_list(list), m_pair(pair) {}
+        Tag operator*() const { return (*m_list)[m_pair]; }
+        Iterator& operator++() {
+            ++m_pair;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++m_pair;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return m_pair == other.m_pair; }
 
-    bool Empty() const { return m_tags.empty(); }
-    size_t Size() const { return m_tags.size(); } // pairs
-    const Tag& operator[](size_t pair) const { return m_tags[pair]; }
-    auto begin() const { return m_tags.begin(); }
-    auto end() const { return m_tags.end(); }
+    private:
+        const TagList* m_list = nullptr;
+        size_t m_pair = 0;
+    };
 
-    bool operator==(const TagList&) const = default;
+    TagList() = default;
+    TagList(const TagList& other);
+    TagList& operator=(const TagList& other);
+    TagList(TagList&& other) noexcept;
+    TagList& operator=(TagList&& other) noexcept;
+
+    // Room for this many more pairs and bytes of text, so that filling the list allocates once.
+    void Reserve(size_t pairs, size_t textBytes = 0);
+    void Append(std::string_view keyword, std::string_view value);
+    void Clear();
+
+    // The value after the first keyword equal to the given one, if any.
+    std::optional<std::string_view> Find(std::string_view keyword) const;
+
+    bool Empty() const { return m_entries.empty(); }
+    size_t Size() const { return m_entries.size(); } // pairs
+    Tag operator[](size_t pair) const;
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, m_entries.size()}; }
+
+    bool operator==(const TagList& other) const;
 
 private:
-    std::vector<Tag> m_tags;
+    // Offsets into m_text: the keyword is [keyword, value), the value [value, end).
+    struct Entry {
+        size_t keyword;
+        size_t value;
+        size_t end;
+    };
+
+    std::string_view Text() const { return {m_text.get(), m_textSize}; }
+    void GrowText(size_t needed);
+
+    // A plain buffer rather than a std::string: appending is then two inline copies.
+    std::unique_ptr<char[]> m_text;
+    size_t m_textSize = 0;
+    size_t m_textCapacity = 0;
+    std::vector<Entry> m_entries;
 };
 
 // The value after the first keyword equal to the given one; defaultValue when none matches or

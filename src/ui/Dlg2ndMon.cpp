@@ -13,11 +13,17 @@
 #include "config/IniStore.h"
 #include "config/Log.h"
 #include "config/Settings.h"
+#include "display/DibImage.h"
+#include "display/ImageLoader.h"
 #include "display/Monitors.h"
+#include "display/ScreenPainter.h"
 #include "display/ScreenColours.h"
 #include "display/ScreenMode.h"
 #include "base/Windows1252.h"
 #include "ui/DialogUnits.h"
+#include "display/FontFace.h"
+#include "ui/QtCanvas.h"
+#include "ui/QtFontCatalogue.h"
 #include "ui/QtScreenProvider.h"
 #include "ui/UserPrompts.h"
 
@@ -28,10 +34,6 @@ constexpr const char* kTemplateFontFace = "Verdana";
 constexpr int kTemplateFontPoints = 8;
 const QRect kTemplateClientUnits(0, 0, 366, 290);
 const QRect kCloseButtonUnits(352, 3, 12, 12);
-
-QColor ToQColor(ColorRef colour) {
-    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
-}
 
 } // namespace
 
@@ -71,8 +73,13 @@ QTimer* CDlg2ndMon::MakeTimer(int id, int intervalMs) {
 }
 
 void CDlg2ndMon::RunStartup() {
+    m_config.LoadDisplayConfig({});
+    m_config.m_font = ValidateFontFace(m_config.m_font, CQtFontCatalogue());
     RestoreReducedRect();
     ApplyDisplayConfig(m_config);
+    if (!m_config.m_sponsorFile.empty()) {
+        LoadSponsorImage(m_config.m_sponsorFile);
+    }
     m_endOfListTimer->start();
     m_settingsTimer->start();
     ApplyDisplayConfig(m_config);
@@ -92,10 +99,26 @@ void CDlg2ndMon::RestoreReducedRect() {
 }
 
 void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
+    if (config.m_sponsorFile != m_config.m_sponsorFile) {
+        m_sponsorImage.reset();
+        if (!config.m_sponsorFile.empty()) {
+            LoadSponsorImage(config.m_sponsorFile);
+        }
+    }
     SetScreenMode(config.m_displayMode);
     m_config = config;
     UpdateLayout();
     update();
+    m_config.SaveDisplayConfig({});
+}
+
+void CDlg2ndMon::LoadSponsorImage(const std::string& file) {
+    // The configuration holds the name as Windows-1252 text; the file system wants UTF-8.
+    if (std::optional<DibImage> image = LoadImageFile(Cp1252ToUtf8(file))) {
+        m_sponsorImage = std::make_shared<const DibImage>(std::move(*image));
+    } else {
+        m_sponsorImage.reset();
+    }
 }
 
 void CDlg2ndMon::UpdateLayout() {
@@ -119,6 +142,7 @@ void CDlg2ndMon::SaveReducedWindow() {
 
 void CDlg2ndMon::closeEvent(QCloseEvent* event) {
     SaveReducedWindow();
+    m_state->ReleaseDisplayContent();
     QWidget::closeEvent(event);
 }
 
@@ -219,6 +243,22 @@ void CDlg2ndMon::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
 }
 
+namespace {
+
+std::string_view View(const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+} // namespace
+
+void CDlg2ndMon::OnResultLine(const QByteArray& line) {
+    m_state->OnResultLine(View(line));
+}
+
+void CDlg2ndMon::OnInfoLine(const QByteArray& line) {
+    m_state->OnInfoLine(View(line));
+}
+
 void CDlg2ndMon::wheelEvent(QWheelEvent* event) {
     // One notch turns as many rows as the desktop scrolls text by; turning away from the user
     // goes back towards older results.
@@ -264,6 +304,7 @@ void CDlg2ndMon::RefillInformationChoices() {
 }
 
 void CDlg2ndMon::ReleaseSponsorImage() {
+    m_sponsorImage.reset();
     update(ToQRect(m_layout.sponsorRect));
 }
 
@@ -278,10 +319,54 @@ bool CDlg2ndMon::IsAltHeldOverWindow() const {
 }
 
 void CDlg2ndMon::RefreshInformationScreen() {
-    update();
+    // The band's picture does not change between ticks.
+    QRect area = rect();
+    if (m_sponsorImage) {
+        const int band = m_layout.sponsorRect.Height();
+        if (m_config.m_bSponsorBottom != 0) {
+            area.setBottom(area.bottom() - band);
+        } else {
+            area.setTop(area.top() + band);
+        }
+    }
+    update(area);
 }
 
-void CDlg2ndMon::paintEvent(QPaintEvent* event) {
+void CDlg2ndMon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), ToQColor(kBackgroundColour));
+    QtCanvas canvas(painter, m_canvasCache);
+    Paint(canvas);
+}
+
+void CDlg2ndMon::Paint(Canvas& canvas) {
+    const CScreenFrame frame = MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsorImage);
+    const CLineStyle lineStyle{m_config, m_flagImages, ProgramSettings().Values().displaySexColorBackground};
+    const int mode = m_state->InfoMode();
+    if (mode == INFO_RESULTS) {
+        PaintBackground(canvas, frame.client);
+        if (m_listVisible) {
+            PaintVisibleLines(canvas, frame, lineStyle);
+        }
+    } else {
+        const CInformationContent content{mode, m_state->RaceInformation(), m_state->SpecialList().Title(),
+                                          m_state->SpecialList().Slots()};
+        const int next = PaintInformationScreen(canvas, frame, content, lineStyle);
+        if (next != mode) {
+            m_state->FallBackToAllRaces();
+        }
+    }
+    PaintSponsorBand(canvas, frame, m_state->InfoMode());
+}
+
+void CDlg2ndMon::PaintVisibleLines(Canvas& canvas, const CScreenFrame& frame, const CLineStyle& lineStyle) {
+    const CResultList& results = m_state->Results();
+    const int first = results.TopIndex();
+    // One row more than the configured lines, in case the rows are shorter than the list.
+    const int shown = std::min(results.Count() - first, m_state->Lines() + 1);
+    std::vector<const TagList*> items;
+    items.reserve(static_cast<size_t>(std::max(shown, 0)));
+    for (int i = 0; i < shown; ++i) {
+        items.push_back(results.Item(first + i));
+    }
+    PaintResultList(canvas, frame, items, first, lineStyle);
 }

@@ -7,10 +7,14 @@
 
 #include "base/Rect.h"
 #include "config/DisplayConfig.h"
+#include "display/FlagImages.h"
+#include "display/ScreenPainter.h"
 #include "display/WindowLayout.h"
 #include "results/DisplayHost.h"
 #include "results/DisplayState.h"
+#include "ui/QtCanvasCache.h"
 
+class DibImage;
 class QPropertyAnimation;
 class QPushButton;
 class QTimer;
@@ -48,6 +52,7 @@ public:
     void ApplyDisplayConfig(const C2ndMonConfig& config);
     const C2ndMonConfig& AppliedConfig() const { return m_config; }
     const CWindowLayout& Layout() const { return m_layout; }
+    bool HasSponsorImage() const { return m_sponsorImage != nullptr; }
 
     // Keeps the window's rectangle in section "ReducedWindow" when the applied configuration is
     // reduced; a maximised or full-screen window leaves the saved rectangle alone.
@@ -56,6 +61,17 @@ public:
     CDisplayState& State() { return *m_state; }
     const CDisplayState& State() const { return *m_state; }
     bool IsListVisible() const { return m_listVisible; }
+
+    // Paints the whole window as it is now: the screen of the information mode, then the sponsor
+    // band.
+    void Paint(Canvas& canvas);
+
+public slots:
+    // One received line from the connection, as Windows-1252 bytes. Reachable as a queued call
+    // from another thread; lines are handled in the order they were posted.
+    void OnResultLine(const QByteArray& line);
+    // One information line ("NFO..."), the same way.
+    void OnInfoLine(const QByteArray& line);
 
 signals:
     // A double-click on the window: the shell opens the display settings.
@@ -88,10 +104,12 @@ private:
     void ShowWarning(std::string_view text) override;
     bool IsAltHeldOverWindow() const override;
 
+    void PaintVisibleLines(Canvas& canvas, const CScreenFrame& frame, const CLineStyle& lineStyle);
     QTimer* MakeTimer(int id, int intervalMs);
     void RefreshInformationScreen();
     void RunStartup();
     void RestoreReducedRect();
+    void LoadSponsorImage(const std::string& file);
     void UpdateLayout();
     void CreateCloseButton();
     void FadeOut();
@@ -102,6 +120,9 @@ private:
     int m_handleHeight = 0;
     C2ndMonConfig m_config;
     CWindowLayout m_layout;
+    std::shared_ptr<const DibImage> m_sponsorImage;
+    CFlagImages m_flagImages{FlagFolder()};
+    CQtCanvasCache m_canvasCache;
     std::unique_ptr<CDisplayState> m_state;
     bool m_listVisible = false;
     QPushButton* m_closeButton = nullptr;

@@ -18,7 +18,9 @@ TEST(LanguageTest, PairGivesTheCurrentLanguagesText) {
 }
 
 #ifndef BREVANE_DEFAULT_ENGLISH
-TEST(LanguageTest, FrenchIsTheBuildsDefault) { EXPECT_EQ(CurrentLanguage(), Language::French); }
+TEST(LanguageTest, FrenchIsTheBuildsDefault) {
+    EXPECT_EQ(CurrentLanguage(), Language::French);
+}
 #endif
 
 } // namespace

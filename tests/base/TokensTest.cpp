@@ -20,9 +20,11 @@ TEST(SplitTokensTest, CutsAtEverySeparatorAndDropsOnlyAnEmptyLastToken) {
         {"separator alone", ",", ",", {""}},
         {"any of several separators", "1,2.3/4 5", ",./ ", {"1", "2", "3", "4", "5"}},
         {"no separator", "abc", "|", {"abc"}},
-        {"high byte separator", "20\xA4"
-                                "1,2",
-         "\xA4", {"20", "1,2"}},
+        {"high byte separator",
+         "20\xA4"
+         "1,2",
+         "\xA4",
+         {"20", "1,2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,12 +9,12 @@ TEST(Windows1252Test, MapsHighBytesAsWindows1252Does) {
         const char* bytes;
         const char* utf8;
     } cases[] = {
-        {"\xE9", "\xC3\xA9"},          // é
-        {"\x80", "\xE2\x82\xAC"},      // euro sign
-        {"\x9F", "\xC5\xB8"},          // Ÿ
-        {"\xA4", "\xC2\xA4"},          // currency sign, the user-field mark
-        {"\xB5", "\xC2\xB5"},          // micro sign, the range mark
-        {"\x92", "\xE2\x80\x99"},      // right single quote
+        {"\xE9", "\xC3\xA9"},     // é
+        {"\x80", "\xE2\x82\xAC"}, // euro sign
+        {"\x9F", "\xC5\xB8"},     // Ÿ
+        {"\xA4", "\xC2\xA4"},     // currency sign, the user-field mark
+        {"\xB5", "\xC2\xB5"},     // micro sign, the range mark
+        {"\x92", "\xE2\x80\x99"}, // right single quote
         {"Caf\xE9", "Caf\xC3\xA9"},
     };
     for (const auto& c : cases) {
@@ -33,9 +33,11 @@ TEST(Windows1252Test, EveryByteSurvivesARoundTrip) {
 }
 
 TEST(Windows1252Test, UnmappableAndMalformedUtf8BecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");       // a CJK character
-    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");             // cut sequence
-    EXPECT_EQ(Utf8ToCp1252("\xFF" "b"), "?b");          // invalid lead byte
+    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?"); // a CJK character
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");       // cut sequence
+    EXPECT_EQ(Utf8ToCp1252("\xFF"
+                           "b"),
+              "?b"); // invalid lead byte
 }
 
 } // namespace

@@ -23,6 +23,18 @@ TEST(DibImageTest, DrawnPixelsRunTopRowFirstAndUnknownIndexesAreBlack) {
               (std::vector<std::uint32_t>{0xFF0000FF, 0xFFFF0000, 0xFFFF0000, 0xFF000000}));
 }
 
+TEST(DibImageTest, DrawnDirectColourSkipsRowPadding) {
+    DibLayout layout;
+    layout.width = 1;
+    layout.height = 2;
+    std::optional<DibImage> image = DibImage::Create(layout);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->RowLength(), 4u);
+    const std::uint8_t pixels[] = {1, 2, 3, 0xEE, 4, 5, 6, 0xEE};
+    std::copy(std::begin(pixels), std::end(pixels), image->Pixels());
+    EXPECT_EQ(image->ToArgb32(), (std::vector<std::uint32_t>{0xFF060504, 0xFF030201}));
+}
+
 TEST(DibImageTest, LayoutsThatCannotBeDrawnAreRefused) {
     const struct {
         const char* name;

@@ -42,14 +42,15 @@ TEST_F(JpegReaderTest, TurnsEveryColourModelIntoBottomUpRows) {
     } cases[] = {
         {"RGB", JpegBytes(picture({10, 20, 30}, {250, 128, 0})), MakeRgb(250, 128, 0), MakeRgb(10, 20, 30)},
         {"CMYK without the Adobe marker: cyan alone is cyan",
-         JpegBytes(picture({0, 0, 0, 255}, {255, 0, 0, 0}), AdobeMarker::Left), MakeRgb(0, 255, 255),
-         MakeRgb(0, 0, 0)},
-        {"CMYK with the Adobe marker is stored inverted",
-         JpegBytes(picture({255, 255, 255, 0}, {0, 255, 255, 255}), AdobeMarker::Written),
+         JpegBytes(picture({0, 0, 0, 255}, {255, 0, 0, 0}), {.adobe = AdobeMarker::Left}),
          MakeRgb(0, 255, 255), MakeRgb(0, 0, 0)},
-        {"CMYK scaled by black", JpegBytes(picture({0, 0, 0, 0}, {0, 51, 102, 51}), AdobeMarker::Left),
+        {"CMYK with the Adobe marker is stored inverted",
+         JpegBytes(picture({255, 255, 255, 0}, {0, 255, 255, 255}), {.adobe = AdobeMarker::Written}),
+         MakeRgb(0, 255, 255), MakeRgb(0, 0, 0)},
+        {"CMYK scaled by black",
+         JpegBytes(picture({0, 0, 0, 0}, {0, 51, 102, 51}), {.adobe = AdobeMarker::Left}),
          MakeRgb(204, 163, 122), MakeRgb(255, 255, 255)},
-        {"progressive RGB", JpegBytes(picture({10, 20, 30}, {250, 128, 0}), AdobeMarker::Written, true),
+        {"progressive RGB", JpegBytes(picture({10, 20, 30}, {250, 128, 0}), {.progressive = true}),
          MakeRgb(250, 128, 0), MakeRgb(10, 20, 30)},
     };
     for (const auto& c : cases) {
@@ -134,7 +135,9 @@ TEST_F(JpegReaderTest, AnyDecodingErrorGivesNone) {
         {"picture over the size budget", WithFrameSize(jpeg, 65000, 65000)},
         // Within the budget once drawn, but the library's whole-image buffers would not be.
         {"progressive CMYK too large to buffer",
-         WithFrameSize(JpegBytes(Samples::Filled(8, 8, {1, 2, 3, 4}), AdobeMarker::Left, true), 6000, 6000)},
+         WithFrameSize(JpegBytes(Samples::Filled(8, 8, {1, 2, 3, 4}),
+                                 {.adobe = AdobeMarker::Left, .progressive = true}),
+                       6000, 6000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,12 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Tags = std::vector<TagList::Tag>;
+using Tags = std::vector<std::pair<std::string, std::string>>;
+
+Tags Pairs(const TagList& tags) {
+    Tags pairs;
+    for (const TagList::Tag tag : tags) {
+        pairs.emplace_back(tag.keyword, tag.value);
+    }
+    return pairs;
+}
 
 // The nineteen fixed payload fields; "a" and "b" are not used.
 const std::string kFixed =
@@ -63,7 +73,7 @@ TEST_F(ResultParserTest, DetectionLineGivesTheFullRecordInKeywordOrder) {
         {"DT-FIRST", "     "}, {"DT-PREVIOUS", "     "},
     };
     expected.insert(expected.end(), rest.begin(), rest.end());
-    EXPECT_EQ(Tags(parsed.tags.begin(), parsed.tags.end()), expected);
+    EXPECT_EQ(Pairs(parsed.tags), expected);
 }
 
 TEST_F(ResultParserTest, PayloadFieldsBecomeKeywordValues) {
@@ -124,10 +134,10 @@ TEST_F(ResultParserTest, PayloadFieldsBecomeKeywordValues) {
         const Parsed parsed = Parse(c.line);
         EXPECT_EQ(parsed.status, 1);
         for (const auto& tag : c.present) {
-            EXPECT_EQ(FindTag(&parsed.tags, tag.keyword, "<absent>"), tag.value) << tag.keyword;
+            EXPECT_EQ(FindTag(&parsed.tags, tag.first, "<absent>"), tag.second) << tag.first;
         }
         for (const auto& keyword : c.absent) {
-            EXPECT_EQ(parsed.tags.Find(keyword), nullptr) << keyword;
+            EXPECT_FALSE(parsed.tags.Find(keyword)) << keyword;
         }
     }
 }
@@ -156,6 +166,21 @@ TEST_F(ResultParserTest, StatusAndKindByLine) {
         EXPECT_EQ(parsed.status, c.status);
         EXPECT_EQ(parsed.kind, c.kind);
         EXPECT_EQ(parsed.tags.Size(), c.pairs);
+    }
+}
+
+TEST_F(ResultParserTest, DistanceHasOneDecimalRoundedAsPrintfRoundsIt) {
+    // Ties in the decimal text (12.25, 0.05) are no ties in binary; the value written must be
+    // the one the C library writes.
+    for (const char* distance :
+         {"0", "10", "12.5", "12.25", "12.35", "0.05", "0.15", "2.675", "9.95", "99.95", "-0.04", "-12.25",
+          "123456789012.34", "1000000000000000", "0.000000000000000001", "12345678901234567890.05"}) {
+        SCOPED_TRACE(distance);
+        const Parsed parsed = Parse(std::string("RES:1 a\\b\\1\\") + distance +
+                                    "\\\\\\1\\1\\1\\1\\N\\F\\M\\C\\C\\T\\0:1\\20\\1");
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.1f", std::strtod(distance, nullptr));
+        EXPECT_EQ(FindTag(&parsed.tags, "DIST", "<absent>"), expected);
     }
 }
 

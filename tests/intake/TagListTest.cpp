@@ -41,6 +41,24 @@ TEST(FindTagTest, ListKeepsAppendOrder) {
     EXPECT_EQ(tags[1], (TagList::Tag{"A", "1"}));
 }
 
+TEST(FindTagTest, CopiesAndMovesKeepTheirOwnTexts) {
+    TagList original;
+    original.Append("NUMBER", "42");
+    TagList copy = original;
+    original.Append("TIME", "00:40:12");
+    EXPECT_EQ(copy.Size(), 1u);
+    EXPECT_EQ(FindTagView(copy, "NUMBER"), "42");
+
+    TagList moved = std::move(original);
+    EXPECT_EQ(FindTagView(moved, "TIME"), "00:40:12");
+    // A moved-from list is empty and takes new pairs.
+    EXPECT_TRUE(original.Empty());
+    original.Append("SEX", "F");
+    EXPECT_EQ(FindTagView(original, "SEX"), "F");
+    copy = moved;
+    EXPECT_EQ(copy, moved);
+}
+
 TEST(KeywordCatalogueTest, RowsGiveKeywordAndDescriptionInTheCurrentLanguage) {
     ASSERT_EQ(kKeywordCatalogue.size(), 25u);
     const struct {

@@ -44,10 +44,17 @@ enum class AdobeMarker {
     Left,
 };
 
-// At quality 100 without subsampling, blocks of 8 x 8 equal pixels come back exactly. RGB and CMYK
-// are stored as such (no YCbCr), so their samples also come back exactly.
-inline Bytes JpegBytes(const Samples& samples, AdobeMarker adobe = AdobeMarker::Written,
-                       bool progressive = false) {
+struct JpegOptions {
+    AdobeMarker adobe = AdobeMarker::Written;
+    bool progressive = false;
+    // Exact: quality 100 and colour samples stored as given, so that blocks of 8 x 8 equal pixels
+    // come back exactly. Otherwise the file is made as cameras and editors make photos: YCbCr with
+    // subsampled colour at this quality.
+    bool exact = true;
+    int quality = 85;
+};
+
+inline Bytes JpegBytes(const Samples& samples, const JpegOptions& options = {}) {
     jpeg_compress_struct encoder{};
     jpeg_error_mgr errors{};
     encoder.err = jpeg_std_error(&errors);
@@ -62,10 +69,16 @@ inline Bytes JpegBytes(const Samples& samples, AdobeMarker adobe = AdobeMarker::
                              : samples.components == 4 ? JCS_CMYK
                                                        : JCS_RGB;
     jpeg_set_defaults(&encoder);
-    jpeg_set_colorspace(&encoder, encoder.in_color_space);
-    encoder.write_Adobe_marker = adobe == AdobeMarker::Written && samples.components != 1;
-    jpeg_set_quality(&encoder, 100, TRUE);
-    if (progressive) {
+    if (options.exact) {
+        jpeg_set_colorspace(&encoder, encoder.in_color_space);
+        jpeg_set_quality(&encoder, 100, TRUE);
+    } else {
+        jpeg_set_quality(&encoder, options.quality, TRUE);
+    }
+    if (samples.components != 1) {
+        encoder.write_Adobe_marker = options.adobe == AdobeMarker::Written;
+    }
+    if (options.progressive) {
         jpeg_simple_progression(&encoder);
     }
     jpeg_start_compress(&encoder, TRUE);

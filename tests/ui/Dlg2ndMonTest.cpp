@@ -1,4 +1,10 @@
 #include "support/DisplayWindowFixture.h"
+#include "support/ImageFixtures.h"
+#include "support/ResultRecords.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -112,6 +118,164 @@ TEST_F(Dlg2ndMonTest, ADoubleClickAsksForTheDisplaySettings) {
     QSignalSpy asked(window.get(), &CDlg2ndMon::showDisplaySettingsRequested);
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(100, 200));
     EXPECT_EQ(asked.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class DisplayStartupTest : public DisplayWindowFixture {
+protected:
+    std::string WriteSponsor(const std::string& name) {
+        const std::string path = sandbox.Folder().File(name);
+        fixtures::WriteFile(path, fixtures::JpegBytes(fixtures::Samples::Filled(64, 16, {200, 30, 30})));
+        return path;
+    }
+};
+
+TEST_F(DisplayStartupTest, TheStoredConfigurationIsAppliedAndWrittenBack) {
+    SetIni("2Mon", "Global.Lines", "8");
+    SetIni("2Mon", "Global.SponsorHeight", "101");
+    SetIni("2Mon", "Global.BSponsorBottom", "1");
+    SetIni("2Mon", "DisplayMode", "1");
+    auto window = MakeWindow();
+    EXPECT_EQ(window->ScreenMode(), 1);
+    EXPECT_EQ(window->AppliedConfig().m_lines, 8);
+    const Rect client = ToRect(window->rect());
+    EXPECT_EQ(window->Layout().listRect.bottom, client.bottom - 101);
+    EXPECT_EQ(window->Layout().sponsorRect.top, client.bottom - 100);
+    EXPECT_EQ(window->State().ItemHeight(), (client.Height() - 101) / 8);
+    // Every key of the configuration is in the file after start-up, not only those read.
+    EXPECT_EQ(Ini("2Mon", "Global.Font"), window->AppliedConfig().m_font);
+    EXPECT_NE(Ini("2Mon", "TopLeft.Format"), "<missing>");
+}
+
+TEST_F(DisplayStartupTest, TheSponsorImageFollowsTheConfiguredFile) {
+    const std::string good = WriteSponsor("sponsor.jpg");
+    const std::string corrupt = sandbox.Folder().File("corrupt.jpg");
+    WriteFileText(corrupt, std::string("\xFF\xD8\xFF\xE0 not really a picture", 24));
+    SetIni("2Mon", "Global.SponsorFile", good);
+    auto window = MakeWindow();
+    EXPECT_TRUE(window->HasSponsorImage());
+
+    C2ndMonConfig config = window->AppliedConfig();
+    struct Step {
+        std::string file;
+        bool image;
+    } steps[] = {{corrupt, false}, {"", false}, {good, true}, {sandbox.Folder().File("missing.jpg"), false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.file);
+        config.m_sponsorFile = step.file;
+        window->ApplyDisplayConfig(config);
+        EXPECT_EQ(window->HasSponsorImage(), step.image);
+        EXPECT_EQ(Ini("2Mon", "Global.SponsorFile"), step.file.empty() ? "" : step.file);
+    }
+}
+
+} // namespace
+
+namespace {
+
+class DisplayEventsTest : public DisplayWindowFixture {};
+
+TEST_F(DisplayEventsTest, InformationLinesArriveAsQueuedCallsInOrder) {
+    auto window = MakeWindow();
+    QSignalSpy refill(window.get(), &CDlg2ndMon::informationChoicesChanged);
+    for (const char* line : {"NFO:8 10KM\\00:12:30", "NFO:8 10KM\\00:12:30\\5KM\\00:00:00"}) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "OnInfoLine", Qt::QueuedConnection,
+                                              Q_ARG(QByteArray, QByteArray(line))));
+    }
+    EXPECT_EQ(refill.count(), 0);
+    QTRY_COMPARE(refill.count(), 2);
+    EXPECT_EQ(window->State().RaceInformation().RaceCount(), 2);
+}
+
+TEST_F(DisplayEventsTest, TheRefreshTimerRunsOnlyOnInformationScreens) {
+    auto window = MakeWindow();
+    auto* refresh = window->findChild<QTimer*>(QString("timer%1").arg(CDlg2ndMon::kRefreshTimerId));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->interval(), 250);
+    EXPECT_FALSE(refresh->isActive());
+    window->State().SetInfoMode(2);
+    EXPECT_TRUE(refresh->isActive());
+    window->State().SetInfoMode(1);
+    EXPECT_FALSE(refresh->isActive());
+
+    for (auto [id, interval] :
+         {std::pair{CDlg2ndMon::kEndOfListTimerId, 1000}, {CDlg2ndMon::kSettingsTimerId, 5000}}) {
+        auto* timer = window->findChild<QTimer*>(QString("timer%1").arg(id));
+        ASSERT_NE(timer, nullptr) << id;
+        EXPECT_TRUE(timer->isActive()) << id;
+        EXPECT_EQ(timer->interval(), interval) << id;
+    }
+}
+
+TEST_F(DisplayEventsTest, TheWheelScrollsTheListByHand) {
+    auto window = MakeWindow();
+    window->show();
+    for (int i = 0; i < 12; ++i) {
+        window->State().AddTagList(MakeResult(i, "0:40:0" + std::to_string(i % 10)));
+    }
+    const int newestTop = 12 - window->State().Lines();
+    ASSERT_EQ(window->State().Results().TopIndex(), newestTop);
+    const int step = QApplication::wheelScrollLines();
+
+    struct Turn {
+        int delta;
+        int expectedTop;
+    } turns[] = {
+        {120, std::max(0, newestTop - step)},
+        {120 * 10, 0},
+        {-120, std::min(step, newestTop)},
+        {-120 * 10, newestTop},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.delta);
+        QWheelEvent wheel(QPointF(50, 100), window->mapToGlobal(QPointF(50, 100)), {}, QPoint(0, turn.delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.get(), &wheel);
+        EXPECT_EQ(window->State().Results().TopIndex(), turn.expectedTop);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Counts the window's paints and the areas they cover.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            area = area.united(static_cast<QPaintEvent*>(event)->rect());
+        }
+        return false;
+    }
+    int paints = 0;
+    QRect area;
+};
+
+TEST_F(DisplayEventsTest, ABurstOfLinesRepaintsTheListOnce) {
+    auto window = MakeWindow();
+    window->show();
+    QTRY_VERIFY(window->isVisible());
+    QApplication::processEvents();
+    PaintCounter counter;
+    window->installEventFilter(&counter);
+
+    for (int i = 0; i < 30; ++i) {
+        const std::string line = ResultLine(200 + i, "00:20:00", 2);
+        QMetaObject::invokeMethod(window.get(), "OnResultLine", Qt::QueuedConnection,
+                                  Q_ARG(QByteArray, QByteArray::fromStdString(line)));
+    }
+    QTRY_COMPARE(window->State().Results().Count(), 30);
+    QTRY_COMPARE(counter.paints, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    // Only the list was repainted, not the drag strip or the sponsor band.
+    EXPECT_EQ(counter.area, ToQRect(window->Layout().listRect));
+    EXPECT_TRUE(window->IsListVisible());
 }
 
 } // namespace

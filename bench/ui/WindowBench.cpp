@@ -1,0 +1,80 @@
+// Full repaints of the display window offscreen: a 1080p screen of 10 lines and a 4K screen of 20.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include "config/FileLocations.h"
+#include "config/IniStore.h"
+#include "intake/TagList.h"
+#include "ui/Dlg2ndMon.h"
+#include "ui/UserPrompts.h"
+
+namespace {
+
+std::unique_ptr<TagList> Record(int i) {
+    auto tags = std::make_unique<TagList>();
+    tags->Append("NUMBER", std::to_string(100 + i));
+    tags->Append("LASTNAME", "MARCHAND");
+    tags->Append("IFIRSTNAME", "J.");
+    tags->Append("TEAM", "AC Rivi\xE8re");
+    tags->Append("SCLT-GAL", std::to_string(i + 1) + "e");
+    tags->Append("SCLT-CAT", std::to_string(i / 2 + 1) + "e");
+    tags->Append("CAT", "SEM");
+    tags->Append("SEX", i % 3 == 0 ? "F" : "M");
+    tags->Append("SCLT-SEX", std::to_string(i / 3 + 1) + "e");
+    tags->Append("DIST", "10");
+    tags->Append("TIME", "0:3" + std::to_string(i % 10) + ":12");
+    return tags;
+}
+
+void FullRepaint(benchmark::State& state, int width, int height, int lines) {
+    CDlg2ndMon window;
+    C2ndMonConfig config = window.AppliedConfig();
+    config.m_lines = lines;
+    window.ApplyDisplayConfig(config);
+    window.resize(width, height);
+    window.show();
+    for (int i = 0; i < lines; ++i) {
+        window.State().AddTagList(Record(i));
+    }
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    // The first paint makes the fonts and text widths; the program pays for that once.
+    window.render(&image);
+    for (auto _ : state) {
+        window.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["lines"] = lines;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(FullRepaint, 1920x1080_10_lines, 1920, 1080, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FullRepaint, 3840x2160_20_lines, 3840, 2160, 20)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    UserPrompts::EnableTestMode();
+    // The window reads and writes its settings; keep them away from the user's.
+    std::string folder = (std::filesystem::temp_directory_path() / "brevane-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        return 1;
+    }
+    SetDataFolderOverride(folder);
+    SetIniPath(folder + "/Brevane.ini");
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(folder);
+    return 0;
+}

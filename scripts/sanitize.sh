@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds and runs every test under AddressSanitizer and UndefinedBehaviorSanitizer
+# (san-build-asan), then the connection tests (names starting with "Connection") under
+# ThreadSanitizer (san-build-tsan). Not part of ./test.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+brevane_install_deps
+
+jobs=${BREVANE_JOBS:-6}
+
+configure_and_build() {
+  local build=$1 sanitizers=$2
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANE_WERROR=ON \
+    -DBREVANE_SANITIZE="$sanitizers"
+  cmake --build "$build" -j "$jobs"
+}
+
+configure_and_build san-build-asan address,undefined
+ctest --test-dir san-build-asan --output-on-failure -j "$jobs" --timeout 600
+
+configure_and_build san-build-tsan thread
+ctest --test-dir san-build-tsan --output-on-failure -j "$jobs" --timeout 600 -R '^Connection'

@@ -1,0 +1,30 @@
+#include "ui/QtFontCatalogue.h"
+
+#include "base/Windows1252.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+QString ResolvedFamily(const QString& face) {
+    return QFontInfo(QFont(face)).family();
+}
+
+} // namespace
+
+// A face counts when it is installed under that name, or when the font configuration maps it to
+// a family of its own choosing (its metric-compatible stand-in) rather than to the fallback any
+// unknown name gets.
+bool CQtFontCatalogue::IsFaceAvailable(std::string_view face) const {
+    const QString name = QString::fromUtf8(Cp1252ToUtf8(face));
+    if (QFontDatabase::families().contains(name, Qt::CaseInsensitive)) {
+        return true;
+    }
+    const QString resolved = ResolvedFamily(name);
+    return resolved.compare(name, Qt::CaseInsensitive) != 0 &&
+           resolved != ResolvedFamily(QStringLiteral("Brevane No Such Face"));
+}

@@ -1,0 +1,135 @@
+#include "support/DisplayWindowFixture.h"
+#include "support/ImageFixtures.h"
+#include "support/ResultRecords.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+
+#include "display/ResultLine.h"
+#include "display/ScreenColours.h"
+#include "intake/FeedGenerator.h"
+
+namespace {
+
+QColor Rgb(ColorRef colour) {
+    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
+// Paints the window as the screen shows it and keeps the picture for a person to look at.
+class DisplayPaintTest : public DisplayWindowFixture {
+protected:
+    void SetUp() override {
+        const std::string sponsor = sandbox.Folder().File("sponsor.jpg");
+        fixtures::WriteFile(sponsor, fixtures::JpegBytes(fixtures::Samples::Filled(64, 16, {200, 30, 30})));
+        window = MakeWindow();
+        config = window->AppliedConfig();
+        // Only the number, small and centred, so the band's own colour shows at its edges.
+        for (CPositionStyle& position : config.m_positions) {
+            position = {"", 10, MakeRgb(255, 255, 255)};
+        }
+        config.Position(LinePosition::CenterCenter) = {"$$NUMBER $$LASTNAME", 20, MakeRgb(255, 215, 0)};
+        config.m_lines = 5;
+        config.m_sponsorHeight = 61;
+        config.m_sponsorFile = sponsor;
+        window->show();
+    }
+
+    QImage Grab(const char* name) {
+        const QImage image = window->grab().toImage();
+        const QString folder = QString::fromStdString(::testing::TempDir()) + "/brevane-window";
+        QDir().mkpath(folder);
+        image.save(folder + "/" + name + ".png");
+        return image;
+    }
+
+    void Feed(int count) {
+        for (int i = 0; i < count; ++i) {
+            window->State().AddTagList(MakeResult(100 + i, "0:41:0" + std::to_string(i)));
+        }
+    }
+
+    std::unique_ptr<CDlg2ndMon> window;
+    C2ndMonConfig config;
+};
+
+TEST_F(DisplayPaintTest, LinesSitBelowATopSponsorBand) {
+    config.m_bSponsorBottom = 0;
+    window->ApplyDisplayConfig(config);
+    Feed(3);
+    const QImage image = Grab("sponsor-top");
+    const CWindowLayout& layout = window->Layout();
+    const int band = layout.sponsorRect.top;
+    EXPECT_EQ(band, window->HandleHeight());
+    EXPECT_EQ(layout.listRect.top, band + 61);
+
+    // The band: darker at its edges, the base blue at its middle, the picture in its centre.
+    EXPECT_EQ(image.pixelColor(2, band), Rgb(MakeRgb(0, 0, 44)));
+    EXPECT_EQ(image.pixelColor(2, (layout.sponsorRect.top + layout.sponsorRect.bottom) / 2).blue(), 64);
+    EXPECT_EQ(image.pixelColor(image.width() / 2, band + 30), QColor(200, 30, 30));
+
+    // Rows alternate their band colour from the first item; the gap between rows is background.
+    const int height = layout.lineHeight;
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const int top = layout.listRect.top + row * height;
+        EXPECT_EQ(image.pixelColor(8, top + 4),
+                  Rgb(row % 2 == 0 ? MakeRgb(72, 72, 72) : MakeRgb(48, 48, 48)));
+        EXPECT_EQ(image.pixelColor(8, top + 1), Rgb(kBackgroundColour));
+    }
+    // No fourth item: the rest of the list is background.
+    EXPECT_EQ(image.pixelColor(8, layout.listRect.top + 3 * height + 4), Rgb(kBackgroundColour));
+}
+
+TEST_F(DisplayPaintTest, ABottomSponsorBandLeavesTheListAtTheTop) {
+    config.m_bSponsorBottom = 1;
+    window->ApplyDisplayConfig(config);
+    Feed(7);
+    const QImage image = Grab("sponsor-bottom");
+    const CWindowLayout& layout = window->Layout();
+    EXPECT_EQ(layout.listRect.top, window->HandleHeight());
+    EXPECT_EQ(layout.sponsorRect.top, window->height() - 60);
+    EXPECT_EQ(image.pixelColor(2, window->height() - 1).blue(), 44);
+    EXPECT_EQ(image.pixelColor(image.width() / 2, window->height() - 30), QColor(200, 30, 30));
+    // Seven items on five lines: the newest five are shown, item 2 (even) first.
+    EXPECT_EQ(window->State().Results().TopIndex(), 2);
+    EXPECT_EQ(image.pixelColor(8, layout.listRect.top + 4), Rgb(MakeRgb(72, 72, 72)));
+    EXPECT_EQ(image.pixelColor(8, layout.listRect.top + layout.lineHeight + 4), Rgb(MakeRgb(48, 48, 48)));
+}
+
+} // namespace
+
+namespace {
+
+// The generated race fed through the window's queued entry points, as the connection delivers it.
+class LiveRacePaintTest : public DisplayWindowFixture {};
+
+TEST_F(LiveRacePaintTest, AFedRaceShowsItsNewestLinesOnTheirBands) {
+    auto window = MakeWindow();
+    window->show();
+    window->resize(1280, 720);
+    for (const FeedLine& line : GenerateLiveRace(7)) {
+        if (line.atMs > 15 * 60 * 1000) {
+            break;
+        }
+        const bool info = line.text.starts_with("NFO");
+        QMetaObject::invokeMethod(window.get(), info ? "OnInfoLine" : "OnResultLine", Qt::QueuedConnection,
+                                  Q_ARG(QByteArray, QByteArray::fromStdString(line.text)));
+    }
+    QApplication::processEvents();
+    const CResultList& results = window->State().Results();
+    ASSERT_GT(results.Count(), 5);
+    EXPECT_EQ(results.TopIndex(), results.Count() - 5);
+
+    const QImage image = window->grab().toImage();
+    image.save(QString::fromStdString(::testing::TempDir()) + "/brevane-window/live-race.png");
+    const CWindowLayout& layout = window->Layout();
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        const int index = results.TopIndex() + row;
+        const ColorRef band = BandColour(index, results.Item(index), LineEmphasis::Normal, true);
+        EXPECT_EQ(image.pixelColor(6, layout.listRect.top + row * layout.lineHeight + 4), Rgb(band));
+    }
+}
+
+} // namespace
