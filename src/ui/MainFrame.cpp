@@ -171,10 +171,11 @@ void CMainFrame::OnLine(int message, const std::string& line) {
     if (!m_displayWindow) {
         return;
     }
+    const QByteArray bytes = QByteArray::fromStdString(line);
     if (message == WM_INFO_LINE) {
-        m_displayWindow->State().OnInfoLine(line);
+        m_displayWindow->OnInfoLine(bytes);
     } else {
-        m_displayWindow->State().OnResultLine(line);
+        m_displayWindow->OnResultLine(bytes);
     }
 }
 
