@@ -32,16 +32,18 @@ protected:
     static void SetUpTestSuite() { s_lines = new std::vector<FeedLine>(GenerateLiveRace(7931)); }
     static void TearDownTestSuite() { delete s_lines; }
 
-    // The detection and finish-line lines in sending order, each decoded.
+    // The detection and finish-line lines in sending order, each decoded. The fields view the
+    // lines, so they are decoded once the vector holding the lines is complete.
     static std::vector<Decoded> Results() {
         std::vector<Decoded> results;
-        std::vector<std::string_view> tokens;
         for (const auto& line : *s_lines) {
             if (line.text.starts_with("kq06") || line.text.starts_with("RES:1")) {
-                Decoded d{line.text, {}};
-                EXPECT_TRUE(Decode(d.line, d.fields, tokens)) << d.line;
-                results.push_back(std::move(d));
+                results.push_back({line.text, {}});
             }
+        }
+        std::vector<std::string_view> tokens;
+        for (auto& d : results) {
+            EXPECT_TRUE(Decode(d.line, d.fields, tokens)) << d.line;
         }
         return results;
     }
@@ -72,7 +74,8 @@ TEST_F(FeedGeneratorTest, RanksAndGapsAreConsistentAtEveryPoint) {
     std::set<std::string> seen;
     std::map<std::tuple<Point, int>, std::string> sentFor; // (point, bib) -> first line
     int corrections = 0, repeats = 0;
-    for (const auto& [line, f] : Results()) {
+    const std::vector<Decoded> results = Results();
+    for (const auto& [line, f] : results) {
         const Point point{std::string(f.race), std::string(f.detector), f.pass};
         if (!seen.insert(line).second) {
             ++repeats;
@@ -126,7 +129,8 @@ TEST_F(FeedGeneratorTest, CarriesRaceListsAccentedNamesAndPodiumsForBothRaces) {
         const std::string entries = podium.substr(std::string("[PODIUM]").size());
         EXPECT_EQ(std::count(entries.begin(), entries.end(), '\xA7'), 5) << "six entries";
         ResultFields first;
-        SplitPayload(entries.substr(0, entries.find('\xA7')), tokens);
+        const std::string firstEntry = entries.substr(0, entries.find('\xA7'));
+        SplitPayload(firstEntry, tokens);
         ASSERT_TRUE(ReadPayloadFields(tokens, first));
         EXPECT_EQ(first.rankSex, 1);
         EXPECT_EQ(first.status, kFeedStatusFinished);

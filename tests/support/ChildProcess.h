@@ -94,6 +94,9 @@ public:
         Wait();
     }
 
+    // Sends a signal without waiting, for a child that ends on it (SIGINT, SIGTERM).
+    void Signal(int signal) { ::kill(m_pid, signal); }
+
 private:
     pid_t m_pid = -1;
     int m_output = -1;

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Renders the pictures of the display under docs/manual/screens with brevane-render, from the
+# inputs in docs/render. Run after a build: scripts/render-screens.sh [build folder].
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+render="$build/bin/brevane-render"
+out=docs/manual/screens
+inputs=docs/render
+mkdir -p "$out"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Flags: the program's own when there are some, otherwise a few plain tricolours made here.
+flags="$build/bin/flags"
+if ! ls "$flags"/*.jpg >/dev/null 2>&1; then
+  flags=$work
+  convert -size 20x40 xc:'#0055A4' xc:white xc:'#EF4135' +append -quality 95 "$flags/FRA.jpg"
+  convert -size 20x40 xc:black xc:'#FDDA24' xc:'#EF3340' +append -quality 95 "$flags/BEL.jpg"
+  convert -size 20x40 xc:'#009246' xc:white xc:'#CE2B37' +append -quality 95 "$flags/ITA.jpg"
+  convert -size 60x14 xc:black xc:'#DD0000' xc:'#FFCE00' -append -resize '60x40!' -quality 95 "$flags/GER.jpg"
+fi
+
+# A sponsor picture of our own for the band.
+sponsor="$work/sponsor.jpg"
+convert -size 720x120 xc:'#f4f4f4' -fill '#c8102e' -draw 'rectangle 0,0 720,18' -fill '#1a1a1a' \
+  -font Liberation-Sans-Bold -pointsize 64 -gravity center -annotate +0+8 'YOUR SPONSOR' -quality 95 "$sponsor"
+
+# Friday 18 December 2026, 14:30:15 UTC, so the pictures come out the same each time.
+common=(--time 1797604215 --english --flags "$flags")
+export TZ=UTC
+"$render" --out "$out/results.png" --lines "$inputs/results.txt" "${common[@]}"
+"$render" --out "$out/results-flags.png" --lines "$inputs/results.txt" --mon "$inputs/flags.mon" "${common[@]}"
+"$render" --out "$out/date.png" --mode 2 "${common[@]}"
+"$render" --out "$out/all-races.png" --lines "$inputs/races.txt" --mode 4 --elapsed 75 "${common[@]}"
+"$render" --out "$out/race.png" --lines "$inputs/races.txt" --mode 102 --elapsed 75 "${common[@]}"
+"$render" --out "$out/podium.png" --lines "$inputs/podium.txt" "${common[@]}"
+"$render" --out "$out/podium-plus.png" --lines "$inputs/podium-plus.txt" "${common[@]}"
+"$render" --out "$out/results-sponsor.png" --lines "$inputs/results.txt" --mon "$inputs/sponsor.mon" \
+  --sponsor "$sponsor" "${common[@]}"

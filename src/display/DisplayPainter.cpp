@@ -1,0 +1,35 @@
+#include "display/DisplayPainter.h"
+
+#include "results/DisplayState.h"
+
+std::vector<const TagList*> VisibleItems(const CDisplayState& state, const CScreenFrame& frame) {
+    std::vector<const TagList*> items;
+    const int height = frame.layout.lineHeight;
+    if (height <= 0) {
+        return items;
+    }
+    const CResultList& results = state.Results();
+    const int rows = frame.layout.listRect.Height() / height;
+    for (int index = results.TopIndex(); index < results.Count() && static_cast<int>(items.size()) < rows;
+         ++index) {
+        items.push_back(results.Item(index));
+    }
+    return items;
+}
+
+int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState& state,
+                 const CLineStyle& lineStyle) {
+    int mode = state.InfoMode();
+    if (mode >= INFO_DATE_TIME) {
+        const CSpecialList& special = state.SpecialList();
+        const CInformationContent content{mode, state.RaceInformation(), special.Title(), special.Slots()};
+        mode = PaintInformationScreen(canvas, frame, content, lineStyle);
+    } else {
+        PaintBackground(canvas, frame.client);
+        if (mode == INFO_RESULTS) {
+            PaintResultList(canvas, frame, VisibleItems(state, frame), state.Results().TopIndex(), lineStyle);
+        }
+    }
+    PaintSponsorBand(canvas, frame, state.InfoMode());
+    return mode;
+}

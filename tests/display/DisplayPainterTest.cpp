@@ -1,0 +1,58 @@
+#include "display/DisplayPainter.h"
+#include "display/FlagImages.h"
+#include "display/RecordingCanvas.h"
+#include "display/ScreenColours.h"
+#include "results/DisplayState.h"
+
+#include "support/GeometryPrinting.h"
+#include "support/RecordingDisplayHost.h"
+#include "support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DisplayPainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.SetListLayout(config.m_lines, frame.layout.listRect.Height());
+        for (int bib = 1; bib <= 8; ++bib) {
+            state.OnResultLine("RES:1 a\\b\\1\\10\\FRA\\10KM\\1\\1\\1\\" + std::to_string(bib) +
+                               "\\NAME\\First\\M\\SEM\\Senior\\Club\\00:40:12\\20\\2");
+        }
+    }
+
+    SettingsSandbox sandbox;
+    RecordingDisplayHost host;
+    CDelayedDisplay delayed;
+    CDisplayState state{host, delayed};
+    C2ndMonConfig config;
+    CFlagImages flags{sandbox.Folder().Path()};
+    CLineStyle style{config, flags, true};
+    CScreenFrame frame = MakeScreenFrame({0, 0, 1000, 530}, 30, config, nullptr);
+    CRecordingCanvas canvas;
+};
+
+TEST_F(DisplayPainterTest, ResultsScreenShowsTheNewestWholeRowsOverTheBackground) {
+    EXPECT_EQ(PaintDisplay(canvas, frame, state, style), INFO_RESULTS);
+    const auto fills = canvas.Fills();
+    ASSERT_EQ(fills.size(), 6u);
+    EXPECT_EQ(fills[0].rect, frame.client);
+    EXPECT_EQ(fills[0].colour, kBackgroundColour);
+    EXPECT_EQ(fills[1].rect, (Rect{5, 33, 993, 127}));
+    // Eight results on five rows: the first visible item is item 3, an odd row.
+    EXPECT_EQ(state.Results().TopIndex(), 3);
+    EXPECT_EQ(fills[1].colour, MakeRgb(0, 0, 48));
+    EXPECT_EQ(canvas.Texts()[7].text, "4");
+    EXPECT_EQ(VisibleItems(state, frame).size(), 5u);
+}
+
+TEST_F(DisplayPainterTest, AMissingRaceAsksForAllRaces) {
+    state.OnInfoLine("NFO:8 10KM\\00:12:30");
+    state.SetInfoMode(INFO_RACE_BASE + 1);
+    EXPECT_EQ(PaintDisplay(canvas, frame, state, style), INFO_ALL_RACES);
+    state.SetInfoMode(INFO_RACE_BASE);
+    EXPECT_EQ(PaintDisplay(canvas, frame, state, style), INFO_RACE_BASE);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "support/ChildProcess.h"
+#include "support/LoopbackServer.h"
+#include "support/TempFolder.h"
+
+#include "intake/ConnectionClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const std::string kExitProbe = std::string(BREVANE_BIN_DIR) + "/connection_exit_probe";
+const std::string kFeed = std::string(BREVANE_BIN_DIR) + "/brevane-feed";
+
+// Returning from main with the thread still running ends the process at once and without an
+// abort, whether the thread is blocked reading from a silent peer or waiting between attempts.
+TEST(ConnectionProcessTest, ProgramEndsPromptlyAndCleanlyAroundTheConnectionThread) {
+    struct Case {
+        const char* name;
+        bool serverListens;
+        int awaitedState;
+    };
+    const Case cases[] = {
+        {"reading from a silent peer", true, CONNECTION_CONNECTED},
+        {"waiting 60 s between attempts", false, CONNECTION_NOT_CONNECTED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        auto server = std::make_unique<CLoopbackServer>();
+        const int port = server->Port();
+        if (!c.serverListens) {
+            server.reset();
+        }
+        ChildProcess probe(
+            kExitProbe, {folder.File("Brevane.ini"), std::to_string(port), std::to_string(c.awaitedState)});
+        if (c.serverListens) {
+            ASSERT_TRUE(server->Accept());
+        }
+        ASSERT_EQ(probe.ReadLine(), "ready");
+        const auto returned = Clock::now();
+        EXPECT_EQ(probe.Wait(), 0);
+        EXPECT_LT(Clock::now() - returned, 1s);
+    }
+}
+
+// The stand-in replays a file byte for byte to a connecting client and stops cleanly on Ctrl-C.
+TEST(ConnectionProcessTest, FeedReplaysAFileAndStopsOnInterrupt) {
+    TempFolder folder;
+    const std::string file = folder.File("lines.txt");
+    WriteFileText(file, "first\r\nNFO:8 10KM\\00:01:00\nlast\n");
+    int port = 0;
+    {
+        CLoopbackServer probe;
+        port = probe.Port();
+    }
+    ChildProcess feed(kFeed, {"--port", std::to_string(port), "--replay", file, "--rate", "0"});
+    ASSERT_EQ(feed.ReadLine(), "brevane-feed listening on 127.0.0.1:" + std::to_string(port));
+
+    std::atomic<bool> cancel{false};
+    const SocketHandle client = ConnectOnce("127.0.0.1", port, 2, cancel);
+    ASSERT_NE(client, kNoSocket);
+    EXPECT_NE(feed.ReadLine().find(" connected"), std::string::npos);
+    CLineReader reader(client);
+    std::string line;
+    for (const char* expected : {"first", "NFO:8 10KM\\00:01:00", "last"}) {
+        ASSERT_EQ(reader.ReadLine(line), ReadStatus::Line);
+        EXPECT_EQ(line, expected);
+    }
+    EXPECT_EQ(reader.ReadLine(line), ReadStatus::Closed) << "a replay without --loop ends";
+    CloseSocket(client);
+    EXPECT_NE(feed.ReadLine().find("disconnected after 3 lines"), std::string::npos);
+
+    feed.Signal(SIGINT);
+    EXPECT_EQ(feed.ReadLine(), "brevane-feed stopped");
+    EXPECT_EQ(feed.Wait(), 0);
+}
+
+} // namespace

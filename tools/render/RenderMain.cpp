@@ -1,0 +1,219 @@
+// brevane-render: paints one screen of the display into a PNG file, offscreen. The results screen
+// comes from a file of received lines, as the timing software would send them; an information
+// mode can be chosen instead. For README pictures and for previewing a layout.
+
+#include "base/Clock.h"
+#include "base/Language.h"
+#include "config/DisplayConfig.h"
+#include "config/Settings.h"
+#include "display/DisplayPainter.h"
+#include "display/FlagImages.h"
+#include "display/FontFace.h"
+#include "display/ImageLoader.h"
+#include "results/DisplayState.h"
+#include "ui/QtCanvas.h"
+#include "ui/QtFontCatalogue.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: brevane-render --out FILE.png [options]\n"
+    "  --lines FILE     received lines, one a line (results, POD:, [PODIUM], NFO:8 ...)\n"
+    "  --mode N         information mode after the lines (1 results, 2 date, 3 special list,\n"
+    "                   4 all races, 100+k race k); default: where the lines left it\n"
+    "  --size WxH       client area in pixels (default 1920x1080)\n"
+    "  --dpi N          logical dots per inch (default 96)\n"
+    "  --mon FILE       display configuration (.mon); default layout otherwise\n"
+    "  --sponsor FILE   sponsor picture, in place of the configuration's\n"
+    "  --flags DIR      flag folder (default: the program folder's flags)\n"
+    "  --handle N       drag strip height (default 0, as full screen)\n"
+    "  --time SECONDS   the clock, in seconds since 1970 (UTC); default: now\n"
+    "  --elapsed S      race information received S seconds before that (default 0)\n"
+    "  --english        English texts (French otherwise)\n";
+
+struct Options {
+    std::string out;
+    std::string lines;
+    std::optional<int> mode;
+    int width = 1920;
+    int height = 1080;
+    int dpi = 96;
+    std::string mon;
+    std::optional<std::string> sponsor;
+    std::string flags;
+    int handle = 0;
+    std::optional<std::int64_t> time;
+    int elapsed = 0;
+    bool english = false;
+};
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        auto value = [&]() { return std::string(argv[++i]); };
+        if (arg == "--english") {
+            options.english = true;
+        } else if (!hasValue) {
+            return std::nullopt;
+        } else if (arg == "--out") {
+            options.out = value();
+        } else if (arg == "--lines") {
+            options.lines = value();
+        } else if (arg == "--mode") {
+            options.mode = std::atoi(value().c_str());
+        } else if (arg == "--size") {
+            if (std::sscanf(value().c_str(), "%dx%d", &options.width, &options.height) != 2) {
+                return std::nullopt;
+            }
+        } else if (arg == "--dpi") {
+            options.dpi = std::atoi(value().c_str());
+        } else if (arg == "--mon") {
+            options.mon = value();
+        } else if (arg == "--sponsor") {
+            options.sponsor = value();
+        } else if (arg == "--flags") {
+            options.flags = value();
+        } else if (arg == "--handle") {
+            options.handle = std::atoi(value().c_str());
+        } else if (arg == "--time") {
+            options.time = std::atoll(value().c_str());
+        } else if (arg == "--elapsed") {
+            options.elapsed = std::atoi(value().c_str());
+        } else {
+            return std::nullopt;
+        }
+    }
+    const bool sane = !options.out.empty() && options.width > 0 && options.height > 0 &&
+                      options.width <= 16384 && options.height <= 16384 && options.dpi > 0;
+    return sane ? std::optional(options) : std::nullopt;
+}
+
+// A clock standing still at the chosen moment, so pictures come out the same each time.
+class CFixedClock : public IClock {
+public:
+    explicit CFixedClock(std::int64_t seconds) : m_seconds(seconds) {}
+    WallTime Now() const override { return {m_seconds, 0}; }
+    std::int64_t TickMs() const override { return m_seconds * 1000; }
+    void Set(std::int64_t seconds) { m_seconds = seconds; }
+
+private:
+    std::int64_t m_seconds;
+};
+
+// The window's side of the display state: nothing to show or start in a picture.
+class CSilentHost : public CDisplayStateHost {
+public:
+    void Repaint(Erase) override {}
+    void ListChanged() override {}
+    void ShowList(bool) override {}
+    void StartRefreshTimer() override {}
+    void StopRefreshTimer() override {}
+    void SelectInformationChoice(int) override {}
+    void RefillInformationChoices() override {}
+    void ReleaseSponsorImage() override {}
+    void ShowWarning(std::string_view) override {}
+    bool IsAltHeldOverWindow() const override { return false; }
+};
+
+bool FeedLines(CDisplayState& state, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "brevane-render: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            continue;
+        }
+        if (line.size() > 3 && line.starts_with("NFO")) {
+            state.OnInfoLine(line);
+        } else {
+            state.OnResultLine(line);
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<const DibImage> LoadSponsor(const std::string& path) {
+    std::optional<DibImage> image = LoadImageFile(path);
+    return image ? std::make_shared<const DibImage>(std::move(*image)) : nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    const std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    SetLanguage(options->english ? Language::English : Language::French);
+    CFixedClock clock(options->time.value_or(WallClockNow().seconds));
+    if (options->time || options->elapsed) {
+        SetClock(&clock);
+    }
+    const std::int64_t paintTime = clock.Now().seconds;
+
+    C2ndMonConfig config;
+    if (!options->mon.empty()) {
+        config.LoadDisplayConfig(options->mon);
+    }
+    if (options->sponsor) {
+        config.m_sponsorFile = *options->sponsor;
+    }
+    config.m_font = ValidateFontFace(config.m_font, CQtFontCatalogue());
+
+    const Rect client{0, 0, options->width, options->height};
+    const CScreenFrame frame =
+        MakeScreenFrame(client, options->handle, config, LoadSponsor(config.m_sponsorFile));
+    CSilentHost host;
+    CDisplayState state(host);
+    state.SetListLayout(config.m_lines, frame.layout.listRect.Height());
+    clock.Set(paintTime - options->elapsed);
+    if (!options->lines.empty() && !FeedLines(state, options->lines)) {
+        return 1;
+    }
+    clock.Set(paintTime);
+    if (options->mode) {
+        state.SetInfoMode(*options->mode);
+    }
+
+    QImage image(options->width, options->height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(options->dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(options->dpi / 0.0254));
+    CFlagImages flags(options->flags.empty() ? FlagFolder() : options->flags);
+    CQtCanvasCache cache;
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter, cache);
+        const CLineStyle style{config, flags, ProgramSettings().Values().displaySexColorBackground};
+        PaintDisplay(canvas, frame, state, style);
+    }
+    SetClock(nullptr);
+    if (!image.save(QString::fromLocal8Bit(options->out.c_str()), "PNG")) {
+        std::fprintf(stderr, "brevane-render: cannot write %s\n", options->out.c_str());
+        return 1;
+    }
+    return 0;
+}
