@@ -115,21 +115,40 @@ protected:
         return found;
     }
 
-    // Right-click on the tray icon, then the menu's Exit item ("Quitter", second from the bottom).
-    // Returns how long the process took to end after the item was chosen.
-    std::optional<std::chrono::milliseconds> ExitThroughTrayMenu(CChildProcess& process) const {
+    // True when the process shows a window larger than a tray icon: the display window, or a menu.
+    static bool ShowsLargeWindow(CChildProcess& process) {
+        for (const std::string& window : XDesktop::WindowsOf(process.Pid(), true)) {
+            const auto geometry = XDesktop::GeometryOf(window);
+            if (geometry && geometry->width > 300 && geometry->height > 300) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Right-click on the tray icon and, once the menu is open, the keys that choose an item.
+    bool ChooseFromTrayMenu(CChildProcess& process, const std::string& keys) const {
         const std::string icon = TrayIconWindow(process);
         if (icon.empty()) {
             ADD_FAILURE() << "no tray icon";
-            return std::nullopt;
+            return false;
         }
         const std::size_t before = XDesktop::WindowsOf(process.Pid(), true).size();
         XDesktop::Click(icon, 8, 8, 3);
         if (!WaitUntil([&] { return XDesktop::WindowsOf(process.Pid(), true).size() > before; }, 5s)) {
             ADD_FAILURE() << "the tray menu did not open";
+            return false;
+        }
+        XDesktop::Keys(keys);
+        return true;
+    }
+
+    // The menu's Exit item ("Quitter", second from the bottom). Returns how long the process took
+    // to end after the item was chosen.
+    std::optional<std::chrono::milliseconds> ExitThroughTrayMenu(CChildProcess& process) const {
+        if (!ChooseFromTrayMenu(process, "Up Up Return")) {
             return std::nullopt;
         }
-        XDesktop::Keys("Up Up Return");
         const auto chosen = std::chrono::steady_clock::now();
         if (!process.WaitExit(5s)) {
             ADD_FAILURE() << "the program did not end";
@@ -220,6 +239,24 @@ TEST_F(EndToEndTest, ExitWhileConnectedToASilentPeerEndsAtOnceAndLeavesNoIcon) {
     EXPECT_LT(exitTime->count(), 1000);
     EXPECT_EQ(*brevane->WaitExit(0ms), 0);
     EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
+}
+
+TEST_F(EndToEndTest, DisplayItemHidesTheWindowAndADoubleClickOnTheIconBringsItBack) {
+    auto brevane = Start();
+    const std::string icon = TrayIconWindow(*brevane);
+    ASSERT_FALSE(icon.empty());
+    ASSERT_TRUE(WaitUntil([&] { return ShowsLargeWindow(*brevane); }, 5s));
+
+    // "Afficher" is the third item.
+    ASSERT_TRUE(ChooseFromTrayMenu(*brevane, "Down Down Down Return"));
+    EXPECT_TRUE(WaitUntil([&] { return !ShowsLargeWindow(*brevane); }, 5s)) << "the display window stayed";
+
+    // The double-click runs the default item, which shows the display window.
+    XDesktop::DoubleClick(icon, 8, 8);
+    EXPECT_TRUE(WaitUntil([&] { return ShowsLargeWindow(*brevane); }, 5s))
+        << "the display window did not come back";
+
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
 }
 
 TEST_F(EndToEndTest, SecondStartOfAnInstalledProgramEndsSilently) {

@@ -74,6 +74,11 @@ void Click(const std::string& window, int x, int y, int button) {
                   " click " + std::to_string(button) + " 2>/dev/null");
 }
 
+void DoubleClick(const std::string& window, int x, int y) {
+    CommandOutput("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+                  " click --repeat 2 --delay 60 1 2>/dev/null");
+}
+
 void Keys(const std::string& keys) {
     CommandOutput("xdotool key --delay 30 " + keys + " 2>/dev/null");
 }

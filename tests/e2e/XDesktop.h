@@ -26,6 +26,7 @@ std::optional<Geometry> GeometryOf(const std::string& window);
 // Gives a window the keyboard focus (there is no window manager to do it).
 void Focus(const std::string& window);
 void Click(const std::string& window, int x, int y, int button);
+void DoubleClick(const std::string& window, int x, int y);
 void Keys(const std::string& keys);
 
 struct Screenshot {
