@@ -119,12 +119,12 @@ void CDlgDisplayFilter::BuildControls() {
         widget->setGeometry(DialogUnitsToPixels(units, base));
     };
 
-    auto* ok = new QPushButton(UiText({"OK", "OK"}), this);
+    auto* ok = new QPushButton(UiText(TextPair{"OK", "OK"}), this);
     ok->setObjectName(ControlName("button", 1));
     ok->setDefault(true);
     place(ok, kOkUnits);
     connect(ok, &QPushButton::clicked, this, &CDlgDisplayFilter::accept);
-    auto* cancel = new QPushButton(UiText({"Annuler", "Cancel"}), this);
+    auto* cancel = new QPushButton(UiText(TextPair{"Annuler", "Cancel"}), this);
     cancel->setObjectName(ControlName("button", 2));
     place(cancel, kCancelUnits);
     connect(cancel, &QPushButton::clicked, this, &CDlgDisplayFilter::reject);
