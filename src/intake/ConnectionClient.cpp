@@ -26,9 +26,9 @@ constexpr auto kStopWait = 900ms;
 struct ConnectionRun {
     explicit ConnectionRun(CConnectionSink* sink) : sink(sink) {}
 
-    CConnectionSink* const sink;
     std::atomic<bool> stop{false};
-    std::mutex mutex; // guards socket and ended, and orders every post before a stop
+    std::mutex mutex; // guards sink, socket and ended, and orders every post before a stop or a new sink
+    CConnectionSink* sink;
     std::condition_variable changed;
     SocketHandle socket = kNoSocket;
     bool ended = false;
@@ -152,8 +152,13 @@ WindowMessage LineMessage(std::string_view line) {
 }
 
 void SetConnectionSink(CConnectionSink* sink) {
-    std::lock_guard lock(Slot().mutex);
-    Slot().sink = sink;
+    ConnectionThreadSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    slot.sink = sink;
+    if (slot.run) {
+        std::lock_guard runLock(slot.run->mutex);
+        slot.run->sink = sink;
+    }
 }
 
 bool StartConnectionThread() {

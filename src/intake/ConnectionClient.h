@@ -25,7 +25,9 @@ public:
 // WM_INFO_LINE for a line longer than three characters that starts with "NFO", else WM_RESULT_LINE.
 WindowMessage LineMessage(std::string_view line);
 
-// The sink of the threads started from now on; null drops lines and states. It must outlive them.
+// Where lines and states go, for the running thread and those started later; null drops them.
+// When it returns, no call into the previous sink is in progress or will come, so a sink can
+// detach itself this way before it is destroyed.
 void SetConnectionSink(CConnectionSink* sink);
 
 // Starts the connection thread: connect to the host and port of the settings, with retries, and
@@ -50,8 +52,8 @@ SocketHandle ConnectOnce(const std::string& host, int port, int timeoutSeconds,
 enum class ReadStatus {
     Line,      // a line of text (possibly empty, after CR LF alone)
     EmptyLine, // a bare line feed: the connection is to be closed
-    Closed,    // the peer closed the connection
-    Failed,    // the receive failed (or the socket was shut down from another thread)
+    Closed,    // the peer closed the connection, or a stop shut the socket down
+    Failed,    // the receive failed
 };
 
 // Reads the lines of one connection. The socket is read in blocks and cut by CLineSplitter; lines

@@ -28,8 +28,8 @@ template <class... Args> void Trace(const char* format, Args... args) {
     hook(text);
 }
 
-// Reads a pass item as "A-B" or as a lone number; characters after the last number read are
-// ignored. False when the item does not start with a number.
+} // namespace
+
 bool ReadPassItem(std::string_view item, int& first, int& last) {
     std::string marked(item);
     std::replace(marked.begin(), marked.end(), '-', kRangeMark);
@@ -45,8 +45,7 @@ bool ReadPassItem(std::string_view item, int& first, int& last) {
     return true;
 }
 
-// The trimmed, non-empty items of a list text.
-std::vector<std::string_view> ListItems(std::string_view text) {
+std::vector<std::string_view> FilterListItems(std::string_view text) {
     std::vector<std::string_view> tokens;
     SplitTokenViews(Trim(text), kItemSeparators, tokens);
     std::vector<std::string_view> items;
@@ -57,6 +56,8 @@ std::vector<std::string_view> ListItems(std::string_view text) {
     }
     return items;
 }
+
+namespace {
 
 std::string Join(const std::vector<std::string>& items) {
     std::string joined;
@@ -87,7 +88,7 @@ void CDetectionFilters::SetDetectors(size_t entry, std::string_view text) {
     if (entry >= kEntryCount) {
         return;
     }
-    const std::vector<std::string_view> items = ListItems(text);
+    const std::vector<std::string_view> items = FilterListItems(text);
     m_detectors[entry].assign(items.begin(), items.end());
 }
 
@@ -97,7 +98,7 @@ void CDetectionFilters::SetPasses(size_t entry, std::string_view text) {
     }
     std::vector<std::string>& passes = m_passes[entry];
     passes.clear();
-    for (std::string_view item : ListItems(text)) {
+    for (std::string_view item : FilterListItems(text)) {
         int first = 0;
         int last = 0;
         if (!ReadPassItem(item, first, last)) {

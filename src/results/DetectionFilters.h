@@ -46,6 +46,13 @@ private:
     std::array<std::vector<std::string>, kEntryCount> m_passes;
 };
 
+// The trimmed, non-empty items of a detector or pass list text, cut at any of ",./ ".
+std::vector<std::string_view> FilterListItems(std::string_view text);
+
+// Reads a pass item as "A-B" (or with the byte 0xB5 for "-") or as a lone number; characters
+// after the last number read are ignored. False when the item does not start with a number.
+bool ReadPassItem(std::string_view item, int& first, int& last);
+
 // Receives the decision traces of IsDisplayed, for a developer following the filters. They are
 // formatted only while a hook is set; the default discards them. An empty hook restores that.
 using DetectionTraceHook = std::function<void(std::string_view trace)>;

@@ -293,24 +293,37 @@ TEST_F(ConnectionClientTest, StopReturnsPromptlyInEveryPhaseAndNothingArrivesAft
     }
 }
 
-TEST_F(ConnectionClientTest, StopWhileLinesStreamInEndsTheDeliveries) {
-    CLoopbackServer server;
-    UsePort(server.Port(), 60);
-    ASSERT_TRUE(StartConnectionThread());
-    ASSERT_TRUE(server.Accept());
-    std::atomic<bool> sending{true};
-    std::thread sender([&] {
-        while (sending && server.Send("RES:1 streaming line\n")) {
-        }
-    });
-    ASSERT_TRUE(WaitUntil([&] { return m_sink.Lines().size() > 1000; }));
-    StopConnectionThread();
-    const std::size_t delivered = m_sink.Deliveries().size();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(m_sink.Deliveries().size(), delivered) << "nothing arrives after the stop returned";
-    sending = false;
-    server.DropClient();
-    sender.join();
+TEST_F(ConnectionClientTest, StopOrANewSinkWhileLinesStreamInEndsTheDeliveries) {
+    struct Case {
+        const char* name;
+        void (*end)();
+    };
+    const Case cases[] = {
+        {"stop", [] { StopConnectionThread(); }},
+        {"sink detached", [] { SetConnectionSink(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingSink sink;
+        SetConnectionSink(&sink);
+        CLoopbackServer server;
+        UsePort(server.Port(), 60);
+        ASSERT_TRUE(StartConnectionThread());
+        ASSERT_TRUE(server.Accept());
+        std::atomic<bool> sending{true};
+        std::thread sender([&] {
+            while (sending && server.Send("RES:1 streaming line\n")) {
+            }
+        });
+        ASSERT_TRUE(WaitUntil([&] { return sink.Lines().size() > 1000; }));
+        c.end();
+        const std::size_t delivered = sink.Deliveries().size();
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(sink.Deliveries().size(), delivered) << "nothing arrives once it returned";
+        StopConnectionThread(); // the client's close ends a send in progress
+        sending = false;
+        sender.join();
+    }
 }
 
 } // namespace

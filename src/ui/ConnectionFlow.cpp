@@ -1,0 +1,51 @@
+#include "ui/ConnectionFlow.h"
+
+#include "config/Settings.h"
+#include "intake/ConnectionClient.h"
+#include "ui/DialogText.h"
+#include "ui/DlgSockInterface.h"
+#include "ui/UserPrompts.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr TextPair kDropQuestion{
+    "Une connexion est actuellement en cours avec Sprintel ou Sprintel-Pro.\nModifier les param\xE8tres de "
+    "connexion entra\xEEnera la d\xE9" "connexion du Brevane et sa reconnexion avec les nouveaux param\xE8tres.\n"
+    "Souhaitez vous continuer ?",
+    "A connection has been established with Sprintel or Sprintel-Pro.\nChanging the connection parameters will "
+    "lead to Brevane deconnection, followed by a reconnection using the new settings.\nDo you want to proceed?"};
+
+// The old thread lets go of its socket before the new one connects.
+constexpr std::chrono::milliseconds kRestartPause{2};
+
+void RunDialog(QWidget* parent) {
+    const SettingsValues current = ProgramSettings().Values();
+    CDlgSockInterface dialog(parent);
+    dialog.SetValues(current.host, current.port, current.reconnectSeconds);
+    if (dialog.exec() == QDialog::Accepted) {
+        SaveConnectionSettings(dialog.Host(), dialog.Port(), dialog.ReconnectSeconds());
+    }
+}
+
+} // namespace
+
+void RunConnectionCommand(QWidget* parent, bool& dialogOpen, const std::function<bool()>& isConnected) {
+    if (dialogOpen) {
+        return;
+    }
+    if (isConnected() && UserPrompts::ShowMessage(parent, UiText(kDropQuestion), UserPrompts::Icon::Question,
+                                                  UserPrompts::Buttons::OkCancel) == UserPrompts::Answer::Cancel) {
+        return;
+    }
+    dialogOpen = true;
+    RunDialog(parent);
+    dialogOpen = false;
+    if (isConnected()) {
+        StopConnectionThread();
+        std::this_thread::sleep_for(kRestartPause);
+        StartConnectionThread();
+    }
+}

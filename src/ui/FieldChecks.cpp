@@ -1,0 +1,16 @@
+#include "ui/FieldChecks.h"
+
+#include "ui/DialogText.h"
+#include "ui/UserPrompts.h"
+
+#include <QLineEdit>
+
+std::optional<int> TakeIntegerField(QLineEdit* field, std::optional<CIntegerRange> range) {
+    const CIntegerFieldCheck check = CheckIntegerField(CoreText(field->text()), range);
+    if (!check.value) {
+        UserPrompts::ShowMessage(field->window(), UiText(check.message), UserPrompts::Icon::Exclamation);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
+    return check.value;
+}
