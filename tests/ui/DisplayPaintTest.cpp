@@ -81,6 +81,20 @@ TEST_F(DisplayPaintTest, LinesSitBelowATopSponsorBand) {
     EXPECT_EQ(image.pixelColor(8, layout.listRect.top + 3 * height + 4), Rgb(kBackgroundColour));
 }
 
+TEST_F(DisplayPaintTest, ACorrectedLineIsRepaintedWithItsNewTime) {
+    window->ApplyDisplayConfig(config);
+    Feed(2);
+    const CWindowLayout& layout = window->Layout();
+    const QRect firstLine(0, layout.listRect.top, window->width(), layout.lineHeight);
+    config.Position(LinePosition::CenterCenter).m_format = "$$NUMBER $$TIME";
+    window->ApplyDisplayConfig(config);
+    const QImage before = Grab("before-correction").copy(firstLine);
+    window->State().HandleTagList(MakeResult(100, "0:39:59"), 1);
+    const QImage after = Grab("after-correction").copy(firstLine);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(window->State().Results().Count(), 2);
+}
+
 TEST_F(DisplayPaintTest, ABottomSponsorBandLeavesTheListAtTheTop) {
     config.m_bSponsorBottom = 1;
     window->ApplyDisplayConfig(config);
