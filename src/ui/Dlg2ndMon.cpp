@@ -1,7 +1,11 @@
 #include "ui/Dlg2ndMon.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -10,18 +14,18 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "base/Windows1252.h"
 #include "config/IniStore.h"
 #include "config/Log.h"
 #include "config/Settings.h"
 #include "display/DibImage.h"
+#include "display/FontFace.h"
 #include "display/ImageLoader.h"
 #include "display/Monitors.h"
-#include "display/ScreenPainter.h"
 #include "display/ScreenColours.h"
 #include "display/ScreenMode.h"
-#include "base/Windows1252.h"
+#include "display/ScreenPainter.h"
 #include "ui/DialogUnits.h"
-#include "display/FontFace.h"
 #include "ui/QtCanvas.h"
 #include "ui/QtFontCatalogue.h"
 #include "ui/QtScreenProvider.h"
