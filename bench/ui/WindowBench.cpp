@@ -5,7 +5,7 @@
 #include <string>
 
 #include <QApplication>
-#include <QImage>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include "config/IniStore.h"
 #include "intake/TagList.h"
 #include "ui/Dlg2ndMon.h"
+#include "ui/TextRendering.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -33,35 +34,57 @@ std::unique_ptr<TagList> Record(int i) {
     return tags;
 }
 
-void FullRepaint(benchmark::State& state, int width, int height, int lines) {
-    CDlg2ndMon window;
-    C2ndMonConfig config = window.AppliedConfig();
+// A window of the given size showing `lines` lines, exposed on the offscreen screen.
+std::unique_ptr<CDlg2ndMon> ExposedWindow(int width, int height, int lines) {
+    auto window = std::make_unique<CDlg2ndMon>();
+    C2ndMonConfig config = window->AppliedConfig();
     config.m_lines = lines;
-    window.ApplyDisplayConfig(config);
-    window.resize(width, height);
-    window.show();
+    window->ApplyDisplayConfig(config);
+    window->resize(width, height);
+    window->show();
+    while (!window->windowHandle()->isExposed()) {
+        QCoreApplication::processEvents();
+    }
+    return window;
+}
+
+// The window repainted whole, as when it is uncovered: the lines are drawn already.
+void FullRepaint(benchmark::State& state, int width, int height, int lines) {
+    auto window = ExposedWindow(width, height, lines);
     for (int i = 0; i < lines; ++i) {
-        window.State().AddTagList(Record(i));
+        window->State().AddTagList(Record(i));
     }
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    // The first paint makes the fonts and text widths; the program pays for that once.
-    window.render(&image);
+    window->repaint();
     for (auto _ : state) {
-        window.render(&image);
-        benchmark::DoNotOptimize(image.constBits());
+        // Paints into the window's backing store at once and flushes it to the screen.
+        window->repaint();
     }
-    state.counters["lines"] = lines;
+}
+
+// A whole screen of lines never drawn before, then the repaint that shows them.
+void NewScreenOfLines(benchmark::State& state, int width, int height, int lines) {
+    auto window = ExposedWindow(width, height, lines);
+    int next = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < lines; ++i) {
+            window->State().AddTagList(Record(next++));
+        }
+        window->repaint();
+    }
 }
 
 } // namespace
 
 BENCHMARK_CAPTURE(FullRepaint, 1920x1080_10_lines, 1920, 1080, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FullRepaint, 3840x2160_20_lines, 3840, 2160, 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(NewScreenOfLines, 1920x1080_10_lines, 1920, 1080, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(NewScreenOfLines, 3840x2160_20_lines, 3840, 2160, 20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    PrepareLargeTextRendering();
     QApplication app(argc, argv);
     UserPrompts::EnableTestMode();
     // The window reads and writes its settings; keep them away from the user's.

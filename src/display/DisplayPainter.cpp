@@ -24,11 +24,10 @@ int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState&
         const CSpecialList& special = state.SpecialList();
         const CInformationContent content{mode, state.RaceInformation(), special.Title(), special.Slots()};
         mode = PaintInformationScreen(canvas, frame, content, lineStyle);
+    } else if (mode == INFO_RESULTS) {
+        PaintResultsScreen(canvas, frame, VisibleItems(state, frame), state.Results().TopIndex(), lineStyle);
     } else {
         PaintBackground(canvas, frame.client);
-        if (mode == INFO_RESULTS) {
-            PaintResultList(canvas, frame, VisibleItems(state, frame), state.Results().TopIndex(), lineStyle);
-        }
     }
     PaintSponsorBand(canvas, frame, state.InfoMode());
     return mode;

@@ -7,6 +7,8 @@
 #include "display/Shading.h"
 #include "results/InfoModes.h"
 
+#include <algorithm>
+
 CScreenFrame MakeScreenFrame(const Rect& client, int handleHeight, const C2ndMonConfig& config,
                              std::shared_ptr<const DibImage> sponsorImage) {
     const bool bottom = config.m_bSponsorBottom != 0;
@@ -27,22 +29,71 @@ void PaintBackground(Canvas& canvas, const Rect& client) {
     canvas.FillRect(client, kBackgroundColour);
 }
 
-void PaintResultList(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
-                     int firstIndex, const CLineStyle& lineStyle) {
-    const Rect& list = frame.layout.listRect;
+namespace {
+
+// Fills what of `outer` lies outside `inner`.
+void FillAround(Canvas& canvas, const Rect& outer, Rect inner, ColorRef colour) {
+    inner = {std::clamp(inner.left, outer.left, outer.right), std::clamp(inner.top, outer.top, outer.bottom),
+             std::clamp(inner.right, outer.left, outer.right),
+             std::clamp(inner.bottom, outer.top, outer.bottom)};
+    const Rect strips[] = {
+        {outer.left, outer.top, outer.right, inner.top},
+        {outer.left, inner.bottom, outer.right, outer.bottom},
+        {outer.left, inner.top, inner.left, inner.bottom},
+        {inner.right, inner.top, outer.right, inner.bottom},
+    };
+    for (const Rect& strip : strips) {
+        if (strip.Width() > 0 && strip.Height() > 0) {
+            canvas.FillRect(strip, colour);
+        }
+    }
+}
+
+// How many of the items fit whole in the list area.
+int WholeRows(const CScreenFrame& frame, size_t items) {
     const int height = frame.layout.lineHeight;
     if (height <= 0) {
-        return;
+        return 0;
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        const int top = list.top + static_cast<int>(i) * height;
-        if (top + height > list.bottom) {
-            break;
-        }
+    return std::min(static_cast<int>(items), frame.layout.listRect.Height() / height);
+}
+
+enum class Margins {
+    Leave,
+    Fill,
+};
+
+void PaintRows(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
+               int firstIndex, const CLineStyle& lineStyle, Margins margins) {
+    const Rect& list = frame.layout.listRect;
+    const int height = frame.layout.lineHeight;
+    const int rows = WholeRows(frame, items.size());
+    for (int i = 0; i < rows; ++i) {
+        const int top = list.top + i * height;
         Rect rect{list.left, top, list.right, top + height};
-        DrawResultLine(firstIndex + static_cast<int>(i), canvas, rect, items[i], LineMode::List,
+        if (margins == Margins::Fill) {
+            FillAround(canvas, rect, InsetLine(rect, LineMode::List), kBackgroundColour);
+        }
+        DrawResultLine(firstIndex + i, canvas, rect, items[static_cast<size_t>(i)], LineMode::List,
                        LineEmphasis::Normal, lineStyle);
     }
+}
+
+} // namespace
+
+void PaintResultList(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
+                     int firstIndex, const CLineStyle& lineStyle) {
+    PaintRows(canvas, frame, items, firstIndex, lineStyle, Margins::Leave);
+}
+
+// The background goes only where no band will be, so no pixel is filled twice: a full-screen
+// fill is a large part of a frame's cost.
+void PaintResultsScreen(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
+                        int firstIndex, const CLineStyle& lineStyle) {
+    const Rect& list = frame.layout.listRect;
+    const int rowsBottom = list.top + WholeRows(frame, items.size()) * frame.layout.lineHeight;
+    FillAround(canvas, frame.client, {list.left, list.top, list.right, rowsBottom}, kBackgroundColour);
+    PaintRows(canvas, frame, items, firstIndex, lineStyle, Margins::Fill);
 }
 
 int PaintInformationScreen(Canvas& canvas, const CScreenFrame& frame, const CInformationContent& content,

@@ -41,11 +41,16 @@ struct CInformationContent {
 // The whole client area in the background colour.
 void PaintBackground(Canvas& canvas, const Rect& client);
 
-// The results screen: the visible list items from the top of the list, one line each. Item 0 of
-// `items` is list item `firstIndex`; a null item is a blank line. Rows that do not fit whole are
-// left out.
+// The visible list items from the top of the list, one line each, over a background painted
+// before. Item 0 of `items` is list item `firstIndex`; a null item is a blank line. Rows that do
+// not fit whole are left out.
 void PaintResultList(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
                      int firstIndex, const CLineStyle& lineStyle);
+
+// The same lines with the background around them, each pixel painted once: the whole results
+// screen but the sponsor band.
+void PaintResultsScreen(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
+                        int firstIndex, const CLineStyle& lineStyle);
 
 // Modes 2 and up: background and the screen of the mode, without the sponsor band. Returns the
 // mode for the following paints: INFO_ALL_RACES when the chosen race is no longer in the list,

@@ -1,7 +1,11 @@
 #include "ui/Dlg2ndMon.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -10,18 +14,18 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "base/Windows1252.h"
 #include "config/IniStore.h"
 #include "config/Log.h"
 #include "config/Settings.h"
 #include "display/DibImage.h"
+#include "display/FontFace.h"
 #include "display/ImageLoader.h"
 #include "display/Monitors.h"
-#include "display/ScreenPainter.h"
 #include "display/ScreenColours.h"
 #include "display/ScreenMode.h"
-#include "base/Windows1252.h"
+#include "display/ScreenPainter.h"
 #include "ui/DialogUnits.h"
-#include "display/FontFace.h"
 #include "ui/QtCanvas.h"
 #include "ui/QtFontCatalogue.h"
 #include "ui/QtScreenProvider.h"
@@ -107,6 +111,7 @@ void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
     }
     SetScreenMode(config.m_displayMode);
     m_config = config;
+    m_lineImages.Clear();
     UpdateLayout();
     update();
     m_config.SaveDisplayConfig({});
@@ -335,38 +340,49 @@ void CDlg2ndMon::RefreshInformationScreen() {
 void CDlg2ndMon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QtCanvas canvas(painter, m_canvasCache);
-    Paint(canvas);
-}
-
-void CDlg2ndMon::Paint(Canvas& canvas) {
     const CScreenFrame frame = MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsorImage);
     const CLineStyle lineStyle{m_config, m_flagImages, ProgramSettings().Values().displaySexColorBackground};
     const int mode = m_state->InfoMode();
     if (mode == INFO_RESULTS) {
-        PaintBackground(canvas, frame.client);
-        if (m_listVisible) {
-            PaintVisibleLines(canvas, frame, lineStyle);
-        }
+        // The lines are opaque pictures: the background goes only where they are not.
+        const Rect lines = m_listVisible ? PaintVisibleLines(painter, frame, lineStyle) : Rect{};
+        PaintBackground(canvas, {frame.client.left, frame.client.top, frame.client.right, lines.top});
+        PaintBackground(canvas, {frame.client.left, std::max(lines.bottom, frame.client.top),
+                                 frame.client.right, frame.client.bottom});
     } else {
         const CInformationContent content{mode, m_state->RaceInformation(), m_state->SpecialList().Title(),
                                           m_state->SpecialList().Slots()};
-        const int next = PaintInformationScreen(canvas, frame, content, lineStyle);
-        if (next != mode) {
+        if (PaintInformationScreen(canvas, frame, content, lineStyle) != mode) {
             m_state->FallBackToAllRaces();
         }
     }
     PaintSponsorBand(canvas, frame, m_state->InfoMode());
+    m_lineImages.EndPaint();
 }
 
-void CDlg2ndMon::PaintVisibleLines(Canvas& canvas, const CScreenFrame& frame, const CLineStyle& lineStyle) {
-    const CResultList& results = m_state->Results();
-    const int first = results.TopIndex();
-    // One row more than the configured lines, in case the rows are shorter than the list.
-    const int shown = std::min(results.Count() - first, m_state->Lines() + 1);
-    std::vector<const TagList*> items;
-    items.reserve(static_cast<size_t>(std::max(shown, 0)));
-    for (int i = 0; i < shown; ++i) {
-        items.push_back(results.Item(first + i));
+Rect CDlg2ndMon::PaintVisibleLines(QPainter& painter, const CScreenFrame& frame,
+                                   const CLineStyle& lineStyle) {
+    const Rect& list = frame.layout.listRect;
+    const int height = frame.layout.lineHeight;
+    Rect covered{list.left, list.top, list.right, list.top};
+    if (height <= 0) {
+        return covered;
     }
-    PaintResultList(canvas, frame, items, first, lineStyle);
+    const CResultList& results = m_state->Results();
+    const CLineImageCache::Device device{logicalDpiY(), devicePixelRatioF()};
+    const QSize size(list.Width(), height);
+    // Only whole lines are shown.
+    for (int index = results.TopIndex(), top = list.top;
+         index < results.Count() && top + height <= list.bottom; ++index, top += height) {
+        const TagList* record = results.Item(index);
+        const QImage& image =
+            m_lineImages.Line(record, index, size, device, [&](Canvas& canvas, const Rect& rect) {
+                PaintBackground(canvas, rect);
+                Rect line = rect;
+                DrawResultLine(index, canvas, line, record, LineMode::List, LineEmphasis::Normal, lineStyle);
+            });
+        painter.drawImage(QPoint(list.left, top), image);
+        covered.bottom = top + height;
+    }
+    return covered;
 }

@@ -12,9 +12,11 @@
 #include "display/WindowLayout.h"
 #include "results/DisplayHost.h"
 #include "results/DisplayState.h"
+#include "ui/LineImageCache.h"
 #include "ui/QtCanvasCache.h"
 
 class DibImage;
+class QPainter;
 class QPropertyAnimation;
 class QPushButton;
 class QTimer;
@@ -62,10 +64,6 @@ public:
     const CDisplayState& State() const { return *m_state; }
     bool IsListVisible() const { return m_listVisible; }
 
-    // Paints the whole window as it is now: the screen of the information mode, then the sponsor
-    // band.
-    void Paint(Canvas& canvas);
-
 public slots:
     // One received line from the connection, as Windows-1252 bytes. Reachable as a queued call
     // from another thread; lines are handled in the order they were posted.
@@ -104,7 +102,8 @@ private:
     void ShowWarning(std::string_view text) override;
     bool IsAltHeldOverWindow() const override;
 
-    void PaintVisibleLines(Canvas& canvas, const CScreenFrame& frame, const CLineStyle& lineStyle);
+    // Returns the rectangle the lines cover.
+    Rect PaintVisibleLines(QPainter& painter, const CScreenFrame& frame, const CLineStyle& lineStyle);
     QTimer* MakeTimer(int id, int intervalMs);
     void RefreshInformationScreen();
     void RunStartup();
@@ -123,6 +122,7 @@ private:
     std::shared_ptr<const DibImage> m_sponsorImage;
     CFlagImages m_flagImages{FlagFolder()};
     CQtCanvasCache m_canvasCache;
+    CLineImageCache m_lineImages{m_canvasCache};
     std::unique_ptr<CDisplayState> m_state;
     bool m_listVisible = false;
     QPushButton* m_closeButton = nullptr;

@@ -9,11 +9,6 @@ QRect ToQRect(const Rect& rect) {
     return QRect(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
-bool Contains(const Rect& outer, const Rect& inner) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
-
 } // namespace
 
 QColor ToQColor(ColorRef colour) {
@@ -66,21 +61,23 @@ void QtCanvas::DrawText(std::string_view text, const Rect& rect, unsigned format
         return;
     }
     CQtCanvasCache::Font& font = CurrentFont();
-    const CQtCanvasCache::Text& line = m_cache.TextFor(font, text);
+    CQtCanvasCache::Text& line = m_cache.TextFor(font, text);
     const Rect box = PlaceSingleLine(rect, {line.width, font.height}, format);
-    const bool clipped = !Contains(rect, box);
-    if (clipped) {
-        m_painter.save();
-        m_painter.setClipRect(ToQRect(rect), Qt::IntersectClip);
-    }
     if (!m_state.transparent) {
-        m_painter.fillRect(ToQRect(box), ToQColor(m_state.textBackground));
+        m_painter.fillRect(ToQRect(box).intersected(ToQRect(rect)), ToQColor(m_state.textBackground));
     }
-    m_painter.setFont(font.font);
-    m_painter.setPen(ToQColor(m_state.textColour));
-    m_painter.drawText(QPoint(box.left, box.top + font.ascent), line.unicode);
-    if (clipped) {
-        m_painter.restore();
+    const CQtCanvasCache::RenderedText& rendered = m_cache.Render(font, line, m_state.textColour);
+    if (rendered.image.isNull()) {
+        return;
+    }
+    const QPoint at(box.left + rendered.offset.x(), box.top + rendered.offset.y());
+    const QRect drawn(at, rendered.image.size());
+    const QRect clip = ToQRect(rect);
+    if (clip.contains(drawn)) {
+        m_painter.drawImage(at, rendered.image);
+    } else {
+        const QRect visible = drawn.intersected(clip);
+        m_painter.drawImage(visible.topLeft(), rendered.image, visible.translated(-at));
     }
 }
 

@@ -3,6 +3,9 @@
 #include "base/Windows1252.h"
 #include "display/DibImage.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -12,6 +15,30 @@ namespace {
 // caches are emptied when they grow past what a few screens need.
 constexpr std::size_t kMaxFonts = 1024;
 constexpr std::size_t kMaxTextsPerFont = 2048;
+// Rendered texts are dropped all together past this; a full 4K screen of lines needs far less.
+constexpr std::size_t kMaxRenderedBytes = 96u << 20;
+// Room for antialiasing beyond the ink the font reports.
+constexpr int kInkMargin = 2;
+
+// The smallest rectangle holding every pixel that is not fully transparent.
+QRect InkedArea(const QImage& image) {
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
 QFont MakeQFont(const FontSpec& spec) {
     QFont font(QString::fromUtf8(Cp1252ToUtf8(spec.face)));
@@ -36,6 +63,7 @@ CQtCanvasCache::Font& CQtCanvasCache::FontFor(const FontSpec& spec) {
     }
     if (m_fonts.size() >= kMaxFonts) {
         m_fonts.clear();
+        m_renderedBytes = 0;
     }
     Font font;
     font.font = MakeQFont(spec);
@@ -45,19 +73,64 @@ CQtCanvasCache::Font& CQtCanvasCache::FontFor(const FontSpec& spec) {
     return m_fonts.emplace(spec, std::move(font)).first->second;
 }
 
-const CQtCanvasCache::Text& CQtCanvasCache::TextFor(Font& font, std::string_view text) {
+CQtCanvasCache::Text& CQtCanvasCache::TextFor(Font& font, std::string_view text) {
     const std::string key(text);
     auto found = font.texts.find(key);
     if (found != font.texts.end()) {
         return found->second;
     }
     if (font.texts.size() >= kMaxTextsPerFont) {
+        DropRenderedTexts();
         font.texts.clear();
     }
     Text entry;
     entry.unicode = QString::fromUtf8(Cp1252ToUtf8(text));
     entry.width = QFontMetrics(font.font).horizontalAdvance(entry.unicode);
     return font.texts.emplace(key, std::move(entry)).first->second;
+}
+
+// Large glyphs are not in Qt's own glyph cache and would be drawn as outlines at every repaint;
+// a rendered text is a single blit.
+const CQtCanvasCache::RenderedText& CQtCanvasCache::Render(const Font& font, Text& text, ColorRef colour) {
+    for (const RenderedText& rendered : text.rendered) {
+        if (rendered.colour == colour) {
+            return rendered;
+        }
+    }
+    if (m_renderedBytes > kMaxRenderedBytes) {
+        DropRenderedTexts();
+    }
+    const QRect ink = QFontMetrics(font.font).boundingRect(text.unicode);
+    const int left = std::min(0, ink.left()) - kInkMargin;
+    const int right = std::max(text.width, ink.right() + 1) + kInkMargin;
+    const int top = std::min(0, font.ascent + ink.top()) - kInkMargin;
+    const int bottom = std::max(font.height, font.ascent + ink.bottom() + 1) + kInkMargin;
+    RenderedText rendered{colour, QImage(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied),
+                          QPoint(left, top)};
+    rendered.image.fill(Qt::transparent);
+    QPainter painter(&rendered.image);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setFont(font.font);
+    painter.setPen(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    painter.drawText(QPoint(-left, font.ascent - top), text.unicode);
+    painter.end();
+    // Only the inked part is kept: every pixel of the image is blended at each repaint.
+    const QRect inked = InkedArea(rendered.image);
+    rendered.image = inked.isNull() ? QImage() : rendered.image.copy(inked);
+    rendered.offset += inked.topLeft();
+    ++m_textRenderings;
+    m_renderedBytes += static_cast<std::size_t>(rendered.image.sizeInBytes());
+    text.rendered.push_back(std::move(rendered));
+    return text.rendered.back();
+}
+
+void CQtCanvasCache::DropRenderedTexts() {
+    for (auto& [spec, font] : m_fonts) {
+        for (auto& [key, text] : font.texts) {
+            text.rendered.clear();
+        }
+    }
+    m_renderedBytes = 0;
 }
 
 const QImage& CQtCanvasCache::ImageFor(const std::shared_ptr<const DibImage>& image) {

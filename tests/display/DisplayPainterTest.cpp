@@ -35,14 +35,17 @@ protected:
 
 TEST_F(DisplayPainterTest, ResultsScreenShowsTheNewestWholeRowsOverTheBackground) {
     EXPECT_EQ(PaintDisplay(canvas, frame, state, style), INFO_RESULTS);
-    const auto fills = canvas.Fills();
-    ASSERT_EQ(fills.size(), 6u);
-    EXPECT_EQ(fills[0].rect, frame.client);
-    EXPECT_EQ(fills[0].colour, kBackgroundColour);
-    EXPECT_EQ(fills[1].rect, (Rect{5, 33, 993, 127}));
+    std::vector<RecordedFill> bands;
+    for (const RecordedFill& fill : canvas.Fills()) {
+        if (fill.colour != kBackgroundColour) {
+            bands.push_back(fill);
+        }
+    }
+    ASSERT_EQ(bands.size(), 5u);
+    EXPECT_EQ(bands[0].rect, (Rect{5, 33, 993, 127}));
     // Eight results on five rows: the first visible item is item 3, an odd row.
     EXPECT_EQ(state.Results().TopIndex(), 3);
-    EXPECT_EQ(fills[1].colour, MakeRgb(0, 0, 48));
+    EXPECT_EQ(bands[0].colour, MakeRgb(0, 0, 48));
     EXPECT_EQ(canvas.Texts()[7].text, "4");
     EXPECT_EQ(VisibleItems(state, frame).size(), 5u);
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -259,6 +260,32 @@ TEST_F(ScreenPainterTest, ResultListDrawsWholeRowsFromTheTopWithTheItemsParity) 
     EXPECT_EQ(fills[1].colour, MakeRgb(40, 40, 0));
     EXPECT_EQ(fills[2].rect, (Rect{5, 233, 793, 327}));
     EXPECT_EQ(fills[2].colour, MakeRgb(0, 0, 48));
+}
+
+TEST_F(ScreenPainterTest, ResultsScreenPaintsEveryPixelOnceWithBackgroundAroundTheBands) {
+    CScreenFrame frame;
+    frame.client = {0, 0, 800, 400};
+    frame.layout = ComputeWindowLayout(frame.client, 30, 51, true, 3);
+    TagList man;
+    man.Append("SEX", "M");
+    const TagList* items[] = {&man, &man};
+    PaintResultsScreen(canvas, frame, items, 0, style);
+    std::vector<int> painted(800 * 400, 0);
+    std::vector<ColorRef> colour(800 * 400, 0);
+    for (const RecordedFill& fill : canvas.Fills()) {
+        for (int y = fill.rect.top; y < fill.rect.bottom; ++y) {
+            for (int x = fill.rect.left; x < fill.rect.right; ++x) {
+                ++painted[y * 800 + x];
+                colour[y * 800 + x] = fill.colour;
+            }
+        }
+    }
+    EXPECT_EQ(std::count(painted.begin(), painted.end(), 1), 800 * 400);
+    // Rows of 106 from y = 30: the first band, the gap below it, the empty third row.
+    EXPECT_EQ(colour[35 * 800 + 400], MakeRgb(0, 0, 72));
+    EXPECT_EQ(colour[134 * 800 + 400], kBackgroundColour);
+    EXPECT_EQ(colour[250 * 800 + 400], kBackgroundColour);
+    EXPECT_EQ(colour[50 * 800 + 795], kBackgroundColour);
 }
 
 TEST_F(ScreenPainterTest, SponsorBandIsShadedOnTheResultsScreenOnly) {

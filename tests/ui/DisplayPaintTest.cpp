@@ -9,6 +9,7 @@
 #include "display/ResultLine.h"
 #include "display/ScreenColours.h"
 #include "intake/FeedGenerator.h"
+#include "results/InfoModes.h"
 
 namespace {
 
@@ -81,6 +82,20 @@ TEST_F(DisplayPaintTest, LinesSitBelowATopSponsorBand) {
     EXPECT_EQ(image.pixelColor(8, layout.listRect.top + 3 * height + 4), Rgb(kBackgroundColour));
 }
 
+TEST_F(DisplayPaintTest, ACorrectedLineIsRepaintedWithItsNewTime) {
+    window->ApplyDisplayConfig(config);
+    Feed(2);
+    const CWindowLayout& layout = window->Layout();
+    const QRect firstLine(0, layout.listRect.top, window->width(), layout.lineHeight);
+    config.Position(LinePosition::CenterCenter).m_format = "$$NUMBER $$TIME";
+    window->ApplyDisplayConfig(config);
+    const QImage before = Grab("before-correction").copy(firstLine);
+    window->State().HandleTagList(MakeResult(100, "0:39:59"), 1);
+    const QImage after = Grab("after-correction").copy(firstLine);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(window->State().Results().Count(), 2);
+}
+
 TEST_F(DisplayPaintTest, ABottomSponsorBandLeavesTheListAtTheTop) {
     config.m_bSponsorBottom = 1;
     window->ApplyDisplayConfig(config);
@@ -130,6 +145,38 @@ TEST_F(LiveRacePaintTest, AFedRaceShowsItsNewestLinesOnTheirBands) {
         const ColorRef band = BandColour(index, results.Item(index), LineEmphasis::Normal, true);
         EXPECT_EQ(image.pixelColor(6, layout.listRect.top + row * layout.lineHeight + 4), Rgb(band));
     }
+}
+
+} // namespace
+
+namespace {
+
+class InformationScreenPaintTest : public DisplayWindowFixture {
+protected:
+    static int CountPixels(const QImage& image, const QColor& colour) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += image.pixelColor(x, y) == colour ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(InformationScreenPaintTest, AMissingRaceFallsBackToAllRacesWhenPainted) {
+    auto window = MakeWindow();
+    window->show();
+    window->OnInfoLine("NFO:8 10KM\\00:12:30\\5KM\\00:00:00");
+    window->State().SetInfoMode(INFO_RACE_BASE + 5);
+    QImage image = window->grab().toImage();
+    EXPECT_EQ(window->State().InfoMode(), INFO_ALL_RACES);
+
+    image = window->grab().toImage();
+    image.save(QString::fromStdString(::testing::TempDir()) + "/brevane-window/all-races.png");
+    // The running race's clock in yellow, the other race as not started in magenta.
+    EXPECT_GT(CountPixels(image, Rgb(kClockColour)), 100);
+    EXPECT_GT(CountPixels(image, Rgb(kNotStartedColour)), 100);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "support/ResultRecords.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QWindow>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -276,6 +278,27 @@ TEST_F(DisplayEventsTest, ABurstOfLinesRepaintsTheListOnce) {
     // Only the list was repainted, not the drag strip or the sponsor band.
     EXPECT_EQ(counter.area, ToQRect(window->Layout().listRect));
     EXPECT_TRUE(window->IsListVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DisplayEventsTest, HoldingAltOverTheWindowKeepsTheListWhereItIs) {
+    auto window = MakeWindow();
+    window->show();
+    QTRY_VERIFY(window->windowHandle() && window->windowHandle()->isExposed());
+    for (int i = 0; i < 6; ++i) {
+        window->State().AddTagList(MakeResult(i, "0:40:00"));
+    }
+    ASSERT_EQ(window->State().Results().TopIndex(), 1);
+    QCursor::setPos(window->mapToGlobal(QPoint(100, 100)));
+    QTest::keyPress(window->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    window->State().AddTagList(MakeResult(10, "0:40:00"));
+    EXPECT_EQ(window->State().Results().TopIndex(), 1);
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+    window->State().AddTagList(MakeResult(11, "0:40:00"));
+    EXPECT_EQ(window->State().Results().TopIndex(), 3);
 }
 
 } // namespace

@@ -1,0 +1,103 @@
+// Paints the results screen into an image, as the display window does on each repaint. Warm: the
+// canvas cache lives across frames, as in the window. Cold: every frame starts with empty caches,
+// the cost of the first frame after start-up or a configuration change.
+
+#include "config/DisplayConfig.h"
+#include "display/DisplayPainter.h"
+#include "display/FlagImages.h"
+#include "results/DisplayState.h"
+#include "ui/QtCanvas.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+class CQuietHost : public CDisplayStateHost {
+public:
+    void Repaint(Erase) override {}
+    void ListChanged() override {}
+    void ShowList(bool) override {}
+    void StartRefreshTimer() override {}
+    void StopRefreshTimer() override {}
+    void SelectInformationChoice(int) override {}
+    void RefillInformationChoices() override {}
+    void ReleaseSponsorImage() override {}
+    void ShowWarning(std::string_view) override {}
+    bool IsAltHeldOverWindow() const override { return false; }
+};
+
+const char* const kNames[] = {"MOREAU",
+                              "PEETERS",
+                              "KIPROTICH",
+                              "ROSSI",
+                              "M\xDCLLER",
+                              "GARC\xCD"
+                              "A",
+                              "NOWAK"};
+const char* const kSexes[] = {"M", "F", "X", "M", "F"};
+
+std::string ResultLine(int i) {
+    return "RES:1 a\\b\\1\\10\\FRA\\10KM\\" + std::to_string(i) + "\\1\\1\\" + std::to_string(100 + i) +
+           "\\" + kNames[i % 7] + "\\Julien\\" + kSexes[i % 5] +
+           "\\SEM\\Senior Hommes\\AC Lyon\\00:" + std::to_string(30 + i % 30) + ":12\\20\\2";
+}
+
+void PaintResults(benchmark::State& bench, int width, int height, int lines, bool warm) {
+    C2ndMonConfig config;
+    config.m_lines = lines;
+    const CScreenFrame frame = MakeScreenFrame({0, 0, width, height}, 0, config, nullptr);
+    CQuietHost host;
+    CDelayedDisplay delayed;
+    CDisplayState state(host, delayed);
+    state.SetListLayout(lines, frame.layout.listRect.Height());
+    for (int i = 0; i < lines; ++i) {
+        state.OnResultLine(ResultLine(i));
+    }
+    CFlagImages flags(FlagFolder());
+    const CLineStyle style{config, flags, true};
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterY(3780);
+    CQtCanvasCache warmCache;
+    for (auto _ : bench) {
+        CQtCanvasCache coldCache;
+        QPainter painter(&image);
+        QtCanvas canvas(painter, warm ? warmCache : coldCache);
+        PaintDisplay(canvas, frame, state, style);
+    }
+}
+
+void BM_Results1080p5Lines(benchmark::State& bench, bool warm) {
+    PaintResults(bench, 1920, 1080, 5, warm);
+}
+void BM_Results1080p20Lines(benchmark::State& bench, bool warm) {
+    PaintResults(bench, 1920, 1080, 20, warm);
+}
+void BM_Results4K10Lines(benchmark::State& bench, bool warm) {
+    PaintResults(bench, 3840, 2160, 10, warm);
+}
+
+BENCHMARK_CAPTURE(BM_Results1080p5Lines, warm, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Results1080p5Lines, cold, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Results1080p20Lines, warm, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Results1080p20Lines, cold, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Results4K10Lines, warm, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Results4K10Lines, cold, false)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
