@@ -1,4 +1,4 @@
-#include "FeedServer.h"
+#include "intake/FeedServer.h"
 
 #include "platform/Socket.h"
 
@@ -20,7 +20,10 @@ constexpr std::int64_t kRoundPauseMs = 10000;
 
 std::mutex g_printMutex;
 
-void Say(const std::string& text) {
+void Say(const FeedOptions& options, const std::string& text) {
+    if (!options.announce) {
+        return;
+    }
     std::lock_guard lock(g_printMutex);
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
@@ -159,7 +162,7 @@ void ServeClient(Client& client, const FeedOptions& options, Clock::time_point s
         CloseSocket(client.socket);
         client.socket = kNoSocket;
     }
-    Say("client " + client.name + " disconnected after " + std::to_string(client.sent) + " lines");
+    Say(options, "client " + client.name + " disconnected after " + std::to_string(client.sent) + " lines");
     client.done = true;
 }
 
@@ -182,7 +185,11 @@ bool RunFeedServer(const FeedOptions& options, const std::atomic<bool>& stop) {
         std::fprintf(stderr, "brevane-feed: cannot listen on 127.0.0.1:%d\n", options.port);
         return false;
     }
-    Say("brevane-feed listening on 127.0.0.1:" + std::to_string(LocalPort(listener)));
+    const int port = LocalPort(listener);
+    Say(options, "brevane-feed listening on 127.0.0.1:" + std::to_string(port));
+    if (options.onListening) {
+        options.onListening(port);
+    }
     const auto serverStart = Clock::now();
     std::list<std::unique_ptr<Client>> clients;
     while (!stop) {
@@ -194,7 +201,7 @@ bool RunFeedServer(const FeedOptions& options, const std::atomic<bool>& stop) {
         auto client = std::make_unique<Client>();
         client->socket = socket;
         client->name = PeerName(socket);
-        Say("client " + client->name + " connected");
+        Say(options, "client " + client->name + " connected");
         Client& started = *client;
         clients.push_back(std::move(client));
         started.thread =
@@ -210,6 +217,6 @@ bool RunFeedServer(const FeedOptions& options, const std::atomic<bool>& stop) {
         client->thread.join();
     }
     CloseSocket(listener);
-    Say("brevane-feed stopped");
+    Say(options, "brevane-feed stopped");
     return true;
 }

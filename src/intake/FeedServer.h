@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct FeedOptions {
     double speed = 1.0; // race time per second of real time
     long long burstLines = 0;
     std::uint32_t seed = 7931;
+    // Called once listening, with the port (the one chosen by the system when port is 0).
+    std::function<void(int port)> onListening;
+    // One line on standard output per client connected and disconnected.
+    bool announce = true;
 };
 
 // Serves every client that connects on 127.0.0.1 until `stop` is set; each client in a thread of
