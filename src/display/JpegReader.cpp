@@ -1,5 +1,6 @@
 #include "display/JpegReader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <memory>

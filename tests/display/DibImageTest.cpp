@@ -1,5 +1,7 @@
 #include "display/DibImage.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,6 +3,7 @@
 // Writes the pictures the image tests, benchmarks and fuzz seeds decode: JPEG files through
 // libjpeg's compression interface and BMP files byte by byte.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
