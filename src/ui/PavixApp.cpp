@@ -4,11 +4,13 @@
 #include "base/Windows1252.h"
 #include "config/FileLocations.h"
 #include "config/IniStore.h"
+#include "config/Log.h"
 #include "config/Settings.h"
 #include "config/SingleInstance.h"
 #include "intake/ConnectionClient.h"
 #include "intake/RaceFilters.h"
 #include "ui/AboutDlg.h"
+#include "ui/DemoFeed.h"
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"
 #include "ui/UserPrompts.h"
@@ -45,6 +47,9 @@ CPavixApp::~CPavixApp() {
     StopConnectionThread();
     SetConnectionSink(nullptr);
     SetMainFrame(nullptr);
+    if (m_demoFeed) {
+        m_demoFeed->Stop();
+    }
 }
 
 bool CPavixApp::InitInstance() {
@@ -89,7 +94,19 @@ void CPavixApp::LoadFilters() {
     RunSettingsStartup(RaceFilterHooks());
 }
 
-void CPavixApp::StartDemoFeed() {}
+void CPavixApp::StartDemoFeed() {
+    m_demoFeed = std::make_unique<CDemoFeed>();
+    const int port = m_demoFeed->Start();
+    if (port == 0) {
+        WriteLog(0, "Demo: the demo race cannot be served on 127.0.0.1");
+        return;
+    }
+    // In memory only: the settings file keeps the user's own host and port.
+    ProgramSettings().Update([port](SettingsValues& values) {
+        values.host = "127.0.0.1";
+        values.port = port;
+    });
+}
 
 void CPavixApp::StartConnection() {
     m_connectionSink = std::make_unique<CQtConnectionSink>(*m_mainFrame);

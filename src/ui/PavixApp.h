@@ -7,6 +7,7 @@
 #include <string>
 
 class CAboutDlg;
+class CDemoFeed;
 class CMainFrame;
 class CQtConnectionSink;
 
@@ -40,6 +41,7 @@ private:
     void StartConnection();
 
     StartOptions m_options;
+    std::unique_ptr<CDemoFeed> m_demoFeed;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CQtConnectionSink> m_connectionSink;
     QPointer<CAboutDlg> m_about;

@@ -64,9 +64,10 @@ protected:
         return "[Connection]\nHost=127.0.0.1\nPort=" + std::to_string(port) + "\nReconnectSeconds=3\n";
     }
 
-    std::unique_ptr<CChildProcess> Start(const std::string& program = kProgram) const {
+    std::unique_ptr<CChildProcess> Start(const std::string& program = kProgram,
+                                         const std::vector<std::string>& arguments = {}) const {
         auto process =
-            std::make_unique<CChildProcess>(program, std::vector<std::string>{},
+            std::make_unique<CChildProcess>(program, arguments,
                                             EnvironmentWith({{"HOME", m_home.Path()},
                                                              {"XDG_DATA_HOME", m_home.File("data")},
                                                              {"XDG_CONFIG_HOME", m_home.File("config")},
@@ -239,6 +240,22 @@ TEST_F(EndToEndTest, ExitWhileConnectedToASilentPeerEndsAtOnceAndLeavesNoIcon) {
     EXPECT_LT(exitTime->count(), 1000);
     EXPECT_EQ(*brevane->WaitExit(0ms), 0);
     EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
+}
+
+TEST_F(EndToEndTest, DemoServesItsOwnRaceAndLeavesTheSettingsFileAlone) {
+    WriteSettings("[Connection]\nHost=timing-pc\nPort=7000\nReconnectSeconds=3\n[Settings]\nLogLevel=100\n");
+    auto brevane = Start(kProgram, {"--demo"});
+    // The first competitors reach the first detector some seconds after the gun.
+    ASSERT_TRUE(WaitForLogInOrder(
+        {"Tray: Brevane - Connect\xE9 \xE0 127.0.0.1 sur le port ", "Handling new result"}, 0, 60s));
+
+    const std::string ini = ReadFileText(IniPath());
+    EXPECT_NE(ini.find("Host=timing-pc"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Port=7000"), std::string::npos) << ini;
+
+    const auto exitTime = ExitThroughTrayMenu(*brevane);
+    ASSERT_TRUE(exitTime);
+    EXPECT_LT(exitTime->count(), 1000);
 }
 
 TEST_F(EndToEndTest, DisplayItemHidesTheWindowAndADoubleClickOnTheIconBringsItBack) {

@@ -1,0 +1,42 @@
+#include "ui/DemoFeed.h"
+
+#include "intake/FeedServer.h"
+
+#include <chrono>
+#include <future>
+#include <memory>
+
+namespace {
+
+constexpr double kDemoSpeed = 10.0;
+
+} // namespace
+
+CDemoFeed::~CDemoFeed() {
+    Stop();
+}
+
+int CDemoFeed::Start() {
+    auto listening = std::make_shared<std::promise<int>>();
+    std::future<int> port = listening->get_future();
+    FeedOptions options;
+    options.mode = FeedMode::Race;
+    options.port = 0;
+    options.loop = true;
+    options.speed = kDemoSpeed;
+    options.announce = false;
+    options.onListening = [listening](int listenPort) { listening->set_value(listenPort); };
+    m_thread = std::thread([this, options, listening] {
+        if (!RunFeedServer(options, m_stop)) {
+            listening->set_value(0);
+        }
+    });
+    return port.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? port.get() : 0;
+}
+
+void CDemoFeed::Stop() {
+    m_stop = true;
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
