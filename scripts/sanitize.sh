@@ -9,9 +9,11 @@ brevane_install_deps
 
 jobs=${BREVANE_JOBS:-6}
 
+# Without -Werror: GCC 12 reports false -Wrestrict warnings in std::string code once the
+# sanitizers are on, and these builds look for run-time faults, not warnings.
 configure_and_build() {
   local build=$1 sanitizers=$2
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANE_WERROR=ON \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANE_WERROR=OFF \
     -DBREVANE_SANITIZE="$sanitizers"
   cmake --build "$build" -j "$jobs"
 }
