@@ -9,15 +9,23 @@ brevane_install_deps
 
 jobs=${BREVANE_JOBS:-6}
 
+# Without -Werror: GCC 12 reports false -Wrestrict warnings in std::string code once the
+# sanitizers are on, and these builds look for run-time faults, not warnings.
 configure_and_build() {
   local build=$1 sanitizers=$2
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANE_WERROR=ON \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANE_WERROR=OFF \
     -DBREVANE_SANITIZE="$sanitizers"
   cmake --build "$build" -j "$jobs"
 }
 
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+
+# Both stages run even when the first fails; the exit status reports either failing.
+status=0
 configure_and_build san-build-asan address,undefined
-ctest --test-dir san-build-asan --output-on-failure -j "$jobs" --timeout 600
+ctest --test-dir san-build-asan --output-on-failure -j "$jobs" --timeout 600 || status=1
 
 configure_and_build san-build-tsan thread
-ctest --test-dir san-build-tsan --output-on-failure -j "$jobs" --timeout 600 -R '^Connection'
+ctest --test-dir san-build-tsan --output-on-failure -j "$jobs" --timeout 600 -R '^Connection' || status=1
+exit $status

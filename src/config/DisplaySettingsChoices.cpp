@@ -8,7 +8,9 @@
 namespace {
 
 constexpr TextPair kDisplayModes[] = {
-    {"R\xE9" "duit", "Reduced"},
+    {"R\xE9"
+     "duit",
+     "Reduced"},
     {"Maximale", "Maximum"},
     {"Plein Ecran", "Full screen"},
 };

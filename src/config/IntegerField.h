@@ -20,4 +20,5 @@ struct CIntegerFieldCheck {
 
 // Blanks around the number are allowed, then an optional sign and digits, nothing else. Without
 // a range any int is accepted (a longer number is clamped to the int range).
-CIntegerFieldCheck CheckIntegerField(std::string_view text, std::optional<CIntegerRange> range = std::nullopt);
+CIntegerFieldCheck CheckIntegerField(std::string_view text,
+                                     std::optional<CIntegerRange> range = std::nullopt);

@@ -13,26 +13,26 @@ using TextSlot = std::string_view ResultFields::*;
 using IntSlot = int ResultFields::*;
 using DecimalSlot = double ResultFields::*;
 
-struct FieldSpec {
+struct FieldFormat {
     std::variant<TextSlot, IntSlot, DecimalSlot> slot;
     size_t width = 0; // texts only
 };
 
-constexpr FieldSpec Text(TextSlot slot, size_t width = kTextFieldWidth) {
+constexpr FieldFormat Text(TextSlot slot, size_t width = kTextFieldWidth) {
     return {slot, width};
 }
-constexpr FieldSpec Int(IntSlot slot) {
+constexpr FieldFormat Int(IntSlot slot) {
     return {slot};
 }
-constexpr FieldSpec Decimal(DecimalSlot slot) {
+constexpr FieldFormat Decimal(DecimalSlot slot) {
     return {slot};
 }
 
-constexpr FieldSpec kVersion = Text(&ResultFields::version, kShortFieldWidth);
-constexpr FieldSpec kPass = Int(&ResultFields::pass);
-constexpr FieldSpec kDistance = Decimal(&ResultFields::distance);
-constexpr FieldSpec kNation = Text(&ResultFields::nation);
-constexpr FieldSpec kRace = Text(&ResultFields::race);
+constexpr FieldFormat kVersion = Text(&ResultFields::version, kShortFieldWidth);
+constexpr FieldFormat kPass = Int(&ResultFields::pass);
+constexpr FieldFormat kDistance = Decimal(&ResultFields::distance);
+constexpr FieldFormat kNation = Text(&ResultFields::nation);
+constexpr FieldFormat kRace = Text(&ResultFields::race);
 
 // From the overall rank to the status, every layout has the same fields in the same order.
 constexpr std::array kCommonFields = {
@@ -52,8 +52,9 @@ constexpr std::array kCommonFields = {
 };
 
 template <size_t N>
-constexpr std::array<FieldSpec, N + kCommonFields.size()> WithCommonFields(std::array<FieldSpec, N> head) {
-    std::array<FieldSpec, N + kCommonFields.size()> fields{};
+constexpr std::array<FieldFormat, N + kCommonFields.size()>
+WithCommonFields(std::array<FieldFormat, N> head) {
+    std::array<FieldFormat, N + kCommonFields.size()> fields{};
     for (size_t i = 0; i < N; ++i) {
         fields[i] = head[i];
     }
@@ -65,7 +66,7 @@ constexpr std::array<FieldSpec, N + kCommonFields.size()> WithCommonFields(std::
 
 struct Layout {
     std::string_view version;
-    std::span<const FieldSpec> fields;
+    std::span<const FieldFormat> fields;
 };
 
 constexpr auto kKq04 = WithCommonFields(std::array{kVersion, kPass});
@@ -89,25 +90,25 @@ enum class Reading {
 
 // Stores one field's text into its slot. In strict reading a number must fill its field
 // unless it is the line's last field, where anything after it is ignored.
-bool StoreField(const FieldSpec& spec, std::string_view raw, Reading reading, bool last,
+bool StoreField(const FieldFormat& format, std::string_view raw, Reading reading, bool last,
                 ResultFields& fields) {
-    if (const auto* text = std::get_if<TextSlot>(&spec.slot)) {
+    if (const auto* text = std::get_if<TextSlot>(&format.slot)) {
         if (reading == Reading::Strict && raw.empty()) {
             return false;
         }
-        fields.*(*text) = raw.substr(0, spec.width);
+        fields.*(*text) = raw.substr(0, format.width);
         return true;
     }
     std::string_view rest = raw;
     bool read = false;
-    if (const auto* integer = std::get_if<IntSlot>(&spec.slot)) {
+    if (const auto* integer = std::get_if<IntSlot>(&format.slot)) {
         int value = 0;
         read = ReadLeadingInt(rest, value);
         fields.*(*integer) = value;
     } else {
         double value = 0.0;
         read = ReadLeadingDecimal(rest, value);
-        fields.*(std::get<DecimalSlot>(spec.slot)) = value;
+        fields.*(std::get<DecimalSlot>(format.slot)) = value;
     }
     return reading == Reading::Lenient || (read && (last || rest.empty()));
 }

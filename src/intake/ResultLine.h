@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,10 +45,18 @@ struct ResultFields {
 // them matches the whole line and its version tag. Each field must be well formed: numbers
 // alone in their field (the last one may be followed by anything), texts at least one character.
 bool ReadDetectionLine(std::string_view line, ResultFields& fields);
+// Refused for a temporary string: the fields would point into text gone when the call returns.
+template <class Text>
+requires std::same_as<Text, std::string>
+bool ReadDetectionLine(Text&& line, ResultFields& fields) = delete;
 
 // Splits a "RES:1"/"POD:" payload at backslashes: empty inner fields count, a final empty
 // field after a trailing backslash is dropped. tokens is refilled, its capacity kept.
 void SplitPayload(std::string_view payload, std::vector<std::string_view>& tokens);
+// Refused for a temporary string: the tokens would point into text gone when the call returns.
+template <class Text>
+requires std::same_as<Text, std::string>
+void SplitPayload(Text&& payload, std::vector<std::string_view>& tokens) = delete;
 
 // Reads payload positions 1 to 21 (the two unused fields, the fixed fields, then the optional
 // time gaps). Numbers not starting with a number read as 0, empty texts are allowed. False when

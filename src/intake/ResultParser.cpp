@@ -1,6 +1,7 @@
 #include "intake/ResultParser.h"
 
 #include "base/Numbers.h"
+#include "base/Tokens.h"
 #include "config/Log.h"
 #include "intake/LineKinds.h"
 #include "intake/RaceFilters.h"
@@ -46,14 +47,7 @@ std::function<void()>& ClearDisplayHandler() {
     return handler;
 }
 
-std::string_view TrimRight(std::string_view text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// Steps 5 to 7 of the payload: user fields after a "#U<n>" header, the organisation, the extras.
+// After the time gaps: user fields after a "#U<n>" header, the organisation, then the extras.
 void ReadOptionalFields(DecodedLine& line) {
     size_t next = kRequiredPayloadFields + 2;
     const auto& tokens = line.tokens;
@@ -103,7 +97,7 @@ bool DecodeLine(std::string_view line, DecodedLine& decoded, std::string& kind) 
         }
         ReadOptionalFields(decoded);
         kind = line.starts_with("RES:1") ? std::string("RES")
-                                         : std::string(TrimRight(line.substr(0, kPayloadOffset)));
+                                         : std::string(Trim(line.substr(0, kPayloadOffset)));
         return true;
     }
     case LineKind::Clear:

@@ -51,9 +51,12 @@ std::optional<FilterRowProblem> ValidateRow(std::string_view detectors, std::str
 std::string_view FilterRowMessage(FilterRowProblem problem) {
     switch (problem) {
     case FilterRowProblem::DetectorEmpty:
-        return Tr({"D\xE9tecteur non sp\xE9" "cifi\xE9", "Detector is empty"});
+        return Tr({"D\xE9tecteur non sp\xE9"
+                   "cifi\xE9",
+                   "Detector is empty"});
     case FilterRowProblem::UnexpectedCharacters:
-        return Tr({"Caract\xE8res inattendus dans le nombre de passages", "Unexpected characters in pass numbers"});
+        return Tr(
+            {"Caract\xE8res inattendus dans le nombre de passages", "Unexpected characters in pass numbers"});
     case FilterRowProblem::InvalidPass:
         return Tr({"Nombre de passage invalides", "Invalid number of pass"});
     }

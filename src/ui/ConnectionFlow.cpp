@@ -13,10 +13,13 @@ namespace {
 
 constexpr TextPair kDropQuestion{
     "Une connexion est actuellement en cours avec Sprintel ou Sprintel-Pro.\nModifier les param\xE8tres de "
-    "connexion entra\xEEnera la d\xE9" "connexion du Brevane et sa reconnexion avec les nouveaux param\xE8tres.\n"
+    "connexion entra\xEEnera la d\xE9"
+    "connexion du Brevane et sa reconnexion avec les nouveaux param\xE8tres.\n"
     "Souhaitez vous continuer ?",
-    "A connection has been established with Sprintel or Sprintel-Pro.\nChanging the connection parameters will "
-    "lead to Brevane deconnection, followed by a reconnection using the new settings.\nDo you want to proceed?"};
+    "A connection has been established with Sprintel or Sprintel-Pro.\nChanging the connection parameters "
+    "will "
+    "lead to Brevane deconnection, followed by a reconnection using the new settings.\nDo you want to "
+    "proceed?"};
 
 // The old thread lets go of its socket before the new one connects.
 constexpr std::chrono::milliseconds kRestartPause{2};
@@ -36,8 +39,9 @@ void RunConnectionCommand(QWidget* parent, bool& dialogOpen, const std::function
     if (dialogOpen) {
         return;
     }
-    if (isConnected() && UserPrompts::ShowMessage(parent, UiText(kDropQuestion), UserPrompts::Icon::Question,
-                                                  UserPrompts::Buttons::OkCancel) == UserPrompts::Answer::Cancel) {
+    if (isConnected() &&
+        UserPrompts::ShowMessage(parent, UiText(kDropQuestion), UserPrompts::Icon::Question,
+                                 UserPrompts::Buttons::OkCancel) == UserPrompts::Answer::Cancel) {
         return;
     }
     dialogOpen = true;

@@ -32,7 +32,8 @@ constexpr TextPair kOr{"ou", "or"};
 
 // French labels of the pass column are wider, so they start nearer the detector edits.
 const LabelSpec kLabels[] = {
-    {{"Indiquez ci-dessous quelles d\xE9tections seront affich\xE9" "es.",
+    {{"Indiquez ci-dessous quelles d\xE9tections seront affich\xE9"
+      "es.",
       "Enter below which detection results should be displayed."},
      {7, 7, 234, 8},
      {7, 7, 234, 8},
@@ -42,8 +43,9 @@ const LabelSpec kLabels[] = {
     {{"Saisissez les nombres de passages accept\xE9s, s\xE9par\xE9s par une virgule.",
       "Specify numbers of laps (cross-over), separated by a comma."},
      {15, 179, 224, 9},
-     {15, 179, 224, 9}},
-    {{"Exemple:      1,2,5-7     fait r\xE9" "f\xE9rence aux passages 1,2, 5, 6 ou 7.",
+     {7, 179, 240, 9}},
+    {{"Exemple:      1,2,5-7     fait r\xE9"
+      "f\xE9rence aux passages 1,2, 5, 6 ou 7.",
       "Example:      1,2,5-7     means number of laps 1,2, 5, 6 or 7."},
      {15, 200, 224, 8},
      {15, 200, 224, 8}},
@@ -53,36 +55,45 @@ const LabelSpec kLabels[] = {
     {kOr, {7, 84, 8, 8}, {7, 84, 10, 8}},
     {kDetectors, {23, 95, 38, 8}, {17, 95, 44, 8}},
     {{"Passages :", "Lap(s)::"}, {121, 95, 24, 8}, {107, 95, 38, 8}},
-    {{"Utilisez la forme 2-5 pour sp\xE9" "cifier tous les passages entre 2 et 5.",
+    {{"Utilisez la forme 2-5 pour sp\xE9"
+      "cifier tous les passages entre 2 et 5.",
       "Use form 2-5 to specify any number between 2 and 5."},
      {15, 189, 224, 8},
      {15, 189, 224, 8}},
-    {{"Sur chaque ligne vous pouvez saisir plusieurs identifiants de d\xE9tecteurs, s\xE9par\xE9s par une virgule.",
+    {{"Sur chaque ligne vous pouvez saisir plusieurs identifiants de d\xE9tecteurs, s\xE9par\xE9s par une "
+      "virgule.",
       "On each line above, you may speficy one or more detector identifiers separated by a comma."},
      {7, 112, 234, 16},
      {7, 112, 234, 16}},
-    {{"Exemple:      20,21     fait r\xE9" "f\xE9rence aux d\xE9tecteurs 20 et 21",
+    {{"Exemple:      20,21     fait r\xE9"
+      "f\xE9rence aux d\xE9tecteurs 20 et 21",
       "Example:      20,21     references detection lines 20 and 21."},
      {15, 130, 224, 8},
      {15, 130, 224, 8}},
-    {{"En face de ce(s) d\xE9tecteur(s), vous pouvez sp\xE9" "cifier des nombres de passages :",
+    {{"En face de ce(s) d\xE9tecteur(s), vous pouvez sp\xE9"
+      "cifier des nombres de passages :",
       "In front of these detector(s), specify for which number of laps (cross-over) those detections will be "
       "displayed."},
      {7, 143, 234, 18},
      {7, 143, 234, 18}},
-    {{"Si vous ne saisissez rien, toutes les d\xE9tections issues de ce(s) d\xE9tecteurs(s) seront affich\xE9" "es.",
+    {{"Si vous ne saisissez rien, toutes les d\xE9tections issues de ce(s) d\xE9tecteurs(s) seront affich\xE9"
+      "es.",
       "If nothing is specified, any detection over the detector(s) will be displayed."},
      {15, 161, 224, 16},
      {15, 161, 224, 16}},
-    {{"Si cette liste est laiss\xE9" "e vide, toutes les d\xE9tections seront affich\xE9" "es.",
+    {{"Si cette liste est laiss\xE9"
+      "e vide, toutes les d\xE9tections seront affich\xE9"
+      "es.",
       "If all this dialog is left empty, all detections will be displayed."},
      {7, 26, 234, 8},
      {7, 33, 234, 8},
      Qt::AlignHCenter},
-    {{"Vous pouvez ainsi d\xE9" "cider de ne pas afficher les d\xE9tections interm\xE9" "diaires par exemple.",
+    {{"Vous pouvez ainsi d\xE9"
+      "cider de ne pas afficher les d\xE9tections interm\xE9"
+      "diaires par exemple.",
       "For example, you may want to not display split times for example."},
      {7, 16, 223, 8},
-     {7, 16, 223, 15},
+     {7, 16, 223, 17},
      Qt::AlignHCenter},
 };
 
@@ -103,7 +114,8 @@ const QRect kLineUnits(91, 47, 66, 1);
 
 } // namespace
 
-CDlgDisplayFilter::CDlgDisplayFilter(CDetectionFilters& filter, QWidget* parent) : QDialog(parent), m_filter(filter) {
+CDlgDisplayFilter::CDlgDisplayFilter(CDetectionFilters& filter, QWidget* parent)
+    : QDialog(parent), m_filter(filter) {
     setObjectName("presentationFiltersDialog");
     setWindowTitle(UiText(kTitle));
     BuildControls();
@@ -152,7 +164,8 @@ void CDlgDisplayFilter::BuildControls() {
     // Tab order follows the rows, then the buttons.
     QWidget* previous = m_detectorEdits[0];
     for (size_t row = 0; row < m_detectorEdits.size(); ++row) {
-        for (QWidget* next : {static_cast<QWidget*>(m_detectorEdits[row]), static_cast<QWidget*>(m_passEdits[row])}) {
+        for (QWidget* next :
+             {static_cast<QWidget*>(m_detectorEdits[row]), static_cast<QWidget*>(m_passEdits[row])}) {
             if (next != previous) {
                 setTabOrder(previous, next);
                 previous = next;
@@ -181,7 +194,8 @@ void CDlgDisplayFilter::accept() {
         QDialog::accept();
         return;
     }
-    UserPrompts::ShowMessage(this, UiText(FilterRowMessage(problem->problem)), UserPrompts::Icon::Exclamation);
+    UserPrompts::ShowMessage(this, UiText(FilterRowMessage(problem->problem)),
+                             UserPrompts::Icon::Exclamation);
     QLineEdit* field = problem->problem == FilterRowProblem::DetectorEmpty ? m_detectorEdits[problem->row]
                                                                            : m_passEdits[problem->row];
     field->setFocus(Qt::OtherFocusReason);

@@ -12,8 +12,9 @@
 namespace {
 
 constexpr TextPair kTitle{"Localisation de Sprintel et Sprintel-Pro", "Locate Sprintel and Sprintel-Pro"};
-constexpr TextPair kIntro{"Indiquez ci-dessous le nom du poste sur lequel est lanc\xE9\nSprintel ou Sprintel-Pro",
-                          "Enter below how to connect to\nSprintel or Sprintel-Pro"};
+constexpr TextPair kIntro{
+    "Indiquez ci-dessous le nom du poste sur lequel est lanc\xE9\nSprintel ou Sprintel-Pro",
+    "Enter below how to connect to\nSprintel or Sprintel-Pro"};
 constexpr TextPair kHost{"H\xF4te:", "Host:"};
 constexpr TextPair kPort{"Port:", "Port:"};
 constexpr TextPair kReconnectBefore{"Tenter se de reconnecter toutes les ", "Try to reconnect every"};

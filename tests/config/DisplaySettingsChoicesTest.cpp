@@ -12,9 +12,12 @@ TEST(DisplaySettingsChoicesTest, DisplayEntriesAddOneFullScreenPerFurtherMonitor
     LanguageScope english(Language::English);
     EXPECT_EQ(DisplayModeEntries(0), (Texts{"Reduced", "Maximum", "Full screen"}));
     EXPECT_EQ(DisplayModeEntries(1), (Texts{"Reduced", "Maximum", "Full screen"}));
-    EXPECT_EQ(DisplayModeEntries(3), (Texts{"Reduced", "Maximum", "Full screen", "Full screen 2", "Full screen 3"}));
+    EXPECT_EQ(DisplayModeEntries(3),
+              (Texts{"Reduced", "Maximum", "Full screen", "Full screen 2", "Full screen 3"}));
     LanguageScope french(Language::French);
-    EXPECT_EQ(DisplayModeEntries(2), (Texts{"R\xE9" "duit", "Maximale", "Plein Ecran", "Plein Ecran 2"}));
+    EXPECT_EQ(DisplayModeEntries(2), (Texts{"R\xE9"
+                                            "duit",
+                                            "Maximale", "Plein Ecran", "Plein Ecran 2"}));
 }
 
 TEST(DisplaySettingsChoicesTest, DisplayModeBeyondTheMonitorsIsReduced) {

@@ -22,10 +22,8 @@ TEST(InformationChoicesTest, RacesAreOfferedOnlyWithADisplayWindow) {
                                                    {"10 km", 100},
                                                    {"Relay", 101}}));
     LanguageScope french(Language::French);
-    EXPECT_EQ(InformationChoices(nullptr), (Choices{{"Date et heure", 2},
-                                                    {"R\xE9sultats", 1},
-                                                    {"Podium", 3},
-                                                    {"Chronom\xE8tre", 5}}));
+    EXPECT_EQ(InformationChoices(nullptr),
+              (Choices{{"Date et heure", 2}, {"R\xE9sultats", 1}, {"Podium", 3}, {"Chronom\xE8tre", 5}}));
     EXPECT_EQ(InformationChoices(&races)[3].text, "Toutes les courses");
 }
 
@@ -38,7 +36,8 @@ TEST(InformationChoicesTest, RefillKeepsThePlaceOrTakesTheLast) {
 
 TEST(InformationChoicesTest, CtrlHelpStepsThroughEveryScreenAndBack) {
     std::vector<int> visited{INFO_RESULTS};
-    for (int mode = NextInformationMode(INFO_RESULTS, 3); mode != INFO_RESULTS; mode = NextInformationMode(mode, 3)) {
+    for (int mode = NextInformationMode(INFO_RESULTS, 3); mode != INFO_RESULTS;
+         mode = NextInformationMode(mode, 3)) {
         visited.push_back(mode);
         ASSERT_LT(visited.size(), 10u);
     }

@@ -19,7 +19,10 @@ TEST(PresentationFiltersTest, ValidateRowFindsTheFirstProblem) {
         {"20,21", "1,2,5-7", std::nullopt},
         {"20", "7-5", std::nullopt},
         {"20", "", std::nullopt},
-        {"20", "5\xB5" "7", std::nullopt},
+        {"20",
+         "5\xB5"
+         "7",
+         std::nullopt},
         {"", "3", FilterRowProblem::DetectorEmpty},
         {"  ", "3", FilterRowProblem::DetectorEmpty},
         {"20", "1;2", FilterRowProblem::UnexpectedCharacters},
@@ -39,11 +42,13 @@ TEST(PresentationFiltersTest, MessagesFollowTheLanguage) {
     {
         LanguageScope english(Language::English);
         EXPECT_EQ(FilterRowMessage(FilterRowProblem::DetectorEmpty), "Detector is empty");
-        EXPECT_EQ(FilterRowMessage(FilterRowProblem::UnexpectedCharacters), "Unexpected characters in pass numbers");
+        EXPECT_EQ(FilterRowMessage(FilterRowProblem::UnexpectedCharacters),
+                  "Unexpected characters in pass numbers");
         EXPECT_EQ(FilterRowMessage(FilterRowProblem::InvalidPass), "Invalid number of pass");
     }
     LanguageScope french(Language::French);
-    EXPECT_EQ(FilterRowMessage(FilterRowProblem::DetectorEmpty), "D\xE9tecteur non sp\xE9" "cifi\xE9");
+    EXPECT_EQ(FilterRowMessage(FilterRowProblem::DetectorEmpty), "D\xE9tecteur non sp\xE9"
+                                                                 "cifi\xE9");
     EXPECT_EQ(FilterRowMessage(FilterRowProblem::UnexpectedCharacters),
               "Caract\xE8res inattendus dans le nombre de passages");
     EXPECT_EQ(FilterRowMessage(FilterRowProblem::InvalidPass), "Nombre de passage invalides");
@@ -60,7 +65,9 @@ protected:
 TEST_F(StoreFilterRowsTest, RowsInUseMoveUpAndTheTextFormIsWritten) {
     const FilterRows rows{{{"", ""}, {"20,21", "1,2,5-7"}, {"30", "7-5"}}};
     EXPECT_FALSE(StoreFilterRows(rows, filter));
-    EXPECT_EQ(Stored(), "20,21\xA4" "1,2,5-7\\30\xA4" "5-7");
+    EXPECT_EQ(Stored(), "20,21\xA4"
+                        "1,2,5-7\\30\xA4"
+                        "5-7");
     const FilterRows reopened = FilterToRows(filter);
     EXPECT_EQ(reopened[0].detectors, "20,21");
     EXPECT_EQ(reopened[1].detectors, "30");

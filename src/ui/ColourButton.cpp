@@ -1,0 +1,40 @@
+#include "ui/ColourButton.h"
+
+#include "ui/UserPrompts.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+QColor ToQColor(ColorRef colour) {
+    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
+} // namespace
+
+CColourButton::CColourButton(QWidget* parent) : QPushButton(parent) {
+    connect(this, &QPushButton::clicked, this, &CColourButton::Choose);
+    SetColour(0);
+}
+
+void CColourButton::SetColour(ColorRef colour) {
+    m_colour = colour;
+    const QSize swatch(36, 12);
+    QPixmap pixmap(swatch);
+    pixmap.fill(ToQColor(colour));
+    QPainter painter(&pixmap);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    setIcon(pixmap);
+    setIconSize(swatch);
+}
+
+void CColourButton::Choose() {
+    const std::optional<QColor> chosen = UserPrompts::ChooseColour(this, ToQColor(m_colour));
+    if (!chosen) {
+        return;
+    }
+    SetColour(MakeRgb(chosen->red(), chosen->green(), chosen->blue()));
+    emit colourConfirmed();
+}

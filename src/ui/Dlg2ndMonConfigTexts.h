@@ -1,0 +1,65 @@
+#pragma once
+
+#include "base/Language.h"
+
+// The display settings dialog's texts, French first (Windows-1252).
+namespace ConfigTexts {
+
+inline constexpr TextPair kTitle{"Configuration affichage des r\xE9sultats (2\xE8me moniteur)",
+                                 "Settings for results display (second monitor)"};
+inline constexpr TextPair kHint{"Double cliquez sur l'\xE9"
+                                "cran d'affichage pour afficher ce panneau de contr\xF4le",
+                                "Double click the display panel to display this control panel"};
+inline constexpr TextPair kHelpTip{"Aide...", "Help..."};
+inline constexpr TextPair kGlobal{" Global ", " Global "};
+inline constexpr TextPair kLines{"Nombre de lignes :", "Number of lines:"};
+inline constexpr TextPair kFont{"Police:", "Font:"};
+inline constexpr TextPair kSponsor{" Espace Sponsor ", " Sponsor Line "};
+inline constexpr TextPair kSponsorHeight{"Hauteur :", "Height:"};
+inline constexpr TextPair kImage{"Image...", "Image..."};
+inline constexpr TextPair kSponsorPosition{"Position :", "Position :"};
+inline constexpr TextPair kTop{"Haut", "Top"};
+inline constexpr TextPair kBottom{"Bas", "Bottom"};
+inline constexpr TextPair kClear{"Effacer", "Clear"};
+inline constexpr TextPair kLineItems{" El\xE9ments de ligne ", " Line Items "};
+inline constexpr TextPair kPositions[] = {
+    {"Haut Gauche", "Top Left"},   {"Centre Gauche", "Center Left"},   {"Bas Gauche", "Bottom Left"},
+    {"Haut Centre", "Top Center"}, {"Centre Centre", "Center Center"}, {"Bas Centre", "Bottom Center"},
+    {"Haut Droit", "Top Right"},   {"Centre Droit", "Center Right"},   {"Bas Droit", "Bottom Right"},
+};
+inline constexpr TextPair kTextSize{"Taille texte :", "Text size:"};
+inline constexpr TextPair kText{"Texte :", "Text:"};
+inline constexpr TextPair kPositionsNote{"9 positions\nsont\nparam\xE9trables\npar\nligne\nde\nr\xE9sultat",
+                                         "9 positions\nmay be\ncustomized\nper\nline\nof\nresults"};
+inline constexpr TextPair kKeywords{" Aide - Mots-cl\xE9s disponibles ", " Help - Available keywords "};
+inline constexpr TextPair kKeywordPlaceholder{"<Keyword explanation...>", "<Keyword explanation...>"};
+inline constexpr TextPair kCopy{"Copier", "Copy"};
+inline constexpr TextPair kLoad{"Charger...", "Load..."};
+inline constexpr TextPair kSave{"Enregistrer...", "Save..."};
+inline constexpr TextPair kDisplay{"Ecran", "Display"};
+inline constexpr TextPair kInformation{"Information", "Information"};
+inline constexpr TextPair kDelay{"D\xE9lai d'affichage", "Display delay"};
+inline constexpr TextPair kShow{"Afficher", "Show"};
+inline constexpr TextPair kFilter{"Filtrer les r\xE9sultats...", "Filter results..."};
+inline constexpr TextPair kClearResults{"Effacer\nles r\xE9sultats", "Clear\nresults"};
+inline constexpr TextPair kDummyResult{"Ajouter r\xE9sultat\nde r\xE9glage", "Add dummy result\nto test"};
+inline constexpr TextPair kClose{"Fermer", "Close"};
+
+inline constexpr TextPair kDisplayTip{"S\xE9lectionner le type d'affichage",
+                                      "Select Monitor location and size"};
+inline constexpr TextPair kDummyTip{"Ajout d'une ligne de r\xE9sultat\nfictive pour tester le rendu",
+                                    "Add a dummy result line\nto test output"};
+inline constexpr TextPair kClearResultsTip{"Effacement de la liste des r\xE9sultats",
+                                           "Clear / Empty result list"};
+inline constexpr TextPair kShowTip{"Afficher / Masquer l'\xE9"
+                                   "cran",
+                                   "Display / Hide Monitor"};
+
+inline constexpr TextPair kImageTitle{"Fichier image Sponsor", "Sponsor image file"};
+inline constexpr TextPair kImageFilter{"Images  *.bmp,*.jpg (*.bmp *.jpg)",
+                                       "Images  *.bmp,*.jpg (*.bmp *.jpg)"};
+inline constexpr TextPair kConfigTitle{"Fichier configuration affichage", "Display configuration file"};
+inline constexpr TextPair kConfigFilter{"Fichier de configuration (*.mon)", "Configuration file (*.mon)"};
+inline constexpr TextPair kHelpMissing{"Fichier d'aide non trouv\xE9\n  ", "Help file not found\n  "};
+
+} // namespace ConfigTexts

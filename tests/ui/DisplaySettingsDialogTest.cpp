@@ -1,0 +1,276 @@
+#include "config/IniStore.h"
+#include "results/InfoModes.h"
+#include "support/DisplaySettingsFixture.h"
+#include "support/LanguageScope.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+using Id = CDlg2ndMonConfig;
+
+class DisplaySettingsDialogTest : public DisplaySettingsFixture {};
+
+TEST_F(DisplaySettingsDialogTest, APositionsEditsAreStoredBeforeAnotherIsSelected) {
+    Open();
+    const CPositionStyle centerLeft = window->AppliedConfig().Position(LinePosition::CenterLeft);
+    Edit(Id::kTextId)->setText("<$$NAME>");
+    Edit(Id::kTextSizeId)->setText("33");
+    UserPrompts::PresetColour(QColor(200, 10, 20));
+    Button(Id::kColourId)->click();
+
+    Button(Id::kFirstPositionId + static_cast<int>(LinePosition::CenterLeft))->click();
+    EXPECT_EQ(dialog->SelectedPosition(), LinePosition::CenterLeft);
+    const CPositionStyle& topLeft = window->AppliedConfig().Position(LinePosition::TopLeft);
+    EXPECT_EQ(topLeft.m_format, "<$$NAME>");
+    EXPECT_EQ(topLeft.m_height, 33);
+    EXPECT_EQ(topLeft.m_rgb, MakeRgb(200, 10, 20));
+    EXPECT_EQ(window->AppliedConfig().Position(LinePosition::CenterLeft), centerLeft);
+    EXPECT_EQ(Edit(Id::kTextId)->text(), QString::fromStdString(centerLeft.m_format));
+    EXPECT_EQ(Edit(Id::kTextSizeId)->text().toInt(), centerLeft.m_height);
+    EXPECT_EQ(Ini("2Mon", "TopLeft.Format"), "\xA4<$$NAME>\xA4");
+    EXPECT_EQ(Ini("2Mon", "TopLeft.Height"), "33");
+}
+
+TEST_F(DisplaySettingsDialogTest, RefusedNumbersAreNotAppliedAndGetTheFocusBack) {
+    const struct {
+        int field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {Id::kTextSizeId, "150", "Tapez un nombre entier compris entre 0 et 120."},
+        {Id::kLinesId, "", "Tapez un nombre entier."},
+        {Id::kLinesId, "0", "Tapez un nombre entier compris entre 1 et 50."},
+        {Id::kSponsorHeightId, "256", "Tapez un nombre entier compris entre 0 et 255."},
+    };
+    for (Language language : {Language::English, Language::French}) {
+        LanguageScope scope(language);
+        Open();
+        dialog->show();
+        const C2ndMonConfig before = window->AppliedConfig();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.field << " '" << c.text << "'");
+            UserPrompts::ResetTestState();
+            QLineEdit* field = Edit(c.field);
+            const QString previous = field->text();
+            field->setText(c.text);
+            ASSERT_EQ(UserPrompts::ShownMessages().size(), 1u);
+            EXPECT_EQ(UserPrompts::ShownMessages()[0].text, c.message);
+            EXPECT_EQ(UserPrompts::ShownMessages()[0].icon, UserPrompts::Icon::Exclamation);
+            EXPECT_EQ(dialog->focusWidget(), field);
+            EXPECT_EQ(field->selectedText(), c.text);
+            EXPECT_EQ(window->AppliedConfig(), before);
+            field->setText(previous);
+        }
+    }
+}
+
+TEST_F(DisplaySettingsDialogTest, ARefusedFieldHoldsBackTheFieldsAfterIt) {
+    Open();
+    Edit(Id::kSponsorHeightId)->setText("300");
+    Edit(Id::kLinesId)->setText("7");
+    EXPECT_NE(window->AppliedConfig().m_lines, 7);
+    Edit(Id::kSponsorHeightId)->setText("40");
+    EXPECT_EQ(window->AppliedConfig().m_lines, 7);
+    EXPECT_EQ(window->AppliedConfig().m_sponsorHeight, 40);
+}
+
+TEST_F(DisplaySettingsDialogTest, SavedFilesEndWithMon) {
+    Open();
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {"display.txt", "display.txt.mon"},
+        {"show.MON", "show.MON"},
+        {"show.Mon", "show.Mon"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        UserPrompts::PresetFile(QString::fromStdString(sandbox.Folder().File(c.chosen)));
+        Button(Id::kSaveId)->click();
+        C2ndMonConfig saved;
+        saved.m_lines = -7;
+        saved.LoadDisplayConfig(sandbox.Folder().File(c.written));
+        EXPECT_EQ(saved, dialog->WorkingConfig());
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(sandbox.Folder().File("show.MON.mon"))));
+}
+
+TEST_F(DisplaySettingsDialogTest, LoadingKeepsWhatTheFileLacks) {
+    Open();
+    const std::string file = sandbox.Folder().File("left.mon");
+    WriteIniString("2Mon", "TopLeft.Format", "\xA4$$BIB\xA4", file);
+    WriteIniString("2Mon", "Global.Lines", "3", file);
+    const C2ndMonConfig before = dialog->WorkingConfig();
+
+    UserPrompts::PresetFile(QString::fromStdString(file));
+    Button(Id::kLoadId)->click();
+    const C2ndMonConfig& loaded = window->AppliedConfig();
+    EXPECT_EQ(loaded.Position(LinePosition::TopLeft).m_format, "$$BIB");
+    EXPECT_EQ(loaded.m_lines, 3);
+    EXPECT_EQ(Edit(Id::kLinesId)->text(), "3");
+    EXPECT_EQ(Edit(Id::kTextId)->text(), "$$BIB");
+    for (LinePosition centre :
+         {LinePosition::TopCenter, LinePosition::CenterCenter, LinePosition::BottomCenter}) {
+        EXPECT_EQ(loaded.Position(centre), before.Position(centre));
+    }
+
+    // A cancelled chooser changes nothing.
+    Button(Id::kLoadId)->click();
+    EXPECT_EQ(window->AppliedConfig(), loaded);
+}
+
+TEST_F(DisplaySettingsDialogTest, AFontThatIsNotInstalledBecomesArial) {
+    C2ndMonConfig stored;
+    stored.m_font = "No Such Face";
+    Open(&stored);
+    EXPECT_EQ(List(Id::kFontId)->currentText(), "Arial");
+    Edit(Id::kTextId)->setText("$$TIME");
+    EXPECT_EQ(Ini("2Mon", "Global.Font"), "Arial");
+
+    List(Id::kFontId)->setCurrentText("Liberation Serif");
+    EXPECT_EQ(Ini("2Mon", "Global.Font"), "Liberation Serif");
+}
+
+TEST_F(DisplaySettingsDialogTest, OneMonitorOffersThreeDisplayEntries) {
+    LanguageScope english(Language::English);
+    C2ndMonConfig stored;
+    stored.m_displayMode = 3;
+    Open(&stored);
+    EXPECT_EQ(Entries(List(Id::kDisplayId)), (QStringList{"Reduced", "Maximum", "Full screen"}));
+    EXPECT_EQ(dialog->WorkingConfig().m_displayMode, 1);
+    EXPECT_EQ(List(Id::kDisplayId)->currentIndex(), 1);
+}
+
+TEST_F(DisplaySettingsDialogTest, InformationChoicesFollowTheRaceListAndKeepTheDelay) {
+    LanguageScope english(Language::English);
+    Open();
+    EXPECT_EQ(Entries(List(Id::kInformationId)),
+              (QStringList{"Date and time", "Results", "Podium", "Timing"}));
+    EXPECT_EQ(List(Id::kInformationId)->currentData().toInt(), INFO_RESULTS);
+
+    List(Id::kDelayId)->setCurrentIndex(3);
+    EXPECT_EQ(DelayedDisplay().DisplayDelay(), 15000);
+    window->State().OnInfoLine("NFO:8:10 km\\00:12:03\\Relay\\00:00:00");
+    dialog->RefillInformationChoices();
+    EXPECT_EQ(Entries(List(Id::kInformationId)),
+              (QStringList{"Date and time", "Results", "Podium", "All races", "10 km", "Relay"}));
+    EXPECT_EQ(List(Id::kInformationId)->currentData().toInt(), INFO_RESULTS);
+    EXPECT_EQ(window->State().InfoMode(), INFO_RESULTS);
+    EXPECT_EQ(List(Id::kDelayId)->currentText(), "15 sec");
+
+    List(Id::kInformationId)->setCurrentIndex(5);
+    EXPECT_EQ(window->State().InfoMode(), INFO_RACE_BASE + 1);
+}
+
+TEST_F(DisplaySettingsDialogTest, TimingChangesNothing) {
+    Open();
+    List(Id::kInformationId)->setCurrentIndex(List(Id::kInformationId)->findData(INFO_TIMING));
+    EXPECT_EQ(window->State().InfoMode(), INFO_RESULTS);
+}
+
+TEST_F(DisplaySettingsDialogTest, CopyPutsTheKeywordOnTheClipboardAndGoesToTheText) {
+    Open();
+    dialog->show();
+    QComboBox* keywords = List(Id::kKeywordsId);
+    EXPECT_EQ(keywords->count(), static_cast<int>(kKeywordCatalogueCount));
+    keywords->setCurrentText("$$TIME");
+    EXPECT_EQ(Control<QLabel>(dialog.get(), "static1070")->text(),
+              QString::fromStdString(std::string(CatalogueDescription(keywords->currentIndex()))));
+    Button(Id::kCopyId)->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "$$TIME");
+    EXPECT_EQ(dialog->focusWidget(), Edit(Id::kTextId));
+}
+
+TEST_F(DisplaySettingsDialogTest, HelpWithoutTheDocumentNamesThePath) {
+    LanguageScope english(Language::English);
+    Open();
+    dialog->SetHelpFolder(sandbox.Folder().Path());
+    Button(Id::kHelpId)->click();
+    ASSERT_EQ(UserPrompts::ShownMessages().size(), 1u);
+    EXPECT_EQ(UserPrompts::ShownMessages()[0].text,
+              QString::fromStdString("Help file not found\n  " + sandbox.Folder().Path() + "/Brevane.pdf"));
+    EXPECT_EQ(UserPrompts::ShownMessages()[0].icon, UserPrompts::Icon::Exclamation);
+}
+
+TEST_F(DisplaySettingsDialogTest, CtrlHelpStepsTheInformationMode) {
+    Open();
+    dialog->show();
+    window->State().OnInfoLine("NFO:8:10 km\\00:12:03");
+    dialog->RefillInformationChoices();
+    std::vector<int> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::mouseClick(Button(Id::kHelpId), Qt::LeftButton, Qt::ControlModifier);
+        visited.push_back(window->State().InfoMode());
+        EXPECT_EQ(List(Id::kInformationId)->currentData().toInt(), visited.back());
+    }
+    EXPECT_EQ(visited, (std::vector<int>{INFO_DATE_TIME, INFO_ALL_RACES, INFO_RACE_BASE, INFO_RESULTS}));
+    EXPECT_TRUE(UserPrompts::ShownMessages().empty());
+}
+
+TEST_F(DisplaySettingsDialogTest, OnlyAConfirmedColourIsApplied) {
+    Open();
+    const ColorRef before = window->AppliedConfig().Position(LinePosition::TopLeft).m_rgb;
+    UserPrompts::PresetColour(std::nullopt);
+    Button(Id::kColourId)->click();
+    EXPECT_EQ(window->AppliedConfig().Position(LinePosition::TopLeft).m_rgb, before);
+    UserPrompts::PresetColour(QColor(1, 2, 3));
+    Button(Id::kColourId)->click();
+    EXPECT_EQ(window->AppliedConfig().Position(LinePosition::TopLeft).m_rgb, MakeRgb(1, 2, 3));
+}
+
+TEST_F(DisplaySettingsDialogTest, SponsorImageSideAndClear) {
+    Open();
+    const std::string image = sandbox.Folder().File("logo.bmp");
+    WriteFileText(image, "not a picture");
+    Edit(Id::kSponsorHeightId)->setText("60");
+    UserPrompts::PresetFile(QString::fromStdString(image));
+    Button(Id::kImageId)->click();
+    Button(Id::kSponsorBottomId)->click();
+    EXPECT_EQ(window->AppliedConfig().m_sponsorFile, image);
+    EXPECT_EQ(window->AppliedConfig().m_bSponsorBottom, 1);
+    EXPECT_EQ(window->AppliedConfig().m_sponsorHeight, 60);
+
+    Button(Id::kSponsorClearId)->click();
+    EXPECT_EQ(window->AppliedConfig().m_sponsorFile, "");
+    EXPECT_EQ(window->AppliedConfig().m_sponsorHeight, 0);
+    EXPECT_EQ(Edit(Id::kSponsorHeightId)->text(), "0");
+}
+
+TEST_F(DisplaySettingsDialogTest, ShowTogglesTheDisplayAndCloseOnlyHides) {
+    Open();
+    dialog->show();
+    Button(Id::kShowId)->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Control<QTimer>(dialog.get(), "timer5474")->isActive());
+    EXPECT_TRUE(Control<QTimer>(dialog.get(), "timer5475")->isActive());
+    Button(Id::kShowId)->click();
+    EXPECT_FALSE(window->isVisible());
+
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    dialog->show();
+    Button(Id::kCloseId)->click();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(DisplaySettingsDialogTest, WithoutADisplayWindowOnlyTheWorkingCopyChanges) {
+    LanguageScope french(Language::French);
+    CDlg2ndMonConfig alone{C2ndMonConfig{}};
+    EXPECT_EQ(alone.windowTitle(),
+              QString::fromUtf8("Configuration affichage des résultats (2ème moniteur)"));
+    EXPECT_EQ(Entries(Control<QComboBox>(&alone, "combo1011")),
+              (QStringList{"Date et heure", QString::fromUtf8("Résultats"), "Podium",
+                           QString::fromUtf8("Chronomètre")}));
+    Control<QLineEdit>(&alone, "edit1047")->setText("$$NAT");
+    Control<QAbstractButton>(&alone, "button1066")->click();
+    Control<QAbstractButton>(&alone, "button1008")->click();
+    EXPECT_EQ(alone.WorkingConfig().Position(LinePosition::TopLeft).m_format, "$$NAT");
+    EXPECT_EQ(Ini("2Mon", "TopLeft.Format"), "<missing>");
+}
+
+} // namespace
