@@ -14,6 +14,7 @@
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/PavixApp.h"
+#include "ui/TextRendering.h"
 #include "ui/TrayTexts.h"
 
 #include <QApplication>
@@ -285,6 +286,7 @@ int main(int argc, char** argv) {
     const std::string home = MakeHome();
     int status = 0;
     {
+        PrepareLargeTextRendering();
         QApplication application(argc, argv);
         CDriver driver(idleSeconds);
         status = driver.Run();
