@@ -72,6 +72,35 @@ void PaintResults(benchmark::State& bench, int width, int height, int lines, boo
     }
 }
 
+// An information screen at 1080p: the date and time, or three race clocks.
+void PaintInformation(benchmark::State& bench, int mode, bool warm) {
+    C2ndMonConfig config;
+    const CScreenFrame frame = MakeScreenFrame({0, 0, 1920, 1080}, 0, config, nullptr);
+    CQuietHost host;
+    CDelayedDisplay delayed;
+    CDisplayState state(host, delayed);
+    state.OnInfoLine("NFO:8 10KM\\00:42:17\\5KM\\00:00:00\\SEMI-MARATHON\\01:02:03");
+    state.SetInfoMode(mode);
+    CFlagImages flags(FlagFolder());
+    const CLineStyle style{config, flags, true};
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.setDotsPerMeterY(3780);
+    CQtCanvasCache warmCache;
+    for (auto _ : bench) {
+        CQtCanvasCache coldCache;
+        QPainter painter(&image);
+        QtCanvas canvas(painter, warm ? warmCache : coldCache);
+        PaintDisplay(canvas, frame, state, style);
+    }
+}
+
+void BM_DateTime1080p(benchmark::State& bench, bool warm) {
+    PaintInformation(bench, INFO_DATE_TIME, warm);
+}
+void BM_AllRaces1080p(benchmark::State& bench, bool warm) {
+    PaintInformation(bench, INFO_ALL_RACES, warm);
+}
+
 void BM_Results1080p5Lines(benchmark::State& bench, bool warm) {
     PaintResults(bench, 1920, 1080, 5, warm);
 }
@@ -88,6 +117,10 @@ BENCHMARK_CAPTURE(BM_Results1080p20Lines, warm, true)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Results1080p20Lines, cold, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Results4K10Lines, warm, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Results4K10Lines, cold, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DateTime1080p, warm, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DateTime1080p, cold, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AllRaces1080p, warm, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AllRaces1080p, cold, false)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

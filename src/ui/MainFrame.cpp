@@ -5,7 +5,9 @@
 #include "config/Settings.h"
 #include "intake/WindowMessages.h"
 #include "results/DelayedDisplay.h"
+#include "ui/ConnectionFlow.h"
 #include "ui/Dlg2ndMon.h"
+#include "ui/Dlg2ndMonConfig.h"
 #include "ui/TrayIcons.h"
 #include "ui/TrayTexts.h"
 
@@ -133,10 +135,13 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 void CMainFrame::OnCommand(int command) {
     switch (command) {
     case ID_TRAY_DISPLAY_SETTINGS:
-    case ID_TRAY_CONNECTION:
-        // The display settings and connection dialogs are not there yet: both show the display.
         EnsureWindows();
         ShowDisplayWindow();
+        m_settingsDialog->show();
+        m_settingsDialog->raise();
+        break;
+    case ID_TRAY_CONNECTION:
+        RunConnectionCommand(nullptr, m_connectionDialogOpen, [this] { return m_connected; });
         break;
     case ID_TRAY_DISPLAY:
     case ID_TRAY_DISPLAY_TOGGLE:
@@ -188,11 +193,16 @@ void CMainFrame::SetTrayState(int iconId, const QString& toolTip) {
 }
 
 void CMainFrame::OnShowDisplaySettings() {
-    // The display settings dialog is not there yet.
+    if (m_settingsDialog) {
+        m_settingsDialog->show();
+        m_settingsDialog->StartBringForwardTimer();
+    }
 }
 
 void CMainFrame::OnRefreshInformationChoices() {
-    // The display settings dialog is not there yet.
+    if (m_settingsDialog) {
+        m_settingsDialog->RefillInformationChoices();
+    }
 }
 
 void CMainFrame::EnsureWindows() {
@@ -203,6 +213,10 @@ void CMainFrame::EnsureWindows() {
                 &CMainFrame::OnShowDisplaySettings);
         connect(m_displayWindow.get(), &CDlg2ndMon::informationChoicesChanged, this,
                 &CMainFrame::OnRefreshInformationChoices);
+    }
+    if (!m_settingsDialog) {
+        m_settingsDialog = std::make_unique<CDlg2ndMonConfig>(m_displayWindow->AppliedConfig());
+        m_settingsDialog->LinkDisplayWindow(m_displayWindow.get());
     }
 }
 
@@ -221,6 +235,7 @@ void CMainFrame::FlushDelayedResults() {
 }
 
 void CMainFrame::Shutdown() {
+    m_settingsDialog.reset();
     if (m_displayWindow) {
         m_displayWindow->State().ReleaseDisplayContent();
         m_displayWindow->SaveReducedWindow();

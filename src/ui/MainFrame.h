@@ -10,6 +10,7 @@
 #include <string>
 
 class CDlg2ndMon;
+class CDlg2ndMonConfig;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
@@ -47,6 +48,7 @@ public:
     void EnsureWindows();
 
     CDlg2ndMon* DisplayWindow() const { return m_displayWindow.get(); }
+    CDlg2ndMonConfig* SettingsDialog() const { return m_settingsDialog.get(); }
     bool IsConnected() const { return m_connected; }
     // While the connection dialog runs its menu item is greyed.
     void SetConnectionDialogOpen(bool open) { m_connectionDialogOpen = open; }
@@ -79,6 +81,8 @@ private:
     QAction* m_connectionAction = nullptr;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     std::unique_ptr<CDlg2ndMon> m_displayWindow;
+    // Declared after the display window, which it is linked to, so that it goes first.
+    std::unique_ptr<CDlg2ndMonConfig> m_settingsDialog;
     QTimer m_delayedResultsTimer;
     // A left press waits for a possible second one before the menu opens.
     QTimer m_leftPressTimer;

@@ -1,0 +1,105 @@
+// The dialogs as the main frame opens and feeds them.
+#include "results/DelayedDisplay.h"
+#include "results/InfoModes.h"
+#include "support/LanguageScope.h"
+#include "support/ModalDriver.h"
+#include "support/ResultRecords.h"
+#include "support/SettingsSandbox.h"
+#include "ui/Dlg2ndMon.h"
+#include "ui/Dlg2ndMonConfig.h"
+#include "ui/MainFrame.h"
+#include "ui/TrayTexts.h"
+#include "ui/UserPrompts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainFrameDialogsTest : public ::testing::Test {
+protected:
+    MainFrameDialogsTest() {
+        UserPrompts::ResetTestState();
+        m_frame.Create();
+    }
+    ~MainFrameDialogsTest() override {
+        m_frame.TrayMenu()->hide();
+        DelayedDisplay().Reset();
+        UserPrompts::ResetTestState();
+    }
+
+    CDlg2ndMonConfig& Dialog() { return *m_frame.SettingsDialog(); }
+    CDlg2ndMon& Window() { return *m_frame.DisplayWindow(); }
+    QComboBox* Information() { return Control<QComboBox>(&Dialog(), "combo1011"); }
+
+    SettingsSandbox m_sandbox;
+    LanguageScope m_language{Language::English};
+    CMainFrame m_frame;
+};
+
+TEST_F(MainFrameDialogsTest, DisplaySettingsShowsTheDisplayAndTheDialogLinked) {
+    ASSERT_NE(m_frame.SettingsDialog(), nullptr);
+    EXPECT_FALSE(Dialog().isVisible());
+    Window().hide();
+    m_frame.OnCommand(ID_TRAY_DISPLAY_SETTINGS);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().WorkingConfig(), Window().AppliedConfig());
+
+    Control<QLineEdit>(&Dialog(), "edit1047")->setText("$$BIB");
+    EXPECT_EQ(Window().AppliedConfig().Position(LinePosition::TopLeft).m_format, "$$BIB");
+}
+
+TEST_F(MainFrameDialogsTest, DoubleClickOnTheDisplayOpensTheDialog) {
+    QTest::mouseDClick(&Window(), Qt::LeftButton, {}, QPoint(20, 40));
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_TRUE(Control<QTimer>(&Dialog(), "timer5474")->isActive());
+}
+
+TEST_F(MainFrameDialogsTest, RaceListsRefillTheInformationChoices) {
+    Window().OnInfoLine("NFO:8:10 km\\00:12:03\\Relay\\00:00:00");
+    QStringList entries;
+    for (int i = 0; i < Information()->count(); ++i) {
+        entries << Information()->itemText(i);
+    }
+    EXPECT_EQ(entries, (QStringList{"Date and time", "Results", "Podium", "All races", "10 km", "Relay"}));
+    EXPECT_EQ(Window().State().InfoMode(), INFO_RESULTS);
+}
+
+TEST_F(MainFrameDialogsTest, TheDisplaySwitchingModeSelectsTheInformationChoice) {
+    Information()->setCurrentIndex(Information()->findData(INFO_DATE_TIME));
+    ASSERT_EQ(Window().State().InfoMode(), INFO_DATE_TIME);
+    Window().OnResultLine(QByteArray::fromStdString(ResultLine(12, "00:31:00", 2)));
+    EXPECT_EQ(Window().State().InfoMode(), INFO_RESULTS);
+    EXPECT_EQ(Information()->currentData().toInt(), INFO_RESULTS);
+}
+
+TEST_F(MainFrameDialogsTest, ConnectionParametersGreyTheirItemWhileTheDialogRuns) {
+    bool greyed = false;
+    CModalDriver driver([&](QDialog* dialog) {
+        emit m_frame.TrayMenu()->aboutToShow();
+        for (QAction* action : m_frame.TrayMenu()->actions()) {
+            if (action->data().toInt() == ID_TRAY_CONNECTION) {
+                greyed = !action->isEnabled();
+            }
+        }
+        dialog->reject();
+    });
+    m_frame.OnCommand(ID_TRAY_CONNECTION);
+    EXPECT_TRUE(greyed);
+    emit m_frame.TrayMenu()->aboutToShow();
+    for (QAction* action : m_frame.TrayMenu()->actions()) {
+        if (action->data().toInt() == ID_TRAY_CONNECTION) {
+            EXPECT_TRUE(action->isEnabled());
+        }
+    }
+}
+
+} // namespace
