@@ -2,7 +2,9 @@
 
 #include "base/Clock.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -65,6 +67,24 @@ std::optional<CChrono> ToChrono(const Hms& t) {
     return CChrono(seconds, static_cast<int>(millis));
 }
 
+// Times read from the network can be as large as 64 bits hold; sums and differences of them stop
+// at the ends of the range instead of overflowing.
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t result = 0;
+    if (__builtin_add_overflow(a, b, &result)) {
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    }
+    return result;
+}
+
+std::int64_t SaturatingSubtract(std::int64_t a, std::int64_t b) {
+    std::int64_t result = 0;
+    if (__builtin_sub_overflow(a, b, &result)) {
+        return b < 0 ? INT64_MAX : INT64_MIN;
+    }
+    return result;
+}
+
 bool LocalTime(std::int64_t moment, std::tm& local) {
     const std::time_t time = static_cast<std::time_t>(moment);
     return localtime_r(&time, &local) != nullptr;
@@ -100,24 +120,22 @@ bool CChrono::IsLaterThan(const CChrono& other) const {
 }
 
 CChrono CChrono::Difference(const CChrono& other) const {
-    std::int64_t seconds = m_seconds - other.m_seconds;
-    int millis = m_milliseconds - other.m_milliseconds;
+    std::int64_t millis = std::int64_t{m_milliseconds} - other.m_milliseconds;
     // Parsed values can hold 1000 ms or more, so one borrow may not be enough.
-    while (millis < 0) {
-        millis += 1000;
-        seconds -= 1;
-    }
-    return CChrono(seconds, millis);
+    const std::int64_t borrow = millis < 0 ? (999 - millis) / 1000 : 0;
+    millis += borrow * 1000;
+    return CChrono(SaturatingAdd(SaturatingSubtract(m_seconds, other.m_seconds), -borrow),
+                   static_cast<int>(millis));
 }
 
 CChrono CChrono::Sum(const CChrono& other) const {
-    std::int64_t seconds = m_seconds + other.m_seconds;
-    int millis = m_milliseconds + other.m_milliseconds;
+    std::int64_t seconds = SaturatingAdd(m_seconds, other.m_seconds);
+    std::int64_t millis = std::int64_t{m_milliseconds} + other.m_milliseconds;
     if (millis >= 1000) {
-        seconds += 1;
+        seconds = SaturatingAdd(seconds, 1);
         millis -= 1000;
     }
-    return CChrono(seconds, millis);
+    return CChrono(seconds, static_cast<int>(std::clamp<std::int64_t>(millis, INT_MIN, INT_MAX)));
 }
 
 bool CChrono::ParseTime(std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -55,9 +56,10 @@ bool WaitStep(ConnectionRun& run) {
 // The wait between attempts: reconnect seconds times four steps of 250 ms, the count re-read
 // before every step, ended by a new host or port or a stop.
 void WaitBeforeRetry(ConnectionRun& run, const std::string& host, int port) {
-    for (int step = 0;; ++step) {
+    for (std::int64_t step = 0;; ++step) {
         const SettingsValues now = ProgramSettings().Values();
-        if (step >= now.reconnectSeconds * 4 || now.host != host || now.port != port) {
+        // In 64 bits: four steps per second of a hand-edited period may not fit in an int.
+        if (step >= std::int64_t{now.reconnectSeconds} * 4 || now.host != host || now.port != port) {
             return;
         }
         if (!WaitStep(run)) {

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -23,6 +24,21 @@ bool WriteAll(int fd, const std::string& bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// A new file of a name of its own beside path, with the permissions the user's umask gives new
+// files. The umask is not read by setting it: it is process-wide, and files other threads create
+// meanwhile would get the wrong permissions.
+int CreateFileBeside(const std::string& path, std::string& created) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -54,22 +70,15 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents) {
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& contents) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = CreateFileBeside(path, temporary);
     if (fd < 0) {
         return false;
     }
+    // A file replaced keeps its permissions; a new one has those it was created with.
     struct stat old {};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        // A new file gets the usual permissions the user's umask allows, not mkstemp's 0600.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents);
+    bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd, contents);
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 
@@ -56,6 +58,11 @@ TEST(ChronoTest, ArithmeticCarriesAndBorrows) {
         {{5, 0}, {5, 0}, {0, 0}, {10, 0}},
         {{0, 0}, {0, 1990}, {-2, 10}, {1, 990}},
         {{4102444800, 999}, {0, 1}, {4102444800, 998}, {4102444801, 0}},
+        // Parsed times may be as large as the fields hold: the results stop at the ends of the range.
+        {{INT64_MAX, 0}, {-1, 0}, {INT64_MAX, 0}, {INT64_MAX - 1, 0}},
+        {{INT64_MIN, 0}, {1, 999}, {INT64_MIN, 1}, {INT64_MIN + 1, 999}},
+        {{0, INT_MAX}, {0, INT_MAX}, {0, 0}, {1, INT_MAX}},
+        {{0, INT_MIN}, {0, INT_MAX}, {-4294968, 705}, {0, -1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a.Seconds() << "." << c.a.Milliseconds() << " and "

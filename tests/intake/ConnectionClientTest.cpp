@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -207,6 +208,20 @@ TEST_F(ConnectionClientTest, ReconnectSecondsOfZeroOrLessRetryWithoutWaiting) {
         const int before = m_sink.Count(CONNECTION_CONNECTING);
         ASSERT_TRUE(StartConnectionThread());
         EXPECT_TRUE(WaitUntil([&] { return m_sink.Count(CONNECTION_CONNECTING) >= before + 10; }, 2s));
+        StopConnectionThread();
+    }
+}
+
+TEST_F(ConnectionClientTest, AVeryLongReconnectPeriodStillWaits) {
+    // Four steps per second of these periods do not fit in an int.
+    for (const int seconds : {600000000, INT_MAX}) {
+        SCOPED_TRACE(seconds);
+        UsePort(FreePort(), seconds);
+        const int attempts = m_sink.Count(CONNECTION_CONNECTING);
+        const int failures = m_sink.Count(CONNECTION_NOT_CONNECTED);
+        ASSERT_TRUE(StartConnectionThread());
+        ASSERT_TRUE(WaitUntil([&] { return m_sink.Count(CONNECTION_NOT_CONNECTED) > failures; }));
+        EXPECT_FALSE(WaitUntil([&] { return m_sink.Count(CONNECTION_CONNECTING) > attempts + 1; }, 300ms));
         StopConnectionThread();
     }
 }
