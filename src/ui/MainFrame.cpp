@@ -125,7 +125,8 @@ void CMainFrame::OpenTrayMenu(const QPoint& at) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_displayWindow.get() && event->type() == QEvent::ContextMenu) {
+    // Only a desktop without a notification area needs the menu on the display window.
+    if (!m_trayIcon && watched == m_displayWindow.get() && event->type() == QEvent::ContextMenu) {
         OpenTrayMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
