@@ -7,10 +7,12 @@
 #include "config/Log.h"
 #include "config/Settings.h"
 #include "config/SingleInstance.h"
+#include "display/ScreenMode.h"
 #include "intake/ConnectionClient.h"
 #include "intake/RaceFilters.h"
 #include "ui/AboutDlg.h"
 #include "ui/DemoFeed.h"
+#include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"
 #include "ui/UserPrompts.h"
@@ -72,6 +74,11 @@ bool CPavixApp::InitInstance() {
     connect(m_mainFrame.get(), &CMainFrame::aboutRequested, this, &CPavixApp::OnAppAbout);
     SetMainFrame(m_mainFrame.get());
     m_mainFrame->Create();
+    if (m_options.demo) {
+        // The demo's lines are laid out for a large screen; the display configuration on file is
+        // left as it is.
+        m_mainFrame->DisplayWindow()->SetScreenMode(SCREEN_MODE_MAXIMUM);
+    }
 
     StartConnection();
     return true;

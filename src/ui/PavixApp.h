@@ -13,8 +13,8 @@ class CQtConnectionSink;
 
 // How the program was started.
 struct StartOptions {
-    // Serve the generated race on a free loopback port and connect to it, leaving the settings
-    // file's Host and Port as they are.
+    // Serve the generated race on a free loopback port, connect to it and show it maximised,
+    // leaving the settings file's Host, Port and display configuration as they are.
     bool demo = false;
 };
 

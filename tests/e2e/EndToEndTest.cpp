@@ -127,6 +127,16 @@ protected:
         return false;
     }
 
+    static bool ShowsWindowOfWidth(CChildProcess& process, int width) {
+        for (const std::string& window : XDesktop::WindowsOf(process.Pid(), true)) {
+            const auto geometry = XDesktop::GeometryOf(window);
+            if (geometry && geometry->width == width) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Right-click on the tray icon and, once the menu is open, the keys that choose an item.
     bool ChooseFromTrayMenu(CChildProcess& process, const std::string& keys) const {
         const std::string icon = TrayIconWindow(process);
@@ -135,6 +145,7 @@ protected:
             return false;
         }
         const std::size_t before = XDesktop::WindowsOf(process.Pid(), true).size();
+        XDesktop::RaiseTray();
         XDesktop::Click(icon, 8, 8, 3);
         if (!WaitUntil([&] { return XDesktop::WindowsOf(process.Pid(), true).size() > before; }, 5s)) {
             ADD_FAILURE() << "the tray menu did not open";
@@ -249,13 +260,19 @@ TEST_F(EndToEndTest, DemoServesItsOwnRaceAndLeavesTheSettingsFileAlone) {
     ASSERT_TRUE(WaitForLogInOrder(
         {"Tray: Brevane - Connect\xE9 \xE0 127.0.0.1 sur le port ", "Handling new result"}, 0, 60s));
 
-    const std::string ini = ReadFileText(IniPath());
-    EXPECT_NE(ini.find("Host=timing-pc"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("Port=7000"), std::string::npos) << ini;
+    // Shown maximised: the whole width of the 1280 by 800 screen.
+    EXPECT_TRUE(WaitUntil([&] { return ShowsWindowOfWidth(*brevane, 1280); }, 5s));
 
     const auto exitTime = ExitThroughTrayMenu(*brevane);
     ASSERT_TRUE(exitTime);
     EXPECT_LT(exitTime->count(), 1000);
+
+    // Neither the demo's connection nor its screen mode reached the settings file.
+    const std::string ini = ReadFileText(IniPath());
+    EXPECT_NE(ini.find("Host=timing-pc"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Port=7000"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("DisplayMode=1"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("Right=1280"), std::string::npos) << ini;
 }
 
 TEST_F(EndToEndTest, DisplayItemHidesTheWindowAndADoubleClickOnTheIconBringsItBack) {

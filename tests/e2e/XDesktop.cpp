@@ -65,6 +65,12 @@ std::optional<Geometry> GeometryOf(const std::string& window) {
     return found == 4 ? std::optional(geometry) : std::nullopt;
 }
 
+void RaiseTray() {
+    for (const std::string& window : Lines(CommandOutput("xdotool search --class trayer 2>/dev/null"))) {
+        CommandOutput("xdotool windowraise " + window + " 2>/dev/null");
+    }
+}
+
 void Focus(const std::string& window) {
     CommandOutput("xdotool windowfocus --sync " + window + " 2>/dev/null");
 }

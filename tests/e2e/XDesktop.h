@@ -23,6 +23,9 @@ std::vector<std::string> WindowsOf(pid_t pid, bool onlyVisible = false);
 std::vector<std::string> WindowsNamed(const std::string& pattern);
 std::optional<Geometry> GeometryOf(const std::string& window);
 
+// Puts the notification area above every other window, as a window manager keeps its panels
+// (Xvfb has none, so a maximised window would cover the tray).
+void RaiseTray();
 // Gives a window the keyboard focus (there is no window manager to do it).
 void Focus(const std::string& window);
 void Click(const std::string& window, int x, int y, int button);
