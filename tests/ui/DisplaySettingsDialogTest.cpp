@@ -258,6 +258,40 @@ TEST_F(DisplaySettingsDialogTest, ShowTogglesTheDisplayAndCloseOnlyHides) {
     EXPECT_FALSE(dialog->isVisible());
 }
 
+TEST_F(DisplaySettingsDialogTest, TextsAndTipsFollowTheLanguage) {
+    const struct {
+        const char* control;
+        const char* english;
+        const char* french;
+        bool tip;
+    } cases[] = {
+        {"button1065", "Clear\nresults", "Effacer\nles résultats", false},
+        {"button1066", "Add dummy result\nto test", "Ajouter résultat\nde réglage", false},
+        {"button1014", "Filter results...", "Filtrer les résultats...", false},
+        {"button1", "Close", "Fermer", false},
+        {"button1049", "Center Left", "Centre Gauche", false},
+        {"button1077", "Bottom", "Bas", false},
+        {"static1070", "Bib number", "Numéro de dossard", false},
+        {"combo1003", "Select Monitor location and size", "Sélectionner le type d'affichage", true},
+        {"button1066", "Add a dummy result line\nto test output",
+         "Ajout d'une ligne de résultat\nfictive pour tester le rendu", true},
+        {"button1065", "Clear / Empty result list", "Effacement de la liste des résultats", true},
+        {"button1008", "Display / Hide Monitor", "Afficher / Masquer l'écran", true},
+        {"button1010", "Help...", "Aide...", true},
+    };
+    for (Language language : {Language::English, Language::French}) {
+        LanguageScope scope(language);
+        CDlg2ndMonConfig shown{C2ndMonConfig{}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.control);
+            QWidget* control = Control<QWidget>(&shown, c.control);
+            ASSERT_NE(control, nullptr);
+            QString text = c.tip ? control->toolTip() : control->property("text").toString();
+            EXPECT_EQ(text, QString::fromUtf8(language == Language::English ? c.english : c.french));
+        }
+    }
+}
+
 TEST_F(DisplaySettingsDialogTest, WithoutADisplayWindowOnlyTheWorkingCopyChanges) {
     LanguageScope french(Language::French);
     CDlg2ndMonConfig alone{C2ndMonConfig{}};
