@@ -1,7 +1,9 @@
 #include "config/IniStore.h"
+#include "intake/RaceFilters.h"
 #include "results/InfoModes.h"
 #include "support/DisplaySettingsFixture.h"
 #include "support/LanguageScope.h"
+#include "support/ResultRecords.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -144,6 +146,11 @@ TEST_F(DisplaySettingsDialogTest, OneMonitorOffersThreeDisplayEntries) {
     EXPECT_EQ(Entries(List(Id::kDisplayId)), (QStringList{"Reduced", "Maximum", "Full screen"}));
     EXPECT_EQ(dialog->WorkingConfig().m_displayMode, 1);
     EXPECT_EQ(List(Id::kDisplayId)->currentIndex(), 1);
+
+    List(Id::kDisplayId)->setCurrentIndex(0);
+    EXPECT_EQ(window->AppliedConfig().m_displayMode, 0);
+    EXPECT_EQ(window->ScreenMode(), 0);
+    EXPECT_TRUE(Control<QTimer>(dialog.get(), "timer5474")->isActive());
 }
 
 TEST_F(DisplaySettingsDialogTest, InformationChoicesFollowTheRaceListAndKeepTheDelay) {
@@ -171,6 +178,26 @@ TEST_F(DisplaySettingsDialogTest, TimingChangesNothing) {
     Open();
     List(Id::kInformationId)->setCurrentIndex(List(Id::kInformationId)->findData(INFO_TIMING));
     EXPECT_EQ(window->State().InfoMode(), INFO_RESULTS);
+}
+
+TEST_F(DisplaySettingsDialogTest, FilterResultsAppliesToTheNextLine) {
+    Open();
+    const auto filterTo = [this](const char* detectors) {
+        CModalDriver driver([&](QDialog* filters) {
+            Control<QLineEdit>(filters, "edit1012")->setText(detectors);
+            Control<QPushButton>(filters, "button1")->click();
+        });
+        Button(Id::kFilterId)->click();
+    };
+    filterTo("21");
+    window->OnResultLine(QByteArray::fromStdString(ResultLine(12, "00:31:00")));
+    EXPECT_EQ(window->State().Results().Count(), 0);
+    EXPECT_EQ(Ini("Filters", "AllRacesFilterString"), "21");
+
+    filterTo("20,21");
+    window->OnResultLine(QByteArray::fromStdString(ResultLine(13, "00:32:00")));
+    EXPECT_EQ(window->State().Results().Count(), 1);
+    RaceFilters().Reset();
 }
 
 TEST_F(DisplaySettingsDialogTest, CopyPutsTheKeywordOnTheClipboardAndGoesToTheText) {
