@@ -11,15 +11,8 @@ mkdir -p "$out"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Flags: the program's own when there are some, otherwise a few plain tricolours made here.
+# The program's own flags, drawn by the build.
 flags="$build/bin/flags"
-if ! ls "$flags"/*.jpg >/dev/null 2>&1; then
-  flags=$work
-  convert -size 20x40 xc:'#0055A4' xc:white xc:'#EF4135' +append -quality 95 "$flags/FRA.jpg"
-  convert -size 20x40 xc:black xc:'#FDDA24' xc:'#EF3340' +append -quality 95 "$flags/BEL.jpg"
-  convert -size 20x40 xc:'#009246' xc:white xc:'#CE2B37' +append -quality 95 "$flags/ITA.jpg"
-  convert -size 60x14 xc:black xc:'#DD0000' xc:'#FFCE00' -append -resize '60x40!' -quality 95 "$flags/GER.jpg"
-fi
 
 # A sponsor picture of our own for the band.
 sponsor="$work/sponsor.jpg"

@@ -1,10 +1,10 @@
 #include "config/IniStore.h"
 
+#include "base/Numbers.h"
 #include "config/IniDocument.h"
 #include "platform/Files.h"
 
 #include <cctype>
-#include <climits>
 #include <mutex>
 #include <optional>
 
@@ -46,28 +46,6 @@ template <typename Edit> void EditFile(const std::string& file, Edit&& edit) {
     }
 }
 
-// Signed decimal at the start of the text; 0 when there is none. Values beyond 32 bits saturate.
-int ParseLeadingInt(std::string_view text) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) {
-            value = static_cast<long long>(INT_MAX) + 1;
-        }
-    }
-    value = negative ? -value : value;
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    return static_cast<int>(value);
-}
-
 std::string BoolText(bool value) {
     return value ? "1" : "0";
 }
@@ -91,7 +69,11 @@ int ReadIniInt(std::string_view section, std::string_view key, int defaultValue,
     if (!value || value->empty()) {
         return defaultValue;
     }
-    return ParseLeadingInt(*value);
+    // Text that does not begin with a number reads as 0; numbers beyond 32 bits saturate.
+    int number = 0;
+    std::string_view text = *value;
+    ReadLeadingInt(text, number);
+    return number;
 }
 
 std::string ReadIniString(std::string_view section, std::string_view key, std::string_view defaultValue,

@@ -3,11 +3,11 @@
 #include "base/Clock.h"
 #include "config/FileLocations.h"
 #include "config/Settings.h"
+#include "display/Chrono.h"
 #include "platform/Files.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace {
@@ -19,13 +19,7 @@ bool LevelWritten(int level) {
 }
 
 std::string TimeStamp() {
-    const std::time_t now = static_cast<std::time_t>(WallClockNow().seconds);
-    std::tm local{};
-    char text[128];
-    if (!localtime_r(&now, &local) || std::strftime(text, sizeof text, "%d %B %Y - %H:%M:%S", &local) == 0) {
-        return {};
-    }
-    return text;
+    return CChrono::FormatLocalTime(WallClockNow().seconds, "%d %B %Y - %H:%M:%S");
 }
 
 void Append(std::string_view message) {

@@ -12,6 +12,9 @@
 #include <ctime>
 #include <langinfo.h>
 #include <locale.h>
+#include <map>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +54,39 @@ const char* UserTimeLocaleName() {
     return "C";
 }
 
+// Locale objects are made once per name and kept: making one reads the locale files, and the C
+// library leaks a little at each one made under LOCPATH.
+class CLocaleCache {
+public:
+    ~CLocaleCache() {
+        for (const auto& [name, locale] : m_made) {
+            ::freelocale(locale);
+        }
+    }
+
+    locale_t Named(const std::string& name) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = m_made.find(name);
+        if (found != m_made.end()) {
+            return found->second;
+        }
+        locale_t locale = ::newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+        if (locale) {
+            m_made.emplace(name, locale);
+        }
+        return locale;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, locale_t> m_made;
+};
+
+locale_t LocaleNamed(const std::string& name) {
+    static CLocaleCache cache;
+    return cache.Named(name);
+}
+
 } // namespace
 
 RaceClock ComputeRaceClock(std::string_view time, const CChrono& receivedAt, const CChrono& now) {
@@ -64,9 +100,9 @@ RaceClock ComputeRaceClock(std::string_view time, const CChrono& receivedAt, con
 // A locale object of its own rather than setlocale: the process-wide locale is shared with the
 // connection thread, and a date needs only the time category's words.
 std::string LocalDateText(std::int64_t moment) {
-    locale_t locale = ::newlocale(LC_ALL_MASK, UserTimeLocaleName(), static_cast<locale_t>(nullptr));
+    locale_t locale = LocaleNamed(UserTimeLocaleName());
     if (!locale) {
-        locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        locale = LocaleNamed("C");
     }
     const std::time_t seconds = static_cast<std::time_t>(moment);
     std::tm local{};
@@ -76,9 +112,6 @@ std::string LocalDateText(std::int64_t moment) {
         ::strftime_l(text, sizeof text, "%d %B %Y", &local, locale)) {
         const std::string_view codeset = ::nl_langinfo_l(CODESET, locale);
         date = codeset == "UTF-8" ? Utf8ToCp1252(text) : std::string(text);
-    }
-    if (locale) {
-        ::freelocale(locale);
     }
     return date;
 }

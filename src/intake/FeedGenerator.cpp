@@ -1,5 +1,6 @@
 #include "intake/FeedGenerator.h"
 
+#include "display/Chrono.h"
 #include "intake/FeedNames.h"
 
 #include <algorithm>
@@ -150,11 +151,7 @@ Competitor MakeCompetitor(CDraw& draw, int raceIndex, int bib) {
 }
 
 std::string FormatDuration(std::int64_t ms) {
-    const std::int64_t seconds = std::max<std::int64_t>(0, ms) / 1000;
-    char text[32];
-    std::snprintf(text, sizeof(text), "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-    return text;
+    return CChrono(std::max<std::int64_t>(0, ms) / 1000, 0).FormatClock();
 }
 
 std::string FormatTimeOfDay(std::int64_t feedMs) {

@@ -4,6 +4,7 @@
 #include "base/Tokens.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -18,13 +19,18 @@ DetectionTraceHook& TraceHook() {
     return hook;
 }
 
-template <class... Args> void Trace(const char* format, Args... args) {
+// A printf-style function rather than a template, so the compiler checks every format against its
+// arguments.
+__attribute__((format(printf, 1, 2))) void Trace(const char* format, ...) {
     const DetectionTraceHook& hook = TraceHook();
     if (!hook) {
         return;
     }
     char text[256];
-    std::snprintf(text, sizeof text, format, args...);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
     hook(text);
 }
 

@@ -38,7 +38,6 @@ namespace {
 
 using namespace ConfigTexts;
 
-constexpr int kBitmapSide = 20;
 constexpr CIntegerRange kSponsorHeightRange{0, 255};
 constexpr CIntegerRange kTextSizeRange{0, 120};
 constexpr CIntegerRange kLinesRange{1, 50};
@@ -99,6 +98,8 @@ CDlg2ndMonConfig::CDlg2ndMonConfig(const C2ndMonConfig& working, QWidget* parent
     m_showStateTimer = new QTimer(this);
     m_showStateTimer->setObjectName(ControlName("timer", kShowStateTimerId));
     m_showStateTimer->setInterval(kShowStateTimerMs);
+    m_shownDot = QIcon(DrawConfigBitmap(ConfigBitmap::GreenDot, kButtonBitmapSide * 2));
+    m_hiddenDot = QIcon(DrawConfigBitmap(ConfigBitmap::GreyDot, kButtonBitmapSide * 2));
     InstallQtScreenProvider();
     BuildControls();
     ConnectControls();
@@ -467,8 +468,7 @@ void CDlg2ndMonConfig::OnBringForwardTimer() {
 
 void CDlg2ndMonConfig::OnShowStateTimer() {
     if (m_window) {
-        const ConfigBitmap dot = m_window->isVisible() ? ConfigBitmap::GreenDot : ConfigBitmap::GreyDot;
-        m_show->setIcon(DrawConfigBitmap(dot, kBitmapSide * 2));
+        m_show->setIcon(m_window->isVisible() ? m_shownDot : m_hiddenDot);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "config/DisplayConfig.h"
 
 #include <QDialog>
+#include <QIcon>
 
 #include <array>
 #include <string>
@@ -92,6 +93,9 @@ public:
     void reject() override;
 
 private:
+    // The bitmap buttons' pictures, in pixels; drawn at twice the size for sharp scaling.
+    static constexpr int kButtonBitmapSide = 20;
+
     void BuildControls();
     void ConnectControls();
     void Initialise();
@@ -152,6 +156,9 @@ private:
     QComboBox* m_delayList = nullptr;
     QToolButton* m_show = nullptr;
     QLabel* m_version = nullptr;
+    // The Show button's dots, drawn once.
+    QIcon m_shownDot;
+    QIcon m_hiddenDot;
     QTimer* m_bringForwardTimer = nullptr;
     QTimer* m_showStateTimer = nullptr;
 };

@@ -25,7 +25,6 @@ namespace {
 
 using namespace ConfigTexts;
 
-constexpr int kBitmapSide = 20;
 constexpr int kTipDurationMs = 15000;
 
 QLabel* MakeLabel(const TextPair& text, QWidget* parent) {
@@ -78,8 +77,8 @@ void CDlg2ndMonConfig::BuildControls() {
     m_hint->setFont(bold);
     m_help = Named(new QToolButton(this), "button", kHelpId);
     m_help->setAutoRaise(true);
-    m_help->setIcon(DrawConfigBitmap(ConfigBitmap::InformationSign, kBitmapSide * 2));
-    m_help->setIconSize(QSize(kBitmapSide, kBitmapSide));
+    m_help->setIcon(DrawConfigBitmap(ConfigBitmap::InformationSign, kButtonBitmapSide * 2));
+    m_help->setIconSize(QSize(kButtonBitmapSide, kButtonBitmapSide));
     SetTip(m_help, kHelpTip);
     auto* top = new QHBoxLayout;
     top->addWidget(m_hint, 1);
@@ -174,8 +173,8 @@ void CDlg2ndMonConfig::BuildControls() {
     m_show->setText(UiText(kShow));
     m_show->setAutoRaise(true);
     m_show->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_show->setIcon(DrawConfigBitmap(ConfigBitmap::GreyDot, kBitmapSide * 2));
-    m_show->setIconSize(QSize(kBitmapSide, kBitmapSide));
+    m_show->setIcon(m_hiddenDot);
+    m_show->setIconSize(QSize(kButtonBitmapSide, kButtonBitmapSide));
     m_show->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     SetTip(m_show, kShowTip);
     QPushButton* clearResults = MakeButton(kClearResults, kClearResultsId, this);

@@ -1,7 +1,9 @@
 #include "config/IniStore.h"
+#include "intake/RaceFilters.h"
 #include "results/InfoModes.h"
 #include "support/DisplaySettingsFixture.h"
 #include "support/LanguageScope.h"
+#include "support/ResultRecords.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -144,6 +146,11 @@ TEST_F(DisplaySettingsDialogTest, OneMonitorOffersThreeDisplayEntries) {
     EXPECT_EQ(Entries(List(Id::kDisplayId)), (QStringList{"Reduced", "Maximum", "Full screen"}));
     EXPECT_EQ(dialog->WorkingConfig().m_displayMode, 1);
     EXPECT_EQ(List(Id::kDisplayId)->currentIndex(), 1);
+
+    List(Id::kDisplayId)->setCurrentIndex(0);
+    EXPECT_EQ(window->AppliedConfig().m_displayMode, 0);
+    EXPECT_EQ(window->ScreenMode(), 0);
+    EXPECT_TRUE(Control<QTimer>(dialog.get(), "timer5474")->isActive());
 }
 
 TEST_F(DisplaySettingsDialogTest, InformationChoicesFollowTheRaceListAndKeepTheDelay) {
@@ -171,6 +178,26 @@ TEST_F(DisplaySettingsDialogTest, TimingChangesNothing) {
     Open();
     List(Id::kInformationId)->setCurrentIndex(List(Id::kInformationId)->findData(INFO_TIMING));
     EXPECT_EQ(window->State().InfoMode(), INFO_RESULTS);
+}
+
+TEST_F(DisplaySettingsDialogTest, FilterResultsAppliesToTheNextLine) {
+    Open();
+    const auto filterTo = [this](const char* detectors) {
+        CModalDriver driver([&](QDialog* filters) {
+            Control<QLineEdit>(filters, "edit1012")->setText(detectors);
+            Control<QPushButton>(filters, "button1")->click();
+        });
+        Button(Id::kFilterId)->click();
+    };
+    filterTo("21");
+    window->OnResultLine(QByteArray::fromStdString(ResultLine(12, "00:31:00")));
+    EXPECT_EQ(window->State().Results().Count(), 0);
+    EXPECT_EQ(Ini("Filters", "AllRacesFilterString"), "21");
+
+    filterTo("20,21");
+    window->OnResultLine(QByteArray::fromStdString(ResultLine(13, "00:32:00")));
+    EXPECT_EQ(window->State().Results().Count(), 1);
+    RaceFilters().Reset();
 }
 
 TEST_F(DisplaySettingsDialogTest, CopyPutsTheKeywordOnTheClipboardAndGoesToTheText) {
@@ -256,6 +283,40 @@ TEST_F(DisplaySettingsDialogTest, ShowTogglesTheDisplayAndCloseOnlyHides) {
     dialog->show();
     Button(Id::kCloseId)->click();
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(DisplaySettingsDialogTest, TextsAndTipsFollowTheLanguage) {
+    const struct {
+        const char* control;
+        const char* english;
+        const char* french;
+        bool tip;
+    } cases[] = {
+        {"button1065", "Clear\nresults", "Effacer\nles résultats", false},
+        {"button1066", "Add dummy result\nto test", "Ajouter résultat\nde réglage", false},
+        {"button1014", "Filter results...", "Filtrer les résultats...", false},
+        {"button1", "Close", "Fermer", false},
+        {"button1049", "Center Left", "Centre Gauche", false},
+        {"button1077", "Bottom", "Bas", false},
+        {"static1070", "Bib number", "Numéro de dossard", false},
+        {"combo1003", "Select Monitor location and size", "Sélectionner le type d'affichage", true},
+        {"button1066", "Add a dummy result line\nto test output",
+         "Ajout d'une ligne de résultat\nfictive pour tester le rendu", true},
+        {"button1065", "Clear / Empty result list", "Effacement de la liste des résultats", true},
+        {"button1008", "Display / Hide Monitor", "Afficher / Masquer l'écran", true},
+        {"button1010", "Help...", "Aide...", true},
+    };
+    for (Language language : {Language::English, Language::French}) {
+        LanguageScope scope(language);
+        CDlg2ndMonConfig shown{C2ndMonConfig{}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.control);
+            QWidget* control = Control<QWidget>(&shown, c.control);
+            ASSERT_NE(control, nullptr);
+            QString text = c.tip ? control->toolTip() : control->property("text").toString();
+            EXPECT_EQ(text, QString::fromUtf8(language == Language::English ? c.english : c.french));
+        }
+    }
 }
 
 TEST_F(DisplaySettingsDialogTest, WithoutADisplayWindowOnlyTheWorkingCopyChanges) {
