@@ -212,16 +212,17 @@ TEST_F(EndToEndTest, ResultsFlowFromTheServerToTheScreenAndTheLog) {
     ASSERT_TRUE(WaitForLogInOrder(
         {"Handling new result", "Duplicate result found", "Runner Time correction result"}));
 
-    // The corrected line stands in the list: a man's band in the first row.
+    // The corrected line stands in the list: a man's band in the first row, with its rank in the
+    // large pale green of the stored layout.
     const std::string shot = std::string(BREVANE_E2E_OUTPUT) + "/first-results.png";
     XDesktop::Screenshot screen;
     EXPECT_TRUE(WaitUntil(
         [&] {
             screen = XDesktop::TakeScreenshot(shot);
-            return screen.Count(0, 0, 72) > 2000;
+            return screen.Count(0, 0, 72) > 2000 && screen.Count(152, 251, 152) > 300;
         },
         5s))
-        << "no result band on the screen; see " << shot;
+        << "no result band with its rank on the screen; see " << shot;
 
     const std::size_t podiumFrom = Log().size();
     ASSERT_TRUE(server.Send(kPodium0 + "\n" + kPodium1 + "\n" + kPodiumList + "\n" + kRaceList + "\nCLR\n"));

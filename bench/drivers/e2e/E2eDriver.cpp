@@ -14,7 +14,6 @@
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/PavixApp.h"
-#include "ui/TextRendering.h"
 #include "ui/TrayTexts.h"
 
 #include <QApplication>
@@ -286,8 +285,7 @@ int main(int argc, char** argv) {
     const std::string home = MakeHome();
     int status = 0;
     {
-        PrepareLargeTextRendering();
-        QApplication application(argc, argv);
+            QApplication application(argc, argv);
         CDriver driver(idleSeconds);
         status = driver.Run();
     }
