@@ -218,7 +218,7 @@ TEST_F(DisplaySettingsDialogTest, HelpWithoutTheDocumentNamesThePath) {
     LanguageScope english(Language::English);
     Open();
     dialog->SetHelpFolder(sandbox.Folder().Path());
-    Button(Id::kHelpId)->click();
+    QTest::mouseClick(Button(Id::kHelpId), Qt::LeftButton, Qt::NoModifier);
     ASSERT_EQ(UserPrompts::ShownMessages().size(), 1u);
     EXPECT_EQ(UserPrompts::ShownMessages()[0].text,
               QString::fromStdString("Help file not found\n  " + sandbox.Folder().Path() + "/Brevane.pdf"));
@@ -237,6 +237,8 @@ TEST_F(DisplaySettingsDialogTest, CtrlHelpStepsTheInformationMode) {
         EXPECT_EQ(List(Id::kInformationId)->currentData().toInt(), visited.back());
     }
     EXPECT_EQ(visited, (std::vector<int>{INFO_DATE_TIME, INFO_ALL_RACES, INFO_RACE_BASE, INFO_RESULTS}));
+    // The held Ctrl would otherwise outlive this test.
+    QTest::keyRelease(dialog.get(), Qt::Key_Control);
     EXPECT_TRUE(UserPrompts::ShownMessages().empty());
 }
 
