@@ -30,7 +30,6 @@
 #include "ui/QtCanvas.h"
 #include "ui/QtFontCatalogue.h"
 #include "ui/QtScreenProvider.h"
-#include "ui/TextRendering.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -52,7 +51,6 @@ CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     setPalette(background);
     setAutoFillBackground(true);
 
-    PrepareLargeTextRendering();
     InstallQtScreenProvider();
     const CDialogBaseUnits base =
         DialogBaseUnits(DialogFont(kTemplateFontFace, kTemplateFontPoints, logicalDpiY()));

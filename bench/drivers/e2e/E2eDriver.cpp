@@ -14,7 +14,6 @@
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/PavixApp.h"
-#include "ui/TextRendering.h"
 #include "ui/TrayTexts.h"
 
 #include <QApplication>
@@ -286,7 +285,6 @@ int main(int argc, char** argv) {
     const std::string home = MakeHome();
     int status = 0;
     {
-        PrepareLargeTextRendering();
         QApplication application(argc, argv);
         CDriver driver(idleSeconds);
         status = driver.Run();
