@@ -17,7 +17,6 @@
 #include "config/IniStore.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfig.h"
-#include "ui/TextRendering.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -78,7 +77,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    PrepareLargeTextRendering();
     QApplication app(argc, argv);
     UserPrompts::EnableTestMode();
     // The window saves every configuration it is given; keep that away from the user's settings.

@@ -2,19 +2,19 @@
 // canvas cache lives across frames, as in the window. Cold: every frame starts with empty caches,
 // the cost of the first frame after start-up or a configuration change.
 
-#include "config/DisplayConfig.h"
-#include "display/DisplayPainter.h"
-#include "display/FlagImages.h"
-#include "results/DisplayState.h"
-#include "ui/QtCanvas.h"
+#include <string>
+
+#include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <benchmark/benchmark.h>
-
-#include <string>
+#include "config/DisplayConfig.h"
+#include "display/DisplayPainter.h"
+#include "display/FlagImages.h"
+#include "results/DisplayState.h"
+#include "ui/QtCanvas.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "config/IniStore.h"
 #include "intake/TagList.h"
 #include "ui/Dlg2ndMon.h"
-#include "ui/TextRendering.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -84,7 +83,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    PrepareLargeTextRendering();
     QApplication app(argc, argv);
     UserPrompts::EnableTestMode();
     // The window reads and writes its settings; keep them away from the user's.

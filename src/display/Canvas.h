@@ -1,11 +1,11 @@
 #pragma once
 
-#include "base/ColorRef.h"
-#include "base/Rect.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "base/ColorRef.h"
+#include "base/Rect.h"
 
 class DibImage;
 

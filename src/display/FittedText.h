@@ -1,8 +1,8 @@
 #pragma once
 
-#include "display/Canvas.h"
-
 #include <string_view>
+
+#include "display/Canvas.h"
 
 // Draws `text` centred on one line in `rect`, in the largest bold "Verdana" from 250 down to 11
 // points at which `measure` (or `text` itself when `measure` is empty) fits strictly inside the

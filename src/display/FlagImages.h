@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/FileStamp.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "platform/FileStamp.h"
 
 class DibImage;
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "display/Canvas.h"
 #include "display/ImageFit.h"
-
-#include <memory>
 
 // Draws the whole image at the height of `box`, aspect ratio kept, against the aligned edge. A
 // missing image or one of no height draws nothing.

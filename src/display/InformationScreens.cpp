@@ -1,22 +1,23 @@
 #include "display/InformationScreens.h"
 
-#include "base/Language.h"
-#include "base/Windows1252.h"
-#include "display/Canvas.h"
-#include "display/FittedText.h"
-#include "display/ScreenColours.h"
-
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
-#include <langinfo.h>
-#include <locale.h>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include "base/Language.h"
+#include "base/Windows1252.h"
+#include "display/Canvas.h"
+#include "display/FittedText.h"
+#include "display/ScreenColours.h"
 
 namespace {
 

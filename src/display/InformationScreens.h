@@ -1,15 +1,15 @@
 #pragma once
 
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "base/ColorRef.h"
 #include "base/Rect.h"
 #include "display/Chrono.h"
 #include "display/ResultLine.h"
 #include "intake/TagList.h"
 #include "results/RaceInfo.h"
-
-#include <span>
-#include <string>
-#include <string_view>
 
 class Canvas;
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "base/Rect.h"
 #include "display/Canvas.h"
 #include "intake/TagList.h"
-
-#include <string>
-#include <string_view>
 
 class CFlagImages;
 

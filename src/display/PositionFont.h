@@ -1,9 +1,9 @@
 #pragma once
 
-#include "display/Canvas.h"
-
 #include <string>
 #include <string_view>
+
+#include "display/Canvas.h"
 
 // Points to pixels at the canvas's vertical resolution: size * dpi / 72, rounded half away from zero.
 int PointsToPixels(int points, int dpiY);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "display/Canvas.h"
-
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "display/Canvas.h"
 
 struct RecordedFill {
     Rect rect;

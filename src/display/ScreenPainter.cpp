@@ -1,13 +1,13 @@
 #include "display/ScreenPainter.h"
 
+#include <algorithm>
+
 #include "display/Canvas.h"
 #include "display/ImageDrawing.h"
 #include "display/InformationScreens.h"
 #include "display/ScreenColours.h"
 #include "display/Shading.h"
 #include "results/InfoModes.h"
-
-#include <algorithm>
 
 CScreenFrame MakeScreenFrame(const Rect& client, int handleHeight, const C2ndMonConfig& config,
                              std::shared_ptr<const DibImage> sponsorImage) {

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <memory>
+#include <span>
+#include <string_view>
+
 #include "base/Rect.h"
 #include "display/Chrono.h"
 #include "display/ResultLine.h"
 #include "display/WindowLayout.h"
 #include "intake/TagList.h"
 #include "results/RaceInfo.h"
-
-#include <memory>
-#include <span>
-#include <string_view>
 
 class Canvas;
 class DibImage;

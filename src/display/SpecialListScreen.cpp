@@ -1,6 +1,6 @@
-#include "display/InformationScreens.h"
-
 #include <algorithm>
+
+#include "display/InformationScreens.h"
 
 namespace {
 

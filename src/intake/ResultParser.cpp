@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr size_t kIdentityPairs = 10; // rows 1 to 12 without user fields and extras
-constexpr size_t kResultPairs = 16;   // rows 13 to 28
+constexpr size_t kIdentityPairs = 10; // identity pairs besides the user fields and extras
+constexpr size_t kResultPairs = 16;   // PASS-1 to DT-PREVIOUS
 constexpr size_t kEmptyUserFields = 15;
 constexpr char kUserFieldBackslash = '\xA4';
 
@@ -140,7 +140,7 @@ void AppendUserFields(TagList& tags, const std::vector<std::string_view>& userFi
     }
 }
 
-// Rows 1 to 12: who the competitor is.
+// The identity keywords, NUMBER to the extras: who the competitor is.
 void AppendIdentity(TagList& tags, const DecodedLine& line, std::string_view kind) {
     const ResultFields& f = line.fields;
     AppendInt(tags, "NUMBER", f.bib);
@@ -196,7 +196,7 @@ size_t FormatTenths(double value, char* text, size_t size) {
                                text);
 }
 
-// Rows 13 to 28: the values of this detection.
+// PASS-1 to DT-PREVIOUS: the values of this detection, left out for identity-only lines.
 void AppendResult(TagList& tags, const ResultFields& f) {
     // In 64 bits, so that a pass clamped to the int range still gives pass - 1 and pass + 1.
     AppendInt(tags, "PASS-1", static_cast<long long>(f.pass) - 1);

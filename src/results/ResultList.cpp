@@ -2,34 +2,54 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
 // How far back duplicates and corrections are looked for; the cost of a search stays constant.
 constexpr int kSearchDepth = 10;
 
-// "NUMBER" first: it is the first pair of a record and differs between most results, so most
-// comparisons stop at once.
 constexpr std::array<std::string_view, 11> kDuplicateKeywords = {
     "NUMBER", "CMD", "TIME", "CLT-GAL", "CLT-SEX", "CLT-CAT", "FIRSTNAME", "LASTNAME", "RACE", "TEAM", "PASS",
 };
 constexpr std::array<std::string_view, 7> kCorrectionKeywords = {
     "NUMBER", "CMD", "FIRSTNAME", "LASTNAME", "RACE", "TEAM", "PASS",
 };
+// Compared first, alone: it differs between most results.
+constexpr std::string_view kFirstKeyword = "NUMBER";
 
-bool SameValues(const TagList& a, const TagList& b, std::span<const std::string_view> keywords) {
-    return std::all_of(keywords.begin(), keywords.end(), [&](std::string_view keyword) {
-        return FindTagView(a, keyword) == FindTagView(b, keyword);
-    });
+// The value of each keyword, from its first pair (empty when absent), in one pass over the record
+// rather than one pass per keyword.
+template <size_t N>
+std::array<std::string_view, N> ValuesOf(const TagList& tags,
+                                         const std::array<std::string_view, N>& keywords) {
+    std::array<std::string_view, N> values{};
+    std::array<bool, N> found{};
+    size_t missing = N;
+    for (auto tag = tags.begin(); tag != tags.end() && missing > 0; ++tag) {
+        const std::string_view keyword = (*tag).keyword;
+        for (size_t i = 0; i < N; ++i) {
+            if (!found[i] && keyword == keywords[i]) {
+                values[i] = (*tag).value;
+                found[i] = true;
+                --missing;
+                break;
+            }
+        }
+    }
+    return values;
 }
 
 } // namespace
+
+CResultList::Entry::Entry(std::unique_ptr<TagList> record)
+    : tags(std::move(record)), number(tags ? FindTagView(*tags, kFirstKeyword) : std::string_view()) {}
 
 const TagList* CResultList::Item(int index) const {
     if (index < 0 || index >= Count()) {
         return nullptr;
     }
-    return m_items[static_cast<size_t>(index)].get();
+    return m_items[static_cast<size_t>(index)].tags.get();
 }
 
 void CResultList::SetTopIndex(int index) {
@@ -37,12 +57,12 @@ void CResultList::SetTopIndex(int index) {
 }
 
 void CResultList::Append(std::unique_ptr<TagList> tags) {
-    m_items.push_back(std::move(tags));
+    m_items.emplace_back(std::move(tags));
 }
 
 void CResultList::Replace(int index, std::unique_ptr<TagList> tags) {
     if (index >= 0 && index < Count()) {
-        m_items[static_cast<size_t>(index)] = std::move(tags);
+        m_items[static_cast<size_t>(index)] = Entry(std::move(tags));
     }
 }
 
@@ -65,12 +85,21 @@ int CResultList::FindCorrection(const TagList& tags) const {
     return FindAmongNewest(tags, kCorrectionKeywords);
 }
 
-int CResultList::FindAmongNewest(const TagList& tags, std::span<const std::string_view> keywords) const {
-    const int oldest = std::max(0, Count() - kSearchDepth);
-    for (int index = Count() - 1; index >= oldest; --index) {
-        const TagList* item = Item(index);
-        if (item != nullptr && SameValues(*item, tags, keywords)) {
-            return index;
+template <size_t N>
+int CResultList::FindAmongNewest(const TagList& tags, const std::array<std::string_view, N>& keywords) const {
+    const std::string_view number = FindTagView(tags, kFirstKeyword);
+    std::optional<std::array<std::string_view, N>> wanted;
+    const int searched = std::min(Count(), kSearchDepth);
+    for (int back = 0; back < searched; ++back) {
+        const Entry& entry = m_items[m_items.size() - 1 - static_cast<size_t>(back)];
+        if (!entry.tags || entry.number != number) {
+            continue;
+        }
+        if (!wanted) {
+            wanted = ValuesOf(tags, keywords);
+        }
+        if (ValuesOf(*entry.tags, keywords) == *wanted) {
+            return Count() - 1 - back;
         }
     }
     return -1;

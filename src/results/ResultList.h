@@ -2,9 +2,10 @@
 
 #include "intake/TagList.h"
 
+#include <array>
+#include <cstddef>
 #include <deque>
 #include <memory>
-#include <span>
 #include <string_view>
 
 // The items of the result list in arrival order (index 0 the oldest), each owning its result
@@ -34,8 +35,17 @@ public:
     int FindCorrection(const TagList& tags) const;
 
 private:
-    int FindAmongNewest(const TagList& tags, std::span<const std::string_view> keywords) const;
+    struct Entry {
+        explicit Entry(std::unique_ptr<TagList> record);
+        std::unique_ptr<TagList> tags;
+        // The record's "NUMBER", read once: every search compares it first. A view into the
+        // record, which is never changed while listed.
+        std::string_view number;
+    };
 
-    std::deque<std::unique_ptr<TagList>> m_items;
+    template <size_t N>
+    int FindAmongNewest(const TagList& tags, const std::array<std::string_view, N>& keywords) const;
+
+    std::deque<Entry> m_items;
     int m_topIndex = 0;
 };

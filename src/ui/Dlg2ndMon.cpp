@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "base/Clock.h"
 #include "base/Windows1252.h"
 #include "config/IniStore.h"
 #include "config/Log.h"
@@ -60,6 +61,9 @@ CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     m_endOfListTimer = MakeTimer(kEndOfListTimerId, kEndOfListTimerMs);
     m_settingsTimer = MakeTimer(kSettingsTimerId, kSettingsTimerMs);
     m_refreshTimer = MakeTimer(kRefreshTimerId, kRefreshTimerMs);
+    m_listFrameTimer = new QTimer(this);
+    m_listFrameTimer->setSingleShot(true);
+    connect(m_listFrameTimer, &QTimer::timeout, this, [this] { update(ToQRect(m_layout.listRect)); });
     m_state = std::make_unique<CDisplayState>(static_cast<CDisplayStateHost&>(*this));
     connect(m_endOfListTimer, &QTimer::timeout, this, [this] { m_state->OnEndOfListTimer(); });
     connect(m_settingsTimer, &QTimer::timeout, this, [this] { m_state->OnSettingsTimer(); });
@@ -280,8 +284,14 @@ void CDlg2ndMon::Repaint(Erase) {
 }
 
 void CDlg2ndMon::ListChanged() {
-    if (m_listVisible) {
+    if (!m_listVisible || m_listFrameTimer->isActive()) {
+        return;
+    }
+    const std::int64_t sincePaint = m_lastListPaintMs ? MonotonicMs() - *m_lastListPaintMs : kListFrameMs;
+    if (sincePaint >= kListFrameMs) {
         update(ToQRect(m_layout.listRect));
+    } else {
+        m_listFrameTimer->start(static_cast<int>(kListFrameMs - sincePaint));
     }
 }
 
@@ -384,5 +394,6 @@ Rect CDlg2ndMon::PaintVisibleLines(QPainter& painter, const CScreenFrame& frame,
         painter.drawImage(QPoint(list.left, top), image);
         covered.bottom = top + height;
     }
+    m_lastListPaintMs = MonotonicMs();
     return covered;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,9 @@ public:
     static constexpr int kSettingsTimerMs = 5000;
     static constexpr int kRefreshTimerId = 8454;
     static constexpr int kRefreshTimerMs = 250;
+    // While lines stream in, the list is repainted at most once a frame, so that received lines
+    // rarely wait for a paint to end.
+    static constexpr int kListFrameMs = 16;
 
     explicit CDlg2ndMon(QWidget* parent = nullptr);
     ~CDlg2ndMon() override;
@@ -129,6 +133,9 @@ private:
     QTimer* m_endOfListTimer = nullptr;
     QTimer* m_settingsTimer = nullptr;
     QTimer* m_refreshTimer = nullptr;
+    QTimer* m_listFrameTimer = nullptr;
+    // When the list was last painted (MonotonicMs); none before the first paint.
+    std::optional<std::int64_t> m_lastListPaintMs;
     QPropertyAnimation* m_fade = nullptr;
     // Where a left press started, until it turns into a window move.
     std::optional<QPoint> m_pressPosition;

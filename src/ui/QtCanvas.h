@@ -1,11 +1,11 @@
 #pragma once
 
-#include "display/Canvas.h"
-#include "ui/QtCanvasCache.h"
+#include <vector>
 
 #include <QColor>
 
-#include <vector>
+#include "display/Canvas.h"
+#include "ui/QtCanvasCache.h"
 
 class QPainter;
 

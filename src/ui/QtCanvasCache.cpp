@@ -1,13 +1,13 @@
 #include "ui/QtCanvasCache.h"
 
-#include "base/Windows1252.h"
-#include "display/DibImage.h"
-
-#include <QPainter>
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
+
+#include <QPainter>
+
+#include "base/Windows1252.h"
+#include "display/DibImage.h"
 
 namespace {
 

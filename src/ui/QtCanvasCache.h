@@ -1,6 +1,10 @@
 #pragma once
 
-#include "display/Canvas.h"
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <QFont>
 #include <QFontMetrics>
@@ -8,11 +12,7 @@
 #include <QPoint>
 #include <QString>
 
-#include <cstddef>
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <vector>
+#include "display/Canvas.h"
 
 // What QtCanvas makes once and reuses from one repaint to the next: fonts with their metrics, the
 // Unicode form and width of each text, each text already rendered in its colour, and images

@@ -1,12 +1,12 @@
 #include "ui/QtFontCatalogue.h"
 
-#include "base/Windows1252.h"
-
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QString>
 #include <QStringList>
+
+#include "base/Windows1252.h"
 
 namespace {
 

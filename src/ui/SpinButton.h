@@ -13,8 +13,6 @@ public:
     CSpinButton(QLineEdit* buddy, QWidget* parent);
 
     void SetRange(int minimum, int maximum);
-    int Minimum() const { return m_minimum; }
-    int Maximum() const { return m_maximum; }
 
     // One step up (+1) or down (-1) from the buddy's number; a text that is no number starts at
     // the bottom of the range.

@@ -1,10 +1,10 @@
 #include "display/Canvas.h"
-#include "display/PositionFont.h"
-#include "display/RecordingCanvas.h"
-
-#include "support/GeometryPrinting.h"
 
 #include <gtest/gtest.h>
+
+#include "display/PositionFont.h"
+#include "display/RecordingCanvas.h"
+#include "support/GeometryPrinting.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "display/DisplayPainter.h"
+
+#include <gtest/gtest.h>
+
 #include "display/FlagImages.h"
 #include "display/RecordingCanvas.h"
 #include "display/ScreenColours.h"
 #include "results/DisplayState.h"
-
 #include "support/GeometryPrinting.h"
 #include "support/RecordingDisplayHost.h"
 #include "support/SettingsSandbox.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "display/FittedText.h"
-#include "display/RecordingCanvas.h"
-#include "display/Shading.h"
-
-#include "support/GeometryPrinting.h"
 
 #include <gtest/gtest.h>
+
+#include "display/RecordingCanvas.h"
+#include "display/Shading.h"
+#include "support/GeometryPrinting.h"
 
 namespace {
 

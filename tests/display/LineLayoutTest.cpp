@@ -1,14 +1,13 @@
-#include "display/DibImage.h"
-#include "display/FlagImages.h"
 #include "display/LineLayout.h"
-#include "display/RecordingCanvas.h"
-
-#include "support/ImageFixtures.h"
-#include "support/TempFolder.h"
-
-#include "support/GeometryPrinting.h"
 
 #include <gtest/gtest.h>
+
+#include "display/DibImage.h"
+#include "display/FlagImages.h"
+#include "display/RecordingCanvas.h"
+#include "support/ImageFixtures.h"
+#include "support/TempFolder.h"
+#include "support/GeometryPrinting.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "display/FlagImages.h"
-#include "display/RecordingCanvas.h"
 #include "display/ResultLine.h"
 
-#include "support/GeometryPrinting.h"
-#include "support/SettingsSandbox.h"
-#include "support/TempFolder.h"
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include "display/FlagImages.h"
+#include "display/RecordingCanvas.h"
+#include "support/GeometryPrinting.h"
+#include "support/SettingsSandbox.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -1,27 +1,27 @@
+#include "display/ScreenPainter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
 #include "display/DibImage.h"
 #include "display/FlagImages.h"
 #include "display/InformationScreens.h"
 #include "display/RecordingCanvas.h"
 #include "display/ScreenColours.h"
-#include "display/ScreenPainter.h"
 #include "results/InfoModes.h"
-
 #include "support/FakeClock.h"
 #include "support/GeometryPrinting.h"
 #include "support/LanguageScope.h"
 #include "support/TempFolder.h"
 #include "support/TimeZoneScope.h"
 
-#include <gtest/gtest.h>
-
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
-
-#include <algorithm>
-#include <array>
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "display/WindowLayout.h"
 
-#include "support/GeometryPrinting.h"
-
 #include <gtest/gtest.h>
+
+#include "support/GeometryPrinting.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <ostream>
+
 #include "base/Rect.h"
 #include "display/Canvas.h"
-
-#include <ostream>
 
 // Readable rectangles and fonts in test failure messages.
 inline void PrintTo(const Rect& rect, std::ostream* out) {

@@ -110,6 +110,30 @@ TEST_F(ConnectionDialogTest, CancelInTheDialogStillReconnects) {
     EXPECT_EQ(ReadFileText(sandbox.IniPath()), before);
 }
 
+TEST_F(ConnectionDialogTest, ANewPortReachesTheWaitingClientWithoutARestart) {
+    // A port where nothing listens: the client fails and waits its 10 seconds.
+    const SocketHandle closed = ListenTcp("127.0.0.1", 0);
+    const int unusedPort = LocalPort(closed);
+    CloseSocket(closed);
+    ProgramSettings().Update([unusedPort](SettingsValues& values) {
+        values.host = "127.0.0.1";
+        values.port = unusedPort;
+        values.reconnectSeconds = 10;
+    });
+    SetConnectionSink(&sink);
+    ASSERT_TRUE(StartConnectionThread());
+
+    CModalDriver driver([&](QDialog* dialog) {
+        Edit(dialog, CDlgSockInterface::kPortId)->setText(QString::number(server.Port()));
+        Click(dialog, 1);
+    });
+    RunCommand();
+    EXPECT_TRUE(UserPrompts::ShownMessages().empty());
+    EXPECT_EQ(ReadIniInt("Connection", "Port", 0), server.Port());
+    ASSERT_TRUE(server.Accept(std::chrono::seconds(3)));
+    EXPECT_TRUE(WaitUntil([this] { return sink.connected.load(); }));
+}
+
 TEST_F(ConnectionDialogTest, RefusedFieldsKeepTheDialogOpenUntilTheyAreWholeNumbersInRange) {
     const struct {
         int field;

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST_F(DisplaySettingsDialogTest, HelpWithoutTheDocumentNamesThePath) {
     LanguageScope english(Language::English);
     Open();
     dialog->SetHelpFolder(sandbox.Folder().Path());
-    Button(Id::kHelpId)->click();
+    QTest::mouseClick(Button(Id::kHelpId), Qt::LeftButton, Qt::NoModifier);
     ASSERT_EQ(UserPrompts::ShownMessages().size(), 1u);
     EXPECT_EQ(UserPrompts::ShownMessages()[0].text,
               QString::fromStdString("Help file not found\n  " + sandbox.Folder().Path() + "/Brevane.pdf"));
@@ -236,6 +237,8 @@ TEST_F(DisplaySettingsDialogTest, CtrlHelpStepsTheInformationMode) {
         EXPECT_EQ(List(Id::kInformationId)->currentData().toInt(), visited.back());
     }
     EXPECT_EQ(visited, (std::vector<int>{INFO_DATE_TIME, INFO_ALL_RACES, INFO_RACE_BASE, INFO_RESULTS}));
+    // The held Ctrl would otherwise outlive this test.
+    QTest::keyRelease(dialog.get(), Qt::Key_Control);
     EXPECT_TRUE(UserPrompts::ShownMessages().empty());
 }
 
@@ -283,6 +286,45 @@ TEST_F(DisplaySettingsDialogTest, ShowTogglesTheDisplayAndCloseOnlyHides) {
     dialog->show();
     Button(Id::kCloseId)->click();
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The timers run at once here: their intervals are not what is tested.
+void Fire(QTimer* timer) {
+    timer->start(0);
+    QApplication::processEvents();
+}
+
+TEST_F(DisplaySettingsDialogTest, TimersBringTheDisplayForwardAndShowItsStateInTheDot) {
+    Open();
+    dialog->show();
+    QToolButton* show = Control<QToolButton>(dialog.get(), "button1008");
+    const auto dotColour = [show] {
+        const QImage dot = show->icon().pixmap(40, 40).toImage();
+        return dot.pixelColor(dot.width() / 2, dot.height() / 2);
+    };
+    Fire(Control<QTimer>(dialog.get(), "timer5475"));
+    const QColor hidden = dotColour();
+    EXPECT_EQ(hidden.red(), hidden.green());
+
+    dialog->StartBringForwardTimer();
+    Fire(Control<QTimer>(dialog.get(), "timer5474"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(Control<QTimer>(dialog.get(), "timer5474")->isActive());
+    Fire(Control<QTimer>(dialog.get(), "timer5475"));
+    EXPECT_GT(dotColour().green(), dotColour().red() + 60);
+}
+
+TEST_F(DisplaySettingsDialogTest, ClearAndDummyResultsReachTheDisplay) {
+    Open();
+    WriteFileText(sandbox.Folder().File("Brevane-Samples.txt"), ResultLine(12, "00:31:00") + "\n");
+    window->State().SetSampleFolder(sandbox.Folder().Path());
+    List(Id::kInformationId)->setCurrentIndex(List(Id::kInformationId)->findData(INFO_DATE_TIME));
+    Button(Id::kDummyResultId)->click();
+    EXPECT_EQ(window->State().Results().Count(), 1);
+    EXPECT_EQ(window->State().InfoMode(), INFO_RESULTS);
+    EXPECT_EQ(List(Id::kInformationId)->currentData().toInt(), INFO_RESULTS);
+    Button(Id::kClearResultsId)->click();
+    EXPECT_EQ(window->State().Results().Count(), 0);
 }
 
 TEST_F(DisplaySettingsDialogTest, TextsAndTipsFollowTheLanguage) {

@@ -1,5 +1,6 @@
 #include "support/DisplayWindowFixture.h"
 #include "support/ImageFixtures.h"
+#include "support/QtWait.h"
 #include "support/ResultRecords.h"
 
 #include <QApplication>
@@ -108,7 +109,7 @@ TEST_F(Dlg2ndMonTest, TheCloseButtonFadesTheWindowOutAndHidesIt) {
     window->show();
     QTest::mouseClick(CloseButton(*window), Qt::LeftButton);
     EXPECT_TRUE(window->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 2000);
+    EXPECT_TRUE(WaitForEvents([&] { return !window->isVisible(); }));
     EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0);
     // Nothing else changes: shown again, it is where it was.
     EXPECT_EQ(window->ScreenMode(), 0);
@@ -188,7 +189,7 @@ TEST_F(DisplayEventsTest, InformationLinesArriveAsQueuedCallsInOrder) {
                                               Q_ARG(QByteArray, QByteArray(line))));
     }
     EXPECT_EQ(refill.count(), 0);
-    QTRY_COMPARE(refill.count(), 2);
+    EXPECT_TRUE(WaitForEvents([&] { return refill.count() == 2; }));
     EXPECT_EQ(window->State().RaceInformation().RaceCount(), 2);
 }
 
@@ -261,7 +262,7 @@ public:
 TEST_F(DisplayEventsTest, ABurstOfLinesRepaintsTheListOnce) {
     auto window = MakeWindow();
     window->show();
-    QTRY_VERIFY(window->isVisible());
+    ASSERT_TRUE(WaitForEvents([&] { return window->windowHandle()->isExposed(); }));
     QApplication::processEvents();
     PaintCounter counter;
     window->installEventFilter(&counter);
@@ -271,13 +272,18 @@ TEST_F(DisplayEventsTest, ABurstOfLinesRepaintsTheListOnce) {
         QMetaObject::invokeMethod(window.get(), "OnResultLine", Qt::QueuedConnection,
                                   Q_ARG(QByteArray, QByteArray::fromStdString(line)));
     }
-    QTRY_COMPARE(window->State().Results().Count(), 30);
-    QTRY_COMPARE(counter.paints, 1);
+    ASSERT_TRUE(WaitForEvents([&] { return window->State().Results().Count() == 30; }));
+    EXPECT_TRUE(WaitForEvents([&] { return counter.paints >= 1; }));
     QApplication::processEvents();
     EXPECT_EQ(counter.paints, 1);
     // Only the list was repainted, not the drag strip or the sponsor band.
     EXPECT_EQ(counter.area, ToQRect(window->Layout().listRect));
     EXPECT_TRUE(window->IsListVisible());
+
+    // A line right after a paint waits for the next frame, but is painted.
+    window->repaint();
+    window->OnResultLine(QByteArray::fromStdString(ResultLine(300, "00:21:00", 2)));
+    EXPECT_TRUE(WaitForEvents([&] { return counter.paints == 3; }));
 }
 
 } // namespace
@@ -287,7 +293,7 @@ namespace {
 TEST_F(DisplayEventsTest, HoldingAltOverTheWindowKeepsTheListWhereItIs) {
     auto window = MakeWindow();
     window->show();
-    QTRY_VERIFY(window->windowHandle() && window->windowHandle()->isExposed());
+    ASSERT_TRUE(WaitForEvents([&] { return window->windowHandle()->isExposed(); }));
     for (int i = 0; i < 6; ++i) {
         window->State().AddTagList(MakeResult(i, "0:40:00"));
     }

@@ -1,22 +1,22 @@
-#include "display/DibImage.h"
-#include "display/FlagImages.h"
-#include "display/LineLayout.h"
-#include "display/ResultLine.h"
-#include "display/Shading.h"
 #include "ui/QtCanvas.h"
-#include "ui/QtFontCatalogue.h"
 
-#include "support/ImageFixtures.h"
-#include "support/TempFolder.h"
+#include <array>
+#include <memory>
+
+#include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
-#include <gtest/gtest.h>
-
-#include <array>
-#include <memory>
+#include "display/DibImage.h"
+#include "display/FlagImages.h"
+#include "display/LineLayout.h"
+#include "display/ResultLine.h"
+#include "display/Shading.h"
+#include "ui/QtFontCatalogue.h"
+#include "support/ImageFixtures.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -2,6 +2,17 @@
 // comes from a file of received lines, as the timing software would send them; an information
 // mode can be chosen instead. For README pictures and for previewing a layout.
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
 #include "base/Clock.h"
 #include "base/Language.h"
 #include "config/DisplayConfig.h"
@@ -13,17 +24,6 @@
 #include "results/DisplayState.h"
 #include "ui/QtCanvas.h"
 #include "ui/QtFontCatalogue.h"
-
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace {
 

@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
     const std::string home = MakeHome();
     int status = 0;
     {
-            QApplication application(argc, argv);
+        QApplication application(argc, argv);
         CDriver driver(idleSeconds);
         status = driver.Run();
     }
