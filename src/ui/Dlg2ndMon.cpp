@@ -137,7 +137,9 @@ void CDlg2ndMon::UpdateLayout() {
 }
 
 void CDlg2ndMon::SaveReducedWindow() {
-    if (m_config.m_displayMode != SCREEN_MODE_REDUCED) {
+    // A window placed otherwise for this run only (the demo shows it maximised) has no reduced
+    // rectangle to keep.
+    if (m_config.m_displayMode != SCREEN_MODE_REDUCED || m_screenMode != SCREEN_MODE_REDUCED) {
         return;
     }
     const Rect window = ToRect(geometry());
