@@ -1,6 +1,7 @@
 #include "display/Chrono.h"
 
 #include "base/Clock.h"
+#include "base/Windows1252.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+
+#include <langinfo.h>
 
 namespace {
 
@@ -190,5 +193,8 @@ std::string CChrono::FormatLocalTime(std::int64_t moment, const char* pattern) {
     if (!LocalTime(moment, local) || std::strftime(text, sizeof text, pattern, &local) == 0) {
         return {};
     }
-    return text;
+    // Month and day names come in the locale's encoding (the Qt layer sets the user's locale);
+    // the program's text, the log included, is Windows-1252.
+    const std::string_view codeset = ::nl_langinfo(CODESET);
+    return codeset == "UTF-8" ? Utf8ToCp1252(text) : std::string(text);
 }

@@ -38,7 +38,8 @@ public:
     // The local time of day of the moment and its hundredths, "hh:mm:ss.cc"; "00:00:00.00" when unset.
     std::string FormatStamp() const;
 
-    // The moment in local time formatted with strftime, at most 127 characters; empty on failure.
+    // The moment in local time formatted with strftime (an ASCII pattern), at most 127 characters,
+    // as Windows-1252 text; empty on failure.
     static std::string FormatLocalTime(std::int64_t moment, const char* pattern);
 
     bool operator==(const CChrono&) const = default;

@@ -1,16 +1,15 @@
 #include "display/ImageLoader.h"
 
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 #include "display/BmpReader.h"
 #include "display/JpegReader.h"
+#include "platform/Files.h"
 
 namespace {
 
-bool StartsLikeBmp(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+bool StartsLikeBmp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     char start[14];
     return in.read(start, sizeof start) && start[0] == 'B' && start[1] == 'M';
 }
@@ -18,10 +17,8 @@ bool StartsLikeBmp(const std::filesystem::path& file) {
 } // namespace
 
 std::optional<DibImage> LoadImageFile(const std::string& path) {
-    const std::filesystem::path file(path);
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(file, error)) {
+    if (path.empty() || !FileExists(path)) {
         return std::nullopt;
     }
-    return StartsLikeBmp(file) ? ReadBmpFile(path) : ReadJpegFile(path);
+    return StartsLikeBmp(path) ? ReadBmpFile(path) : ReadJpegFile(path);
 }

@@ -4,6 +4,8 @@
 #include "intake/FeedNames.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -162,10 +164,17 @@ std::string FormatTimeOfDay(std::int64_t feedMs) {
     return text;
 }
 
+// Always with a point: printf would follow the process's locale, which the program's Qt layer sets
+// to the user's (a French one writes "2,5"), and the demo race runs inside the program.
+std::string FixedPoint(double value, int decimals) {
+    char text[32];
+    const std::to_chars_result written =
+        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, decimals);
+    return std::string(text, written.ptr);
+}
+
 std::string FormatKm(double km) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%.1f", km);
-    return text;
+    return FixedPoint(km, 1);
 }
 
 // One detection as the timing software ranks it.
@@ -207,10 +216,8 @@ std::string Gap(const Detection& d, std::int64_t gapMs) {
 }
 
 std::string AverageSpeed(const Detection& d) {
-    char text[32];
     const double hours = static_cast<double>(d.raceMs) / 3600000.0;
-    std::snprintf(text, sizeof(text), "AVG:[%.2f km/h]", hours > 0 ? PointKm(d.point) / hours : 0.0);
-    return text;
+    return "AVG:[" + FixedPoint(hours > 0 ? PointKm(d.point) / hours : 0.0, 2) + " km/h]";
 }
 
 // The "RES:1" payload: a serial number and the time of day in the two fields the display skips,

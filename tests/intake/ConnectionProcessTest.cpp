@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -80,6 +81,23 @@ TEST(ConnectionProcessTest, FeedReplaysAFileAndStopsOnInterrupt) {
     feed.Signal(SIGINT);
     EXPECT_EQ(feed.ReadLine(), "brevane-feed stopped");
     EXPECT_EQ(feed.Wait(), 0);
+}
+
+// Numbers the stand-in could not convert or pace are refused before it starts.
+TEST(ConnectionProcessTest, FeedRefusesNumbersOutOfRange) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--port", "65536"}, {"--burst", "1e30"},   {"--seed", "4294967296"},
+        {"--rate", "1e-9"},  {"--speed", "1e-300"}, {"--speed", "0"},
+    };
+    for (const auto& [option, value] : cases) {
+        SCOPED_TRACE(std::string(option) + " " + value);
+        ChildProcess feed(kFeed, {"--port", "0", option, value});
+        if (!feed.ReadLine(5000).empty()) {
+            ADD_FAILURE() << "the feed started";
+            continue;
+        }
+        EXPECT_EQ(feed.Wait(), 2);
+    }
 }
 
 } // namespace

@@ -71,6 +71,30 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
+// Beyond these a value cannot be converted to its type or turned into due times.
+struct NumberRange {
+    const char* option;
+    double low;
+    double high;
+};
+
+constexpr NumberRange kNumberRanges[] = {
+    {"--port", 0, 65535}, {"--rate", 0.001, 1e6},      {"--speed", 0.001, 1e6},
+    {"--burst", 0, 1e12}, {"--seed", 0, 4294967295.0},
+};
+
+bool InRange(const std::string& option, double number) {
+    if (option == "--rate" && number == 0) {
+        return true; // as fast as possible
+    }
+    for (const auto& range : kNumberRanges) {
+        if (option == range.option) {
+            return number >= range.low && number <= range.high;
+        }
+    }
+    return false;
+}
+
 void ApplyNumber(const std::string& option, double number, FeedOptions& options) {
     if (option == "--port") {
         options.port = static_cast<int>(number);
@@ -109,8 +133,7 @@ bool ParseOptions(int argc, char** argv, FeedOptions& options) {
             options.replayFile = argv[++i];
         } else if (option == "--port" || option == "--rate" || option == "--speed" || option == "--burst" ||
                    option == "--seed") {
-            if (!numberArgument() || (option == "--port" && number > 65535) ||
-                (option == "--speed" && number == 0)) {
+            if (!numberArgument() || !InRange(option, number)) {
                 std::fprintf(stderr, "brevane-feed: %s %s is out of range\n", option.c_str(), argv[i]);
                 return false;
             }
