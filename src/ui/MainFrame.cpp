@@ -19,21 +19,11 @@
 
 namespace {
 
-CMainFrame* g_mainFrame = nullptr;
-
 QString FromCp1252(std::string_view text) {
     return QString::fromStdString(Cp1252ToUtf8(text));
 }
 
 } // namespace
-
-CMainFrame* MainFrame() {
-    return g_mainFrame;
-}
-
-void SetMainFrame(CMainFrame* frame) {
-    g_mainFrame = frame;
-}
 
 CMainFrame::CMainFrame() {
     setObjectName(QStringLiteral("mainFrame"));
@@ -45,11 +35,7 @@ CMainFrame::CMainFrame() {
     BuildMenu();
 }
 
-CMainFrame::~CMainFrame() {
-    if (g_mainFrame == this) {
-        g_mainFrame = nullptr;
-    }
-}
+CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::Create() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -91,8 +90,3 @@ private:
     bool m_connected = false;
     bool m_connectionDialogOpen = false;
 };
-
-// The program-wide main frame, set at start-up before the connection thread starts; null before
-// and after.
-CMainFrame* MainFrame();
-void SetMainFrame(CMainFrame* frame);

@@ -48,7 +48,6 @@ CPavixApp::~CPavixApp() {
     // The thread posts to the frame through the sink: it ends before either goes.
     StopConnectionThread();
     SetConnectionSink(nullptr);
-    SetMainFrame(nullptr);
     if (m_demoFeed) {
         m_demoFeed->Stop();
     }
@@ -72,7 +71,6 @@ bool CPavixApp::InitInstance() {
 
     m_mainFrame = std::make_unique<CMainFrame>();
     connect(m_mainFrame.get(), &CMainFrame::aboutRequested, this, &CPavixApp::OnAppAbout);
-    SetMainFrame(m_mainFrame.get());
     m_mainFrame->Create();
     if (m_options.demo) {
         // The demo's lines are laid out for a large screen; the display configuration on file is
