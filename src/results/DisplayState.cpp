@@ -3,6 +3,7 @@
 #include "config/FileLocations.h"
 #include "config/Log.h"
 #include "config/Settings.h"
+#include "intake/LineKinds.h"
 #include "intake/ResultParser.h"
 #include "results/ResultStatus.h"
 
@@ -35,7 +36,8 @@ CDisplayState::~CDisplayState() {
 }
 
 void CDisplayState::OnResultLine(std::string_view line) {
-    if (IsSpecialListLine(line)) {
+    const LineKind lineKind = ClassifyLine(line);
+    if (lineKind == LineKind::SpecialList || lineKind == LineKind::PodiumPlusList) {
         HandleSpecialList(line);
         return;
     }

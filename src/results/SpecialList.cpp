@@ -1,6 +1,7 @@
 #include "results/SpecialList.h"
 
 #include "base/Tokens.h"
+#include "intake/LineKinds.h"
 #include "intake/ResultParser.h"
 #include "results/ResultStatus.h"
 
@@ -21,10 +22,6 @@ void DecodeEntry(std::string_view entry, TagList& slot) {
 
 } // namespace
 
-bool IsSpecialListLine(std::string_view line) {
-    return line.starts_with("[STAYERS]") || line.starts_with("[PODIUM]") || line.starts_with("[PODIUM+]");
-}
-
 const TagList& CSpecialList::Slot(int k) const {
     static const TagList kNone;
     if (k < 0 || k >= kSlotCount) {
@@ -43,7 +40,7 @@ void CSpecialList::Take(std::string_view line) {
     const size_t titleEnd = line.find(']');
     m_title = line.substr(0, titleEnd + 1);
     const std::vector<std::string> entries = SplitTokens(line.substr(titleEnd + 1), kEntrySeparator);
-    if (m_title == "[PODIUM+]") {
+    if (ClassifyLine(line) == LineKind::PodiumPlusList) {
         TakeFilledEntries(entries);
     } else {
         TakeEveryEntry(entries);

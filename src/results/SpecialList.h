@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The last special list received ("[PODIUM]", "[PODIUM+]" or "[STAYERS]" and its entries): its
 // title and up to 101 decoded entries, in order. A slot is filled when it holds a keyword.
@@ -29,6 +30,3 @@ private:
     std::string m_title = "[PODIUM+]";
     std::array<TagList, kSlotCount> m_slots;
 };
-
-// True for a line HandleSpecialList takes.
-bool IsSpecialListLine(std::string_view line);
