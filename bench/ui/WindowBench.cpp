@@ -72,10 +72,26 @@ void NewScreenOfLines(benchmark::State& state, int width, int height, int lines)
     }
 }
 
+// One new line while lines stream in: the list scrolls by one and only the new line is drawn.
+void OneNewLine(benchmark::State& state, int width, int height, int lines) {
+    auto window = ExposedWindow(width, height, lines);
+    int next = 0;
+    for (; next < lines; ++next) {
+        window->State().AddTagList(Record(next));
+    }
+    window->repaint();
+    for (auto _ : state) {
+        window->State().AddTagList(Record(next++));
+        window->repaint();
+    }
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(FullRepaint, 1920x1080_10_lines, 1920, 1080, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FullRepaint, 3840x2160_20_lines, 3840, 2160, 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OneNewLine, 641x471_5_lines, 641, 471, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OneNewLine, 1920x1080_10_lines, 1920, 1080, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(NewScreenOfLines, 1920x1080_10_lines, 1920, 1080, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(NewScreenOfLines, 3840x2160_20_lines, 3840, 2160, 20)->Unit(benchmark::kMillisecond);
 

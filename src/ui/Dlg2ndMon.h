@@ -39,9 +39,9 @@ public:
     static constexpr int kSettingsTimerMs = 5000;
     static constexpr int kRefreshTimerId = 8454;
     static constexpr int kRefreshTimerMs = 250;
-    // While lines stream in, the list is repainted at most once a frame, so that received lines
-    // rarely wait for a paint to end.
-    static constexpr int kListFrameMs = 16;
+    // While lines stream in, the list is repainted at most 25 times a second, smooth enough for a
+    // results screen, so that received lines rarely wait for a paint to end.
+    static constexpr int kListFrameMs = 40;
 
     explicit CDlg2ndMon(QWidget* parent = nullptr);
     ~CDlg2ndMon() override;
