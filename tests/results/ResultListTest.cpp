@@ -84,6 +84,24 @@ TEST_F(ResultListTest, SearchesReachTheTenNewestItemsOnly) {
     EXPECT_EQ(List().Count(), 13) << "a duplicate beyond the 10 newest is added again";
 }
 
+TEST_F(ResultListTest, SearchesReadTheFirstPairOfAKeyword) {
+    // An extra of the line may carry a fixed keyword's name; it comes before the fixed pair.
+    const auto withExtraTime = [](const std::string& extra, const std::string& time) {
+        auto tags = MakeResult(1, time);
+        auto record = std::make_unique<TagList>();
+        record->Append("TIME", extra);
+        for (const TagList::Tag tag : *tags) {
+            record->Append(tag.keyword, tag.value);
+        }
+        return record;
+    };
+    m_state.HandleTagList(withExtraTime("x", "00:10:00"), 2);
+    m_state.HandleTagList(withExtraTime("x", "00:09:00"), 2);
+    EXPECT_EQ(List().Count(), 1) << "the first TIME values are equal: a duplicate";
+    m_state.HandleTagList(withExtraTime("y", "00:10:00"), 2);
+    EXPECT_EQ(List().Count(), 2) << "the first TIME values differ: a new result";
+}
+
 TEST_F(ResultListTest, BlankItemsNeverMatch) {
     m_state.AddTagList(nullptr);
     m_state.HandleTagList(std::make_unique<TagList>(), 2);
