@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 
 #include <array>
 #include <string>
@@ -130,7 +131,8 @@ private:
     int m_textSize = 0;
     int m_sponsorHeight = 0;
     int m_lines = 8;
-    CDlg2ndMon* m_window = nullptr;
+    // Guarded: the display window may go first at exit.
+    QPointer<CDlg2ndMon> m_window;
     std::string m_helpFolder;
     // Set while the dialog itself fills its controls: their change notifications are no edits.
     bool m_filling = false;
