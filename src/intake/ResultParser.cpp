@@ -116,19 +116,23 @@ void AppendInt(TagList& tags, std::string_view keyword, long long value) {
     tags.Append(keyword, std::string_view(text, static_cast<size_t>(end - text)));
 }
 
+// "#U%02d" without the general formatter: nearly every line has fewer than a hundred fields.
+std::string_view UserFieldKeyword(size_t number, char (&key)[24]) {
+    if (number < 100) {
+        key[2] = static_cast<char>('0' + number / 10);
+        key[3] = static_cast<char>('0' + number % 10);
+        return {key, 4};
+    }
+    const char* end = std::to_chars(key + 2, key + sizeof key, number).ptr;
+    return {key, static_cast<size_t>(end - key)};
+}
+
 void AppendUserFields(TagList& tags, const std::vector<std::string_view>& userFields) {
     // A line without user fields still offers the usual fifteen keys, empty.
     const size_t count = userFields.empty() ? kEmptyUserFields : userFields.size();
     char key[24] = "#U";
     for (size_t i = 0; i < count; ++i) {
-        // "#U%02d"
-        const size_t number = i + 1;
-        char* end = key + 2;
-        if (number < 10) {
-            *end++ = '0';
-        }
-        end = std::to_chars(end, key + sizeof key, number).ptr;
-        const std::string_view keyword(key, static_cast<size_t>(end - key));
+        const std::string_view keyword = UserFieldKeyword(i + 1, key);
         const std::string_view value = i < userFields.size() ? userFields[i] : std::string_view{};
         if (value.find(kUserFieldBackslash) == std::string_view::npos) {
             tags.Append(keyword, value);
@@ -140,13 +144,82 @@ void AppendUserFields(TagList& tags, const std::vector<std::string_view>& userFi
     }
 }
 
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The initials as a view of the name itself (a name starting with "#" is kept) or of out, which
+// has room for firstName.size() + 1 characters: each initial with its point stands for at least
+// two characters of the name, except the first one.
+std::string_view Initials(std::string_view firstName, char* out) {
+    if (firstName.starts_with('#')) {
+        return firstName;
+    }
+    const auto isGap = [](char c) { return c == ' ' || c == '.' || c == '-'; };
+    char* p = out;
+    if (!firstName.empty()) {
+        *p++ = isGap(firstName[0]) ? ' ' : UpperAscii(firstName[0]);
+    }
+    *p++ = '.';
+    for (size_t i = 1; i < firstName.size(); ++i) {
+        if (!isGap(firstName[i]) && isGap(firstName[i - 1])) {
+            *p++ = UpperAscii(firstName[i]);
+            *p++ = '.';
+        }
+    }
+    return {out, static_cast<size_t>(p - out)};
+}
+
+void AppendInitials(TagList& tags, std::string_view firstName) {
+    // Read names are already cut to this width, so their initials fit on the stack.
+    char initials[kTextFieldWidth + 1];
+    tags.Append("IFIRSTNAME", Initials(firstName.substr(0, kTextFieldWidth), initials));
+}
+
+// A rank with its suffix, on the stack: three are formatted for every line.
+struct RankText {
+    char text[24];
+    size_t size = 0;
+    std::string_view View() const { return {text, size}; }
+};
+
+std::string_view RankSuffix(int rank, std::string_view sex) {
+    if (IsFrench()) {
+        if (rank == 1 && sex.starts_with('F')) {
+            return "\xE8re";
+        }
+        return rank == 1 && sex.starts_with('M') ? "er" : "\xE8me";
+    }
+    // 11, 12 and 13 (also 111 to 113, ...) take "th" whatever their last digit.
+    const int lastTwo = std::abs(rank % 100);
+    const int last = lastTwo % 10;
+    if (lastTwo >= 11 && lastTwo <= 13) {
+        return "th";
+    }
+    return last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+}
+
+RankText MakeRankText(int rank, std::string_view sex) {
+    RankText rankText;
+    char* p = rankText.text;
+    if (rank == 0) {
+        *p++ = '?'; // unknown
+    } else {
+        p = std::to_chars(p, std::end(rankText.text), rank).ptr;
+    }
+    const std::string_view suffix = RankSuffix(rank, sex);
+    p = std::copy(suffix.begin(), suffix.end(), p);
+    rankText.size = static_cast<size_t>(p - rankText.text);
+    return rankText;
+}
+
 // The identity keywords, NUMBER to the extras: who the competitor is.
 void AppendIdentity(TagList& tags, const DecodedLine& line, std::string_view kind) {
     const ResultFields& f = line.fields;
     AppendInt(tags, "NUMBER", f.bib);
     tags.Append("LASTNAME", f.lastName);
     tags.Append("FIRSTNAME", f.firstName);
-    tags.Append("IFIRSTNAME", MakeInitials(f.firstName));
+    AppendInitials(tags, f.firstName);
     tags.Append("NATION", f.nation);
     tags.Append("TEAM", f.team);
     tags.Append("RACE", f.race);
@@ -165,7 +238,7 @@ void AppendRanks(TagList& tags, const ResultFields& f) {
     const std::string_view formatted[] = {"CLT-GAL", "CLT-SEX", "CLT-CAT"};
     const std::string_view digits[] = {"SCLT-GAL", "SCLT-SEX", "SCLT-CAT"};
     for (size_t i = 0; i < 3; ++i) {
-        tags.Append(formatted[i], ranked ? FormatRank(ranks[i], f.sex) : std::string());
+        tags.Append(formatted[i], ranked ? MakeRankText(ranks[i], f.sex).View() : std::string_view{});
     }
     for (size_t i = 0; i < 3; ++i) {
         if (ranked) {
@@ -219,10 +292,6 @@ size_t PairCount(const DecodedLine& line) {
     return kIdentityPairs + userFields + line.extras.size() + result;
 }
 
-char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 void SetClearDisplayHandler(std::function<void()> handler) {
@@ -259,47 +328,10 @@ int ParseResultLine(SkipRaceFilters skipRaceFilters, std::string_view line, TagL
 }
 
 std::string FormatRank(int rank, std::string_view sex) {
-    if (IsFrench()) {
-        if (rank == 0) {
-            return "?\xE8me";
-        }
-        if (rank == 1 && sex.starts_with('F')) {
-            return "1\xE8re";
-        }
-        if (rank == 1 && sex.starts_with('M')) {
-            return "1er";
-        }
-        return std::to_string(rank) + "\xE8me";
-    }
-    if (rank == 0) {
-        return "?th";
-    }
-    // 11, 12 and 13 (also 111 to 113, ...) take "th" whatever their last digit.
-    const int lastTwo = std::abs(rank % 100);
-    const int last = lastTwo % 10;
-    const char* suffix = "th";
-    if (lastTwo < 11 || lastTwo > 13) {
-        suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
-    }
-    return std::to_string(rank) + suffix;
+    return std::string(MakeRankText(rank, sex).View());
 }
 
 std::string MakeInitials(std::string_view firstName) {
-    if (firstName.starts_with('#')) {
-        return std::string(firstName);
-    }
-    const auto isGap = [](char c) { return c == ' ' || c == '.' || c == '-'; };
-    std::string initials;
-    const char first = firstName.empty() ? '\0' : firstName[0];
-    if (first != '\0') {
-        initials += isGap(first) ? ' ' : UpperAscii(first);
-    }
-    initials += '.';
-    for (size_t i = 1; i < firstName.size(); ++i) {
-        if (!isGap(firstName[i]) && isGap(firstName[i - 1])) {
-            initials += UpperAscii(firstName[i]);
-            initials += '.';
-        }
-    }
-    return initials;
+    std::string room(firstName.size() + 1, '\0');
+    return std::string(Initials(firstName, room.data()));
 }

@@ -51,20 +51,6 @@ void TagList::Reserve(size_t pairs, size_t textBytes) {
     GrowText(m_textSize + textBytes);
 }
 
-void TagList::Append(std::string_view keyword, std::string_view value) {
-    const size_t start = m_textSize;
-    GrowText(start + keyword.size() + value.size());
-    char* at = m_text.get() + start;
-    if (!keyword.empty()) {
-        std::memcpy(at, keyword.data(), keyword.size());
-    }
-    if (!value.empty()) {
-        std::memcpy(at + keyword.size(), value.data(), value.size());
-    }
-    m_textSize = start + keyword.size() + value.size();
-    m_entries.push_back({start, start + keyword.size(), m_textSize});
-}
-
 void TagList::Clear() {
     m_textSize = 0;
     m_entries.clear();

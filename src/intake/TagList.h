@@ -3,6 +3,7 @@
 #include "base/Language.h"
 
 #include <array>
+#include <cstring>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -60,7 +61,19 @@ public:
 
     // Room for this many more pairs and bytes of text, so that filling the list allocates once.
     void Reserve(size_t pairs, size_t textBytes = 0);
-    void Append(std::string_view keyword, std::string_view value);
+    // Forced inline because the parser appends some fifty pairs a line and most keywords are
+    // literals: their copies then compile to plain moves instead of library calls.
+    [[gnu::always_inline]] void Append(std::string_view keyword, std::string_view value) {
+        const size_t start = m_textSize;
+        const size_t end = start + keyword.size() + value.size();
+        if (end > m_textCapacity) {
+            GrowText(end);
+        }
+        CopyText(start, keyword);
+        CopyText(start + keyword.size(), value);
+        m_textSize = end;
+        m_entries.push_back({start, start + keyword.size(), end});
+    }
     void Clear();
 
     // The value after the first keyword equal to the given one, if any.
@@ -84,6 +97,11 @@ private:
 
     std::string_view Text() const { return {m_text.get(), m_textSize}; }
     void GrowText(size_t needed);
+    void CopyText(size_t at, std::string_view text) {
+        if (!text.empty()) { // an empty view may have no data to copy from
+            std::memcpy(m_text.get() + at, text.data(), text.size());
+        }
+    }
 
     // A plain buffer rather than a std::string: appending is then two inline copies.
     std::unique_ptr<char[]> m_text;
