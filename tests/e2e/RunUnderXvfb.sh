@@ -7,7 +7,7 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   trayer --edge top --align right --widthtype pixel --width 160 --heighttype pixel --height 32 \
     --transparent false --tint 0x303030 >/dev/null 2>&1 &
   tray=$!
-  deadline=$((SECONDS + 10))
+  deadline=$((SECONDS + 60))
   until xdotool search --class trayer >/dev/null 2>&1; do
     [ $SECONDS -lt $deadline ] || { echo "trayer did not start" >&2; kill $tray; exit 1; }
     sleep 0.05

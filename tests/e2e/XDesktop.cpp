@@ -2,7 +2,9 @@
 
 #include "ChildProcess.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <sstream>
 
 namespace XDesktop {
@@ -71,8 +73,17 @@ void RaiseTray() {
     }
 }
 
-void Focus(const std::string& window) {
-    CommandOutput("xdotool windowfocus --sync " + window + " 2>/dev/null");
+bool Focus(const std::string& window) {
+    // Asked again until the server reports it: the first request may come before the window is mapped.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        CommandOutput("xdotool windowfocus " + window + " 2>/dev/null");
+        if (Lines(CommandOutput("xdotool getwindowfocus 2>/dev/null")) == std::vector<std::string>{window}) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 void Click(const std::string& window, int x, int y, int button) {

@@ -26,8 +26,8 @@ std::optional<Geometry> GeometryOf(const std::string& window);
 // Puts the notification area above every other window, as a window manager keeps its panels
 // (Xvfb has none, so a maximised window would cover the tray).
 void RaiseTray();
-// Gives a window the keyboard focus (there is no window manager to do it).
-void Focus(const std::string& window);
+// Gives a window the keyboard focus (there is no window manager to do it); false when it never got it.
+bool Focus(const std::string& window);
 void Click(const std::string& window, int x, int y, int button);
 void DoubleClick(const std::string& window, int x, int y);
 void Keys(const std::string& keys);
