@@ -15,7 +15,8 @@ bool IsDigit(char c) {
 }
 
 // Position after blanks and an optional sign; negative tells whether the sign was '-'.
-size_t SkipBlanksAndSign(std::string_view text, bool& negative) {
+// Inline: numbers are read for every field of every received line, and the call cost more than the work.
+inline size_t SkipBlanksAndSign(std::string_view text, bool& negative) {
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) {
         ++i;

@@ -15,8 +15,9 @@ namespace {
 // caches are emptied when they grow past what a few screens need.
 constexpr std::size_t kMaxFonts = 1024;
 constexpr std::size_t kMaxTextsPerFont = 2048;
-// Rendered texts are dropped all together past this; a full 4K screen of lines needs far less.
-constexpr std::size_t kMaxRenderedBytes = 96u << 20;
+// Rendered texts are dropped all together past this: a full 4K screen of texts needs less, and a
+// long session of changing clocks and names must not keep the memory of thousands of them.
+constexpr std::size_t kMaxRenderedBytes = 24u << 20;
 // Room for antialiasing beyond the ink the font reports.
 constexpr int kInkMargin = 2;
 
