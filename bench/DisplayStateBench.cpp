@@ -3,6 +3,7 @@
 // its bound (purges included), the cost per line with about 100 and about 5,000 items listed,
 // and the memory 5,000 listed results hold.
 #include "results/DisplayState.h"
+#include "results/SilentDisplayHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,20 +15,6 @@
 #include <vector>
 
 namespace {
-
-class NullHost : public CDisplayStateHost {
-public:
-    void Repaint(Erase) override {}
-    void ListChanged() override {}
-    void ShowList(bool) override {}
-    void StartRefreshTimer() override {}
-    void StopRefreshTimer() override {}
-    void SelectInformationChoice(int) override {}
-    void RefillInformationChoices() override {}
-    void ReleaseSponsorImage() override {}
-    void ShowWarning(std::string_view) override {}
-    bool IsAltHeldOverWindow() const override { return false; }
-};
 
 constexpr std::array<const char*, 8> kLastNames = {"MARTIN", "BERNARD", "DUBOIS-LEFEVRE", "THOMAS",
                                                    "ROBERT", "PETIT",   "DURAND",         "VAN DER BERGHE"};
@@ -91,7 +78,7 @@ void FillTo(CDisplayState& state, int items) {
 
 // 100,000 lines with the list at its bound: it passes 5,000 items and is purged again and again.
 void BM_LinesAtTheBound(benchmark::State& state) {
-    NullHost host;
+    CSilentDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState display(host, delayed);
     display.SetListLayout(10, 800);
@@ -109,7 +96,7 @@ BENCHMARK(BM_LinesAtTheBound)->Unit(benchmark::kMillisecond);
 void BM_LineCostBySize(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
     constexpr int kBatch = 100;
-    NullHost host;
+    CSilentDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState display(host, delayed);
     display.SetListLayout(10, 800);
@@ -132,7 +119,7 @@ void BM_MemoryOf5000Results(benchmark::State& state) {
     double megabytes = 0;
     Lines(); // made before the first reading
     for (auto _ : state) {
-        NullHost host;
+        CSilentDisplayHost host;
         CDelayedDisplay delayed;
         const size_t before = mallinfo2().uordblks;
         {

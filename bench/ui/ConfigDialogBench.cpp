@@ -1,7 +1,5 @@
 // One keystroke in the display settings' Text field until the display window holds the new
 // configuration, has saved its 33 keys and has painted it: the chain every keystroke runs.
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,12 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "config/FileLocations.h"
 #include "base/Windows1252.h"
-#include "config/IniStore.h"
 #include "ui/Dlg2ndMon.h"
+#include "WindowBenchMain.h"
 #include "ui/Dlg2ndMonConfig.h"
-#include "ui/UserPrompts.h"
 
 namespace {
 
@@ -74,22 +70,5 @@ BENCHMARK_CAPTURE(KeystrokeToPaintedDisplay, 1920x1080_5_lines, 5)->Unit(benchma
 BENCHMARK_CAPTURE(KeystrokeToPaintedDisplay, 1920x1080_10_lines, 10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    UserPrompts::EnableTestMode();
-    // The window saves every configuration it is given; keep that away from the user's settings.
-    std::string folder = (std::filesystem::temp_directory_path() / "brevane-bench-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) {
-        return 1;
-    }
-    SetDataFolderOverride(folder);
-    SetIniPath(folder + "/Brevane.ini");
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(folder);
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -14,23 +14,10 @@
 #include "display/DisplayPainter.h"
 #include "display/FlagImages.h"
 #include "results/DisplayState.h"
+#include "results/SilentDisplayHost.h"
 #include "ui/QtCanvas.h"
 
 namespace {
-
-class CQuietHost : public CDisplayStateHost {
-public:
-    void Repaint(Erase) override {}
-    void ListChanged() override {}
-    void ShowList(bool) override {}
-    void StartRefreshTimer() override {}
-    void StopRefreshTimer() override {}
-    void SelectInformationChoice(int) override {}
-    void RefillInformationChoices() override {}
-    void ReleaseSponsorImage() override {}
-    void ShowWarning(std::string_view) override {}
-    bool IsAltHeldOverWindow() const override { return false; }
-};
 
 const char* const kNames[] = {"MOREAU",
                               "PEETERS",
@@ -52,7 +39,7 @@ void PaintResults(benchmark::State& bench, int width, int height, int lines, boo
     C2ndMonConfig config;
     config.m_lines = lines;
     const CScreenFrame frame = MakeScreenFrame({0, 0, width, height}, 0, config, nullptr);
-    CQuietHost host;
+    CSilentDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState state(host, delayed);
     state.SetListLayout(lines, frame.layout.listRect.Height());
@@ -76,7 +63,7 @@ void PaintResults(benchmark::State& bench, int width, int height, int lines, boo
 void PaintInformation(benchmark::State& bench, int mode, bool warm) {
     C2ndMonConfig config;
     const CScreenFrame frame = MakeScreenFrame({0, 0, 1920, 1080}, 0, config, nullptr);
-    CQuietHost host;
+    CSilentDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState state(host, delayed);
     state.OnInfoLine("NFO:8 10KM\\00:42:17\\5KM\\00:00:00\\SEMI-MARATHON\\01:02:03");

@@ -1,19 +1,14 @@
 // Full repaints of the display window offscreen: a 1080p screen of 10 lines and a 4K screen of 20.
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include <QApplication>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
-#include "config/FileLocations.h"
-#include "config/IniStore.h"
 #include "intake/TagList.h"
 #include "ui/Dlg2ndMon.h"
-#include "ui/UserPrompts.h"
+#include "WindowBenchMain.h"
 
 namespace {
 
@@ -96,22 +91,5 @@ BENCHMARK_CAPTURE(NewScreenOfLines, 1920x1080_10_lines, 1920, 1080, 10)->Unit(be
 BENCHMARK_CAPTURE(NewScreenOfLines, 3840x2160_20_lines, 3840, 2160, 20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    UserPrompts::EnableTestMode();
-    // The window reads and writes its settings; keep them away from the user's.
-    std::string folder = (std::filesystem::temp_directory_path() / "brevane-bench-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) {
-        return 1;
-    }
-    SetDataFolderOverride(folder);
-    SetIniPath(folder + "/Brevane.ini");
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(folder);
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -22,6 +22,7 @@
 #include "display/FontFace.h"
 #include "display/ImageLoader.h"
 #include "results/DisplayState.h"
+#include "results/SilentDisplayHost.h"
 #include "ui/QtCanvas.h"
 #include "ui/QtFontCatalogue.h"
 
@@ -113,21 +114,6 @@ private:
     std::int64_t m_seconds;
 };
 
-// The window's side of the display state: nothing to show or start in a picture.
-class CSilentHost : public CDisplayStateHost {
-public:
-    void Repaint(Erase) override {}
-    void ListChanged() override {}
-    void ShowList(bool) override {}
-    void StartRefreshTimer() override {}
-    void StopRefreshTimer() override {}
-    void SelectInformationChoice(int) override {}
-    void RefillInformationChoices() override {}
-    void ReleaseSponsorImage() override {}
-    void ShowWarning(std::string_view) override {}
-    bool IsAltHeldOverWindow() const override { return false; }
-};
-
 bool FeedLines(CDisplayState& state, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -187,7 +173,7 @@ int main(int argc, char** argv) {
     const Rect client{0, 0, options->width, options->height};
     const CScreenFrame frame =
         MakeScreenFrame(client, options->handle, config, LoadSponsor(config.m_sponsorFile));
-    CSilentHost host;
+    CSilentDisplayHost host;
     CDisplayState state(host);
     state.SetListLayout(config.m_lines, frame.layout.listRect.Height());
     clock.Set(paintTime - options->elapsed);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "config/FileLocations.h"
+#include "config/IniStore.h"
+#include "ui/UserPrompts.h"
+
+// Runs the benchmarks of a program that opens the display window: offscreen unless told otherwise,
+// prompts answered without blocking, and settings written into a folder of its own, because the
+// window saves every configuration it is given and must keep away from the user's.
+inline int RunWindowBenchmarks(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    UserPrompts::EnableTestMode();
+    std::string folder = (std::filesystem::temp_directory_path() / "brevane-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        return 1;
+    }
+    SetDataFolderOverride(folder);
+    SetIniPath(folder + "/Brevane.ini");
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(folder);
+    return 0;
+}
