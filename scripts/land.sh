@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Lands a branch on main: merges it into a clean clone of main, runs ./test.sh there, and only when
+# every step passes moves main forward. Stops on the first failure and leaves main untouched.
+set -euo pipefail
+branch=${1:?usage: scripts/land.sh BRANCH}
+top=$(git rev-parse --show-toplevel)
+cd "$top"
+[ "$(git symbolic-ref --short HEAD)" = main ] || { echo "land.sh: run it from the main checkout" >&2; exit 1; }
+git diff --quiet && git diff --cached --quiet || { echo "land.sh: main has uncommitted changes" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+git clone -q "$top" "$work/main"
+cd "$work/main"
+git fetch -q "$top" "$branch"
+git merge -q --no-ff -m "Merge branch '$branch'" FETCH_HEAD
+./test.sh
+merged=$(git rev-parse HEAD)
+cd "$top"
+git fetch -q "$work/main" "$merged"
+git merge -q --ff-only "$merged"
+echo "landed $branch at $(git rev-parse --short HEAD)"
