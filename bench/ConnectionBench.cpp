@@ -4,7 +4,7 @@
 #include "config/IniStore.h"
 #include "config/Settings.h"
 #include "intake/ConnectionClient.h"
-#include "intake/FeedGenerator.h"
+#include "feed/FeedGenerator.h"
 #include "platform/Socket.h"
 
 #include <benchmark/benchmark.h>

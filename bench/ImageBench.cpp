@@ -7,8 +7,8 @@
 #include "config/DisplayConfig.h"
 #include "config/IniStore.h"
 #include "config/Settings.h"
-#include "display/BmpReader.h"
-#include "display/JpegReader.h"
+#include "image/BmpReader.h"
+#include "image/JpegReader.h"
 
 #include "../tests/support/ImageFixtures.h"
 #include "../tests/support/TempFolder.h"

@@ -1,6 +1,6 @@
 // BMP files from anywhere: the reader refuses or decodes every input without reading outside its
 // own buffers, and every decoded picture is drawable.
-#include "display/BmpReader.h"
+#include "image/BmpReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // JPEG files from anywhere: every input decodes or gives none, without leaks, reads outside
 // buffers or undefined behaviour, and every decoded picture is drawable.
-#include "display/JpegReader.h"
+#include "image/JpegReader.h"
 
 #include <cstddef>
 #include <cstdint>

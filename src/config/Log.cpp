@@ -3,7 +3,7 @@
 #include "base/Clock.h"
 #include "config/FileLocations.h"
 #include "config/Settings.h"
-#include "display/Chrono.h"
+#include "base/Chrono.h"
 #include "platform/Files.h"
 
 #include <cstdarg>

@@ -6,7 +6,7 @@
 
 #include "base/ColorRef.h"
 #include "base/Rect.h"
-#include "display/Chrono.h"
+#include "base/Chrono.h"
 #include "display/ResultLine.h"
 #include "intake/TagList.h"
 #include "results/RaceInfo.h"

@@ -1,7 +1,7 @@
 #include "display/LineLayout.h"
 
-#include "display/DibImage.h"
-#include "display/FlagImages.h"
+#include "image/DibImage.h"
+#include "image/FlagImages.h"
 #include "display/ImageDrawing.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/Rect.h"
-#include "display/Chrono.h"
+#include "base/Chrono.h"
 #include "display/ResultLine.h"
 #include "display/WindowLayout.h"
 #include "intake/TagList.h"

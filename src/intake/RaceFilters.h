@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/Settings.h"
-#include "results/DetectionFilters.h"
+#include "intake/DetectionFilters.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/Chrono.h"
+#include "base/Chrono.h"
 #include "intake/TagList.h"
 
 #include <cstddef>

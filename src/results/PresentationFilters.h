@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/DetectionFilters.h"
+#include "intake/DetectionFilters.h"
 
 #include <array>
 #include <optional>

@@ -8,7 +8,7 @@
 
 #include "base/Rect.h"
 #include "config/DisplayConfig.h"
-#include "display/FlagImages.h"
+#include "image/FlagImages.h"
 #include "display/ScreenPainter.h"
 #include "display/WindowLayout.h"
 #include "results/DisplayHost.h"

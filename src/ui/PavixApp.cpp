@@ -11,7 +11,7 @@
 #include "intake/ConnectionClient.h"
 #include "intake/RaceFilters.h"
 #include "ui/AboutDlg.h"
-#include "ui/DemoFeed.h"
+#include "feed/DemoFeed.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"

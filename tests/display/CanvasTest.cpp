@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/PositionFont.h"
-#include "display/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "support/GeometryPrinting.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "display/FlagImages.h"
-#include "display/RecordingCanvas.h"
+#include "image/FlagImages.h"
+#include "support/RecordingCanvas.h"
 #include "display/ScreenColours.h"
 #include "results/DisplayState.h"
 #include "support/GeometryPrinting.h"

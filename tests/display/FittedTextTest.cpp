@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "display/Shading.h"
 #include "support/GeometryPrinting.h"
 

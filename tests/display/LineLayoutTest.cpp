@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "display/DibImage.h"
-#include "display/FlagImages.h"
-#include "display/RecordingCanvas.h"
+#include "image/DibImage.h"
+#include "image/FlagImages.h"
+#include "support/RecordingCanvas.h"
 #include "support/ImageFixtures.h"
 #include "support/TempFolder.h"
 #include "support/GeometryPrinting.h"

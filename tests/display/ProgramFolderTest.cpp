@@ -1,7 +1,7 @@
 // The files the build puts beside the program: the sample lines and the nation flags.
-#include "display/FlagImages.h"
+#include "image/FlagImages.h"
 #include "display/ResultLine.h"
-#include "intake/FeedNames.h"
+#include "feed/FeedNames.h"
 #include "intake/ResultParser.h"
 #include "intake/TagList.h"
 #include "results/ResultStatus.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "display/FlagImages.h"
-#include "display/RecordingCanvas.h"
+#include "image/FlagImages.h"
+#include "support/RecordingCanvas.h"
 #include "support/GeometryPrinting.h"
 #include "support/SettingsSandbox.h"
 #include "support/TempFolder.h"

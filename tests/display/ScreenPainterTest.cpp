@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "display/DibImage.h"
-#include "display/FlagImages.h"
+#include "image/DibImage.h"
+#include "image/FlagImages.h"
 #include "display/InformationScreens.h"
-#include "display/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "display/ScreenColours.h"
 #include "results/InfoModes.h"
 #include "support/FakeClock.h"

@@ -8,7 +8,7 @@
 
 #include "display/ResultLine.h"
 #include "display/ScreenColours.h"
-#include "intake/FeedGenerator.h"
+#include "feed/FeedGenerator.h"
 #include "results/InfoModes.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "display/DibImage.h"
-#include "display/FlagImages.h"
+#include "image/DibImage.h"
+#include "image/FlagImages.h"
 #include "display/LineLayout.h"
 #include "display/ResultLine.h"
 #include "display/Shading.h"

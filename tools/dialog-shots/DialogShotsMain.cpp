@@ -5,7 +5,7 @@
 
 #include "base/Language.h"
 #include "config/DisplayConfig.h"
-#include "results/DetectionFilters.h"
+#include "intake/DetectionFilters.h"
 #include "results/InfoModes.h"
 #include "ui/Dlg2ndMonConfig.h"
 #include "ui/DlgDisplayFilter.h"

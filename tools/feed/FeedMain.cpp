@@ -1,7 +1,7 @@
 // brevane-feed: serves result lines on 127.0.0.1 as the timing software would, so that Brevane
 // can be shown, tested and measured without it.
 
-#include "intake/FeedServer.h"
+#include "feed/FeedServer.h"
 
 #include <atomic>
 #include <csignal>

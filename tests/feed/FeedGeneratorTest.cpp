@@ -1,4 +1,4 @@
-#include "intake/FeedGenerator.h"
+#include "feed/FeedGenerator.h"
 
 #include "intake/ResultLine.h"
 

@@ -1,4 +1,4 @@
-#include "results/DetectionFilters.h"
+#include "intake/DetectionFilters.h"
 
 #include "base/Numbers.h"
 #include "base/Tokens.h"

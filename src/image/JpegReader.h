@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/DibImage.h"
+#include "image/DibImage.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "display/Chrono.h"
+#include "base/Chrono.h"
 
 #include "base/Clock.h"
 #include "base/Windows1252.h"

@@ -1,4 +1,4 @@
-#include "intake/FeedServer.h"
+#include "feed/FeedServer.h"
 
 #include "platform/Socket.h"
 

@@ -1,6 +1,6 @@
-#include "ui/DemoFeed.h"
+#include "feed/DemoFeed.h"
 
-#include "intake/FeedServer.h"
+#include "feed/FeedServer.h"
 
 #include <chrono>
 #include <future>

@@ -1,7 +1,7 @@
-#include "intake/FeedGenerator.h"
+#include "feed/FeedGenerator.h"
 
-#include "display/Chrono.h"
-#include "intake/FeedNames.h"
+#include "base/Chrono.h"
+#include "feed/FeedNames.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "display/Chrono.h"
+#include "base/Chrono.h"
 
 #include "support/FakeClock.h"
 #include "support/TimeZoneScope.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "intake/FeedGenerator.h"
+#include "feed/FeedGenerator.h"
 
 #include <atomic>
 #include <cstdint>
