@@ -1,8 +1,5 @@
 #include "base/Chrono.h"
 
-#include "base/Clock.h"
-#include "base/Windows1252.h"
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -12,6 +9,9 @@
 #include <optional>
 
 #include <langinfo.h>
+
+#include "base/Clock.h"
+#include "base/Windows1252.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "feed/DemoFeed.h"
 
-#include "feed/FeedServer.h"
-
 #include <chrono>
 #include <future>
 #include <memory>
+
+#include "feed/FeedServer.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "feed/FeedServer.h"
 
-#include "platform/Socket.h"
-
 #include <chrono>
 #include <cstdio>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include "platform/Socket.h"
 
 namespace {
 

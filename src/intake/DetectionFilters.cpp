@@ -1,11 +1,11 @@
 #include "intake/DetectionFilters.h"
 
-#include "base/Numbers.h"
-#include "base/Tokens.h"
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+
+#include "base/Numbers.h"
+#include "base/Tokens.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "display/PositionFont.h"
-#include "support/RecordingCanvas.h"
 #include "support/GeometryPrinting.h"
+#include "support/RecordingCanvas.h"
 
 namespace {
 

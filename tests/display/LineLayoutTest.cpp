@@ -4,10 +4,10 @@
 
 #include "image/DibImage.h"
 #include "image/FlagImages.h"
-#include "support/RecordingCanvas.h"
-#include "support/ImageFixtures.h"
-#include "support/TempFolder.h"
 #include "support/GeometryPrinting.h"
+#include "support/ImageFixtures.h"
+#include "support/RecordingCanvas.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "image/FlagImages.h"
-#include "support/RecordingCanvas.h"
 #include "support/GeometryPrinting.h"
+#include "support/RecordingCanvas.h"
 #include "support/SettingsSandbox.h"
 #include "support/TempFolder.h"
 

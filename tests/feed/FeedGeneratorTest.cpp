@@ -1,15 +1,15 @@
 #include "feed/FeedGenerator.h"
 
-#include "intake/ResultLine.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "intake/ResultLine.h"
 
 namespace {
 

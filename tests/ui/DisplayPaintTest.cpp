@@ -1,7 +1,3 @@
-#include "support/DisplayWindowFixture.h"
-#include "support/ImageFixtures.h"
-#include "support/ResultRecords.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -10,6 +6,9 @@
 #include "display/ScreenColours.h"
 #include "feed/FeedGenerator.h"
 #include "results/InfoModes.h"
+#include "support/DisplayWindowFixture.h"
+#include "support/ImageFixtures.h"
+#include "support/ResultRecords.h"
 
 namespace {
 

@@ -3,6 +3,12 @@
 //   brevane-dialog-shots OUT_DIR   ->  OUT_DIR/connection-en.png, filters-fr.png, settings-en.png ...
 // The manual shows them (docs/manual/screens).
 
+#include <cstdio>
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+
 #include "base/Language.h"
 #include "config/DisplayConfig.h"
 #include "intake/DetectionFilters.h"
@@ -10,12 +16,6 @@
 #include "ui/Dlg2ndMonConfig.h"
 #include "ui/DlgDisplayFilter.h"
 #include "ui/DlgSockInterface.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QWidget>
-
-#include <cstdio>
 
 namespace {
 
