@@ -5,6 +5,8 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 brevane_install_deps
 
+scripts/check-format.sh
+
 build=${BREVANE_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANE_WERROR=ON
 cmake --build "$build"

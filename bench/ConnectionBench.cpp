@@ -1,14 +1,6 @@
 // How fast received lines reach the sink, beside a plain receive loop over the same bytes, and
 // how long a line takes from send to sink when the timing software sends 1,000 lines a second.
 
-#include "config/IniStore.h"
-#include "config/Settings.h"
-#include "intake/ConnectionClient.h"
-#include "intake/FeedGenerator.h"
-#include "platform/Socket.h"
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,6 +12,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+
+#include <benchmark/benchmark.h>
+
+#include "config/IniStore.h"
+#include "config/Settings.h"
+#include "feed/FeedGenerator.h"
+#include "intake/ConnectionClient.h"
+#include "platform/Socket.h"
 
 namespace {
 

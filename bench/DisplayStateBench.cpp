@@ -2,17 +2,17 @@
 // now and then one sent twice and a time corrected. Figures: lines per second with the list at
 // its bound (purges included), the cost per line with about 100 and about 5,000 items listed,
 // and the memory 5,000 listed results hold.
-#include "results/DisplayState.h"
-#include "results/SilentDisplayHost.h"
-
-#include <benchmark/benchmark.h>
-
-#include <malloc.h>
-
 #include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
+
+#include <benchmark/benchmark.h>
+
+#include "results/DisplayState.h"
+#include "results/SilentDisplayHost.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
 // Decoding the pictures the display shows (a sponsor band and a nation flag) and loading and saving
 // a display configuration in a settings file of the size the program keeps.
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 
-#include "config/DisplayConfig.h"
-#include "config/IniStore.h"
-#include "config/Settings.h"
-#include "display/BmpReader.h"
-#include "display/JpegReader.h"
+#include <benchmark/benchmark.h>
 
 #include "../tests/support/ImageFixtures.h"
 #include "../tests/support/TempFolder.h"
+#include "config/DisplayConfig.h"
+#include "config/IniStore.h"
+#include "config/Settings.h"
+#include "image/BmpReader.h"
+#include "image/JpegReader.h"
 
 namespace {
 

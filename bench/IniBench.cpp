@@ -1,14 +1,14 @@
 // Writing the 33 keys of a display configuration into a settings file of the usual size, as the
 // display settings dialog does at every keystroke: one write per key against one batch.
-#include "config/IniStore.h"
-
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "config/IniStore.h"
 
 namespace {
 

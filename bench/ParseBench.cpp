@@ -1,11 +1,11 @@
 // Lines per second of ParseResultLine building the full record, beside memchr over the same
 // bytes as the physical reference.
-#include "intake/ResultParser.h"
+#include <cstring>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <string>
+#include "intake/ResultParser.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // Arbitrary bytes as a filter text (up to the first line feed) and a detection (the detector up to
 // the next line feed, then the pass from the next four bytes). Reading never fails, and the normal
 // form read back gives itself again.
-#include "results/DetectionFilters.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "intake/DetectionFilters.h"
 
 namespace {
 

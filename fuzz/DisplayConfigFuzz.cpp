@@ -1,7 +1,5 @@
 // Display configuration files from anywhere, read through the settings store: loading never fails
 // and always leaves a line count the display can divide by.
-#include "config/DisplayConfig.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <string>
 
 #include <unistd.h>
+
+#include "config/DisplayConfig.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "display/DibImage.h"
+#include "image/DibImage.h"
 
 // A decoded picture must hold every byte its header promises, and every pixel must be readable.
 // Large pictures (a short file may claim millions of pixels) are read at their corners only, which

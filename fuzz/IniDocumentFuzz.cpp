@@ -1,13 +1,12 @@
 // Settings and .mon files are edited by hand and exchanged between machines: whatever bytes they
 // hold, reading keeps them byte for byte, and a written key reads back as written.
-#include "config/IniDocument.h"
-
-#include "base/Tokens.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "base/Tokens.h"
+#include "config/IniDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

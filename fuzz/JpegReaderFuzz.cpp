@@ -1,12 +1,11 @@
 // JPEG files from anywhere: every input decodes or gives none, without leaks, reads outside
 // buffers or undefined behaviour, and every decoded picture is drawable.
-#include "display/JpegReader.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "DrawableCheck.h"
+#include "image/JpegReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // fmemopen refuses an empty buffer.

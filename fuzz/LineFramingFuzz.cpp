@@ -1,11 +1,11 @@
 // Arbitrary bytes as a socket stream, cut into blocks whose sizes come from the first byte. Every
 // line reported keeps the framing promises, and the byte counts add up to the stream.
-#include "intake/LineFraming.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+#include "intake/LineFraming.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {

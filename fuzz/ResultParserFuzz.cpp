@@ -1,15 +1,15 @@
 // Arbitrary bytes as one received line: the parser must classify, filter and decode any of them
 // without reading or writing out of bounds.
-#include "config/FileLocations.h"
-#include "config/Settings.h"
-#include "intake/RaceFilters.h"
-#include "intake/ResultParser.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "config/FileLocations.h"
+#include "config/Settings.h"
+#include "intake/RaceFilters.h"
+#include "intake/ResultParser.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Nothing may reach a real log file; the filters are set so that their decisions run too.

@@ -3,7 +3,7 @@
 # Sourced by test.sh and run.sh; "brevane_install_deps" returns non-zero when it cannot install.
 
 BREVANE_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format git
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
   qt6-base-dev
   xvfb xauth trayer xdotool imagemagick

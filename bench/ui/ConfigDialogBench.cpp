@@ -3,16 +3,16 @@
 #include <memory>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWindow>
 
-#include <benchmark/benchmark.h>
-
+#include "WindowBenchMain.h"
 #include "base/Windows1252.h"
 #include "ui/Dlg2ndMon.h"
-#include "WindowBenchMain.h"
 #include "ui/Dlg2ndMonConfig.h"
 
 namespace {

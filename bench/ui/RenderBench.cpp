@@ -12,7 +12,7 @@
 
 #include "config/DisplayConfig.h"
 #include "display/DisplayPainter.h"
-#include "display/FlagImages.h"
+#include "image/FlagImages.h"
 #include "results/DisplayState.h"
 #include "results/SilentDisplayHost.h"
 #include "ui/QtCanvas.h"

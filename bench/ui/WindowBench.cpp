@@ -2,13 +2,13 @@
 #include <memory>
 #include <string>
 
-#include <QWindow>
-
 #include <benchmark/benchmark.h>
 
+#include <QWindow>
+
+#include "WindowBenchMain.h"
 #include "intake/TagList.h"
 #include "ui/Dlg2ndMon.h"
-#include "WindowBenchMain.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include "config/FileLocations.h"
 #include "config/IniStore.h"

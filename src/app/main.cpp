@@ -1,6 +1,6 @@
-#include "ui/PavixApp.h"
-
 #include <QApplication>
+
+#include "ui/PavixApp.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -14,10 +14,18 @@ std::atomic<Language> g_language{kBuildLanguage};
 
 } // namespace
 
-Language CurrentLanguage() { return g_language.load(std::memory_order_relaxed); }
+Language CurrentLanguage() {
+    return g_language.load(std::memory_order_relaxed);
+}
 
-void SetLanguage(Language language) { g_language.store(language, std::memory_order_relaxed); }
+void SetLanguage(Language language) {
+    g_language.store(language, std::memory_order_relaxed);
+}
 
-bool IsFrench() { return CurrentLanguage() == Language::French; }
+bool IsFrench() {
+    return CurrentLanguage() == Language::French;
+}
 
-std::string_view Tr(const TextPair& text) { return IsFrench() ? text.french : text.english; }
+std::string_view Tr(const TextPair& text) {
+    return IsFrench() ? text.french : text.english;
+}

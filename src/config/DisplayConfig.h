@@ -1,11 +1,11 @@
 #pragma once
 
-#include "base/ColorRef.h"
-
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "base/ColorRef.h"
 
 // The nine text positions of a result line, column by column, in the order their keys are stored.
 enum class LinePosition {

@@ -1,9 +1,9 @@
 #include "config/DisplaySettingsChoices.h"
 
-#include "base/Language.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "base/Language.h"
 
 namespace {
 

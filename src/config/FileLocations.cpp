@@ -1,10 +1,10 @@
 #include "config/FileLocations.h"
 
-#include "platform/Files.h"
-#include "platform/UserFolders.h"
-
 #include <atomic>
 #include <mutex>
+
+#include "platform/Files.h"
+#include "platform/UserFolders.h"
 
 namespace {
 

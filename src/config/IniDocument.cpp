@@ -1,8 +1,8 @@
 #include "config/IniDocument.h"
 
-#include "base/Tokens.h"
-
 #include <algorithm>
+
+#include "base/Tokens.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "config/IniStore.h"
 
-#include "base/Numbers.h"
-#include "config/IniDocument.h"
-#include "platform/Files.h"
-
 #include <cctype>
 #include <mutex>
 #include <optional>
+
+#include "base/Numbers.h"
+#include "config/IniDocument.h"
+#include "platform/Files.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "config/Log.h"
 
-#include "base/Clock.h"
-#include "config/FileLocations.h"
-#include "config/Settings.h"
-#include "display/Chrono.h"
-#include "platform/Files.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+
+#include "base/Chrono.h"
+#include "base/Clock.h"
+#include "config/FileLocations.h"
+#include "config/Settings.h"
+#include "platform/Files.h"
 
 namespace {
 

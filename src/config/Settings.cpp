@@ -1,9 +1,9 @@
 #include "config/Settings.h"
 
+#include <mutex>
+
 #include "config/IniStore.h"
 #include "config/Log.h"
-
-#include <mutex>
 
 using namespace SettingsKeys;
 

@@ -1,10 +1,10 @@
 #include "config/SingleInstance.h"
 
+#include <algorithm>
+
 #include "config/FileLocations.h"
 #include "platform/ProcessLock.h"
 #include "platform/UserFolders.h"
-
-#include <algorithm>
 
 std::string SingleInstanceName() {
     if (!IsPortable()) {

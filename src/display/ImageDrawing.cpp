@@ -1,6 +1,6 @@
 #include "display/ImageDrawing.h"
 
-#include "display/DibImage.h"
+#include "image/DibImage.h"
 
 void DrawImageFitted(Canvas& canvas, const std::shared_ptr<const DibImage>& image, const Rect& box,
                      ImageAlign align) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Rect.h"
-
 #include <optional>
+
+#include "base/Rect.h"
 
 // Where a picture goes in a box: against which edge when it is narrower (or wider) than the box.
 enum class ImageAlign {

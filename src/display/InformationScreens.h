@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Chrono.h"
 #include "base/ColorRef.h"
 #include "base/Rect.h"
-#include "display/Chrono.h"
 #include "display/ResultLine.h"
 #include "intake/TagList.h"
 #include "results/RaceInfo.h"

@@ -1,8 +1,8 @@
 #include "display/LineLayout.h"
 
-#include "display/DibImage.h"
-#include "display/FlagImages.h"
 #include "display/ImageDrawing.h"
+#include "image/DibImage.h"
+#include "image/FlagImages.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "base/Rect.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/Rect.h"
 
 // One monitor as the system enumerates it; coordinates are in the virtual screen.
 struct MonitorElement {

@@ -1,9 +1,9 @@
 #include "display/ScreenMode.h"
 
-#include "display/Monitors.h"
-
 #include <cstdio>
 #include <string>
+
+#include "display/Monitors.h"
 
 namespace {
 

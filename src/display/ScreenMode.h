@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/Rect.h"
-
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "base/Rect.h"
 
 class CMonitorList;
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/Chrono.h"
 #include "base/Rect.h"
-#include "display/Chrono.h"
 #include "display/ResultLine.h"
 #include "display/WindowLayout.h"
 #include "intake/TagList.h"

@@ -1,9 +1,5 @@
 #include "intake/ConnectionClient.h"
 
-#include "config/Log.h"
-#include "config/Settings.h"
-#include "intake/LineKinds.h"
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -12,6 +8,10 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include "config/Log.h"
+#include "config/Settings.h"
+#include "intake/LineKinds.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "intake/LineFraming.h"
-#include "intake/WindowMessages.h"
-#include "platform/Socket.h"
-
 #include <atomic>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "intake/LineFraming.h"
+#include "intake/WindowMessages.h"
+#include "platform/Socket.h"
 
 // Where the connection thread's lines and states go. Both are called on the connection thread, in
 // the order things happen; an implementation hands them on (the Qt layer queues them to the

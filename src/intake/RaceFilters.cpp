@@ -1,10 +1,10 @@
 #include "intake/RaceFilters.h"
 
+#include <string>
+
 #include "base/Tokens.h"
 #include "config/Log.h"
 #include "config/Settings.h"
-
-#include <string>
 
 namespace {
 

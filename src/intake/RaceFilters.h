@@ -1,12 +1,12 @@
 #pragma once
 
-#include "config/Settings.h"
-#include "results/DetectionFilters.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "config/Settings.h"
+#include "intake/DetectionFilters.h"
 
 // The filters that decide, before a result is decoded, whether a detection is shown at all: one
 // for every race, up to nine for named races, and the BDiscardUnfilteredRaces switch (a program

@@ -1,11 +1,11 @@
 #include "intake/ResultLine.h"
 
-#include "base/Numbers.h"
-#include "base/Tokens.h"
-
 #include <array>
 #include <span>
 #include <variant>
+
+#include "base/Numbers.h"
+#include "base/Tokens.h"
 
 namespace {
 

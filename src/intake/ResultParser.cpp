@@ -1,17 +1,17 @@
 #include "intake/ResultParser.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
 #include "base/Numbers.h"
 #include "base/Tokens.h"
 #include "config/Log.h"
 #include "intake/LineKinds.h"
 #include "intake/RaceFilters.h"
 #include "intake/ResultLine.h"
-
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <vector>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "intake/TagList.h"
-
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "intake/TagList.h"
 
 // Statuses of ParseResultLine besides the line's own status field.
 inline constexpr int PARSE_NOT_A_RESULT = -20;

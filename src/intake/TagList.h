@@ -1,16 +1,16 @@
 #pragma once
 
-#include "base/Language.h"
-
 #include <array>
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/Language.h"
 
 // A decoded result: keyword and value pairs in the order they were appended. Keywords are bare
 // capitals ("TIME", not "$$TIME"), compared case-sensitively; every value is text.

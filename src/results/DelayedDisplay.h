@@ -1,13 +1,13 @@
 #pragma once
 
-#include "display/Chrono.h"
-#include "intake/TagList.h"
-
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+
+#include "base/Chrono.h"
+#include "intake/TagList.h"
 
 // A result held back by the display delay.
 struct CDelayedResult {

@@ -1,13 +1,13 @@
 #include "results/DisplayState.h"
 
+#include <algorithm>
+
 #include "config/FileLocations.h"
 #include "config/Log.h"
 #include "config/Settings.h"
 #include "intake/LineKinds.h"
 #include "intake/ResultParser.h"
 #include "results/ResultStatus.h"
-
-#include <algorithm>
 
 namespace {
 

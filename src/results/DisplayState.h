@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "intake/TagList.h"
 #include "results/DelayedDisplay.h"
 #include "results/DisplayHost.h"
@@ -8,10 +12,6 @@
 #include "results/ResultList.h"
 #include "results/SampleLines.h"
 #include "results/SpecialList.h"
-
-#include <memory>
-#include <string>
-#include <string_view>
 
 enum class LogIfMoved {
     No,

@@ -1,12 +1,11 @@
 // The result list operations of CDisplayState.
-#include "results/DisplayState.h"
+#include <algorithm>
 
 #include "config/Log.h"
 #include "intake/ResultParser.h"
+#include "results/DisplayState.h"
 #include "results/ListLock.h"
 #include "results/ResultStatus.h"
-
-#include <algorithm>
 
 namespace {
 

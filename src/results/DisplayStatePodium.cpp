@@ -1,8 +1,7 @@
 // Special lists and podium lines of CDisplayState.
-#include "results/DisplayState.h"
-
 #include "base/Numbers.h"
 #include "config/Log.h"
+#include "results/DisplayState.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "results/InformationChoices.h"
 
+#include <algorithm>
+
 #include "base/Language.h"
 #include "results/InfoModes.h"
-
-#include <algorithm>
 
 std::vector<CValueChoice> InformationChoices(const CRaceInformation* races) {
     std::vector<CValueChoice> choices{

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "config/DisplaySettingsChoices.h"
 #include "results/RaceInfo.h"
-
-#include <vector>
 
 // The Information list of the display settings dialog, in the current language: "Date and time",
 // "Results", "Podium", then "All races" and one entry per race (INFO_RACE_BASE + k) when the

@@ -1,11 +1,11 @@
 #include "results/PresentationFilters.h"
 
+#include <algorithm>
+
 #include "base/Language.h"
 #include "base/Tokens.h"
 #include "config/IniStore.h"
 #include "config/Settings.h"
-
-#include <algorithm>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "results/DetectionFilters.h"
-
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "intake/DetectionFilters.h"
 
 // The rows of the presentation filters dialog: row i shows entry i of the all-races filter.
 struct CFilterRow {

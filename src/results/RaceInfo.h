@@ -1,10 +1,10 @@
 #pragma once
 
-#include "display/Chrono.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/Chrono.h"
 
 // One race of the race list: its name and its running time when the list was sent, as the
 // timing software wrote it (unreadable or zero for a race not yet started).

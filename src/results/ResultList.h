@@ -1,12 +1,12 @@
 #pragma once
 
-#include "intake/TagList.h"
-
 #include <array>
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <string_view>
+
+#include "intake/TagList.h"
 
 // The items of the result list in arrival order (index 0 the oldest), each owning its result
 // record or holding none (a blank row), and the first visible item. A deque keeps dropping the

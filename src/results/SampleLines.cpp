@@ -1,9 +1,9 @@
 #include "results/SampleLines.h"
 
-#include "base/Language.h"
-
 #include <cstdio>
 #include <memory>
+
+#include "base/Language.h"
 
 namespace {
 

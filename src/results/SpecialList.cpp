@@ -1,11 +1,11 @@
 #include "results/SpecialList.h"
 
+#include <vector>
+
 #include "base/Tokens.h"
 #include "intake/LineKinds.h"
 #include "intake/ResultParser.h"
 #include "results/ResultStatus.h"
-
-#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "intake/TagList.h"
-
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "intake/TagList.h"
 
 // The last special list received ("[PODIUM]", "[PODIUM+]" or "[STAYERS]" and its entries): its
 // title and up to 101 decoded entries, in order. A slot is filled when it holds a keyword.

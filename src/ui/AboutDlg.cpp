@@ -1,12 +1,12 @@
 #include "ui/AboutDlg.h"
 
-#include "base/Language.h"
-#include "base/Windows1252.h"
-#include "ui/TrayIcons.h"
-
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+
+#include "base/Language.h"
+#include "base/Windows1252.h"
+#include "ui/TrayIcons.h"
 
 namespace {
 

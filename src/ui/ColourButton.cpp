@@ -1,9 +1,9 @@
 #include "ui/ColourButton.h"
 
-#include "ui/UserPrompts.h"
-
 #include <QPainter>
 #include <QPixmap>
+
+#include "ui/UserPrompts.h"
 
 namespace {
 

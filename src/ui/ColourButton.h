@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/ColorRef.h"
-
 #include <QPushButton>
+
+#include "base/ColorRef.h"
 
 // A button showing a colour; clicking it opens the colour chooser, and only a confirmed colour
 // replaces the shown one (and is announced).

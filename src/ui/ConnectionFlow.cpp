@@ -1,13 +1,13 @@
 #include "ui/ConnectionFlow.h"
 
+#include <chrono>
+#include <thread>
+
 #include "config/Settings.h"
 #include "intake/ConnectionClient.h"
 #include "ui/DialogText.h"
 #include "ui/DlgSockInterface.h"
 #include "ui/UserPrompts.h"
-
-#include <chrono>
-#include <thread>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "base/Language.h"
+#include <string>
+#include <string_view>
 
 #include <QString>
 
-#include <string>
-#include <string_view>
+#include "base/Language.h"
 
 // Texts cross between the core's Windows-1252 bytes and Qt here.
 QString UiText(std::string_view cp1252);

@@ -8,9 +8,9 @@
 
 #include "base/Rect.h"
 #include "config/DisplayConfig.h"
-#include "display/FlagImages.h"
 #include "display/ScreenPainter.h"
 #include "display/WindowLayout.h"
+#include "image/FlagImages.h"
 #include "results/DisplayHost.h"
 #include "results/DisplayState.h"
 #include "ui/LineImageCache.h"

@@ -1,26 +1,5 @@
 #include "ui/Dlg2ndMonConfig.h"
 
-#include "config/DisplaySettingsChoices.h"
-#include "config/FileLocations.h"
-#include "display/Monitors.h"
-#include "intake/RaceFilters.h"
-#include "intake/TagList.h"
-#include "results/DelayedDisplay.h"
-#include "results/InformationChoices.h"
-#include "results/InfoModes.h"
-#include "ui/AboutDlg.h"
-#include "ui/ColourButton.h"
-#include "ui/ConfigBitmaps.h"
-#include "ui/DialogText.h"
-#include "ui/Dlg2ndMon.h"
-#include "ui/Dlg2ndMonConfigTexts.h"
-#include "ui/DlgDisplayFilter.h"
-#include "ui/FieldChecks.h"
-#include "ui/FontList.h"
-#include "ui/QtScreenProvider.h"
-#include "ui/SpinButton.h"
-#include "ui/UserPrompts.h"
-
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -33,6 +12,27 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+
+#include "config/DisplaySettingsChoices.h"
+#include "config/FileLocations.h"
+#include "display/Monitors.h"
+#include "intake/RaceFilters.h"
+#include "intake/TagList.h"
+#include "results/DelayedDisplay.h"
+#include "results/InfoModes.h"
+#include "results/InformationChoices.h"
+#include "ui/AboutDlg.h"
+#include "ui/ColourButton.h"
+#include "ui/ConfigBitmaps.h"
+#include "ui/DialogText.h"
+#include "ui/Dlg2ndMon.h"
+#include "ui/Dlg2ndMonConfigTexts.h"
+#include "ui/DlgDisplayFilter.h"
+#include "ui/FieldChecks.h"
+#include "ui/FontList.h"
+#include "ui/QtScreenProvider.h"
+#include "ui/SpinButton.h"
+#include "ui/UserPrompts.h"
 
 namespace {
 

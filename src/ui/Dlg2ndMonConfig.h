@@ -1,13 +1,13 @@
 #pragma once
 
-#include "config/DisplayConfig.h"
+#include <array>
+#include <string>
 
 #include <QDialog>
 #include <QIcon>
 #include <QPointer>
 
-#include <array>
-#include <string>
+#include "config/DisplayConfig.h"
 
 class CColourButton;
 class CDlg2ndMon;

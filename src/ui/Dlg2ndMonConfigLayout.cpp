@@ -1,14 +1,6 @@
 // The display settings dialog's controls and their arrangement: the hint and help along the top,
 // the Global, Sponsor Line, Line Items and keyword groups on the left, the command column on the
 // right, the version along the bottom.
-#include "ui/Dlg2ndMonConfig.h"
-
-#include "ui/ColourButton.h"
-#include "ui/ConfigBitmaps.h"
-#include "ui/Dlg2ndMonConfigTexts.h"
-#include "ui/DialogText.h"
-#include "ui/SpinButton.h"
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +12,13 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "ui/ColourButton.h"
+#include "ui/ConfigBitmaps.h"
+#include "ui/DialogText.h"
+#include "ui/Dlg2ndMonConfig.h"
+#include "ui/Dlg2ndMonConfigTexts.h"
+#include "ui/SpinButton.h"
 
 namespace {
 

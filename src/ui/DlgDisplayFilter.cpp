@@ -1,14 +1,14 @@
 #include "ui/DlgDisplayFilter.h"
 
-#include "results/PresentationFilters.h"
-#include "ui/DialogText.h"
-#include "ui/DialogUnits.h"
-#include "ui/UserPrompts.h"
-
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "results/PresentationFilters.h"
+#include "ui/DialogText.h"
+#include "ui/DialogUnits.h"
+#include "ui/UserPrompts.h"
 
 namespace {
 

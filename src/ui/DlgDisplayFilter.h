@@ -1,10 +1,10 @@
 #pragma once
 
-#include "results/DetectionFilters.h"
+#include <array>
 
 #include <QDialog>
 
-#include <array>
+#include "intake/DetectionFilters.h"
 
 class QLineEdit;
 

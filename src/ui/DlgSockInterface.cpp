@@ -1,13 +1,13 @@
 #include "ui/DlgSockInterface.h"
 
-#include "ui/DialogText.h"
-#include "ui/FieldChecks.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "ui/DialogText.h"
+#include "ui/FieldChecks.h"
 
 namespace {
 

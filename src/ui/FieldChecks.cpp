@@ -1,9 +1,9 @@
 #include "ui/FieldChecks.h"
 
+#include <QLineEdit>
+
 #include "ui/DialogText.h"
 #include "ui/UserPrompts.h"
-
-#include <QLineEdit>
 
 std::optional<int> TakeIntegerField(QLineEdit* field, std::optional<CIntegerRange> range) {
     const CIntegerFieldCheck check = CheckIntegerField(CoreText(field->text()), range);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/IntegerField.h"
-
 #include <optional>
+
+#include "config/IntegerField.h"
 
 class QLineEdit;
 

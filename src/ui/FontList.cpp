@@ -1,10 +1,10 @@
 #include "ui/FontList.h"
 
-#include "ui/QtFontCatalogue.h"
+#include <algorithm>
 
 #include <QFontDatabase>
 
-#include <algorithm>
+#include "ui/QtFontCatalogue.h"
 
 namespace {
 

@@ -1,5 +1,11 @@
 #include "ui/MainFrame.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
 #include "base/Windows1252.h"
 #include "config/Log.h"
 #include "config/Settings.h"
@@ -10,12 +16,6 @@
 #include "ui/Dlg2ndMonConfig.h"
 #include "ui/TrayIcons.h"
 #include "ui/TrayTexts.h"
-
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QCursor>
-#include <QMenu>
-#include <QSystemTrayIcon>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
-
-#include <memory>
-#include <string>
 
 class CDlg2ndMon;
 class CDlg2ndMonConfig;

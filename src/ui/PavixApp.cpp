@@ -1,5 +1,9 @@
 #include "ui/PavixApp.h"
 
+#include <cstdio>
+
+#include <QApplication>
+
 #include "base/Language.h"
 #include "base/Windows1252.h"
 #include "config/FileLocations.h"
@@ -8,18 +12,14 @@
 #include "config/Settings.h"
 #include "config/SingleInstance.h"
 #include "display/ScreenMode.h"
+#include "feed/DemoFeed.h"
 #include "intake/ConnectionClient.h"
 #include "intake/RaceFilters.h"
 #include "ui/AboutDlg.h"
-#include "ui/DemoFeed.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"
 #include "ui/UserPrompts.h"
-
-#include <QApplication>
-
-#include <cstdio>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-
 #include <memory>
 #include <string>
+
+#include <QObject>
+#include <QPointer>
 
 class CAboutDlg;
 class CDemoFeed;

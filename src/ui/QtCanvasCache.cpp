@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "base/Windows1252.h"
-#include "display/DibImage.h"
+#include "image/DibImage.h"
 
 namespace {
 

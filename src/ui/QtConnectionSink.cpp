@@ -1,8 +1,8 @@
 #include "ui/QtConnectionSink.h"
 
-#include "ui/MainFrame.h"
-
 #include <chrono>
+
+#include "ui/MainFrame.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "intake/ConnectionClient.h"
-
-#include <QObject>
-
 #include <deque>
 #include <mutex>
 #include <string>
+
+#include <QObject>
+
+#include "intake/ConnectionClient.h"
 
 class CMainFrame;
 

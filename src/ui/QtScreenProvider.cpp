@@ -1,9 +1,9 @@
 #include "ui/QtScreenProvider.h"
 
-#include "base/Windows1252.h"
-
 #include <QGuiApplication>
 #include <QScreen>
+
+#include "base/Windows1252.h"
 
 std::vector<MonitorElement> CQtScreenProvider::ListScreens() const {
     std::vector<MonitorElement> list;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QRect>
+
 #include "base/Rect.h"
 #include "display/Monitors.h"
-
-#include <QRect>
 
 // The screens as Qt lists them, in QGuiApplication::screens() order.
 class CQtScreenProvider : public IScreenProvider {

@@ -1,10 +1,10 @@
 #include "ui/SpinButton.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "ui/TrayIcons.h"
 
-#include "intake/WindowMessages.h"
+#include <array>
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include <array>
+#include "intake/WindowMessages.h"
 
 namespace {
 

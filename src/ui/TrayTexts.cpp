@@ -1,9 +1,9 @@
 #include "ui/TrayTexts.h"
 
-#include "intake/WindowMessages.h"
-
 #include <array>
 #include <cstdio>
+
+#include "intake/WindowMessages.h"
 
 namespace {
 

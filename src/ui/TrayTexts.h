@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/Language.h"
-
 #include <span>
 #include <string>
+
+#include "base/Language.h"
 
 // Command numbers of the tray menu and the About box.
 constexpr int ID_TRAY_EXIT = 32771;

@@ -1,11 +1,11 @@
 #include "ui/UserPrompts.h"
 
+#include <deque>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
-
-#include <deque>
 
 namespace UserPrompts {
 namespace {

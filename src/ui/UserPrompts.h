@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QColor>
-#include <QString>
-
 #include <optional>
 #include <vector>
+
+#include <QColor>
+#include <QString>
 
 class QWidget;
 

@@ -1,7 +1,8 @@
 #include "base/Language.h"
-#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
+
+#include "support/LanguageScope.h"
 
 namespace {
 

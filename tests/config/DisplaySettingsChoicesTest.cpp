@@ -1,8 +1,8 @@
 #include "config/DisplaySettingsChoices.h"
 
-#include "support/LanguageScope.h"
-
 #include <gtest/gtest.h>
+
+#include "support/LanguageScope.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "config/FileLocations.h"
 
-#include "support/TempFolder.h"
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "config/IniStore.h"
 
-#include "support/SettingsSandbox.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "support/SettingsSandbox.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "config/Log.h"
 
-#include "support/FakeClock.h"
-#include "support/SettingsSandbox.h"
-#include "support/TimeZoneScope.h"
+#include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
+#include "support/FakeClock.h"
+#include "support/SettingsSandbox.h"
+#include "support/TimeZoneScope.h"
 
 namespace {
 

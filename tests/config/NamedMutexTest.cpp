@@ -1,10 +1,10 @@
 #include "config/NamedMutex.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <future>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "config/Settings.h"
 
-#include "config/IniStore.h"
-#include "support/SettingsSandbox.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "config/IniStore.h"
+#include "support/SettingsSandbox.h"
 
 namespace {
 

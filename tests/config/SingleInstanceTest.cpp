@@ -1,14 +1,14 @@
 #include "config/SingleInstance.h"
 
-#include "support/ChildProcess.h"
-#include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 

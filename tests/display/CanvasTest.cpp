@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "display/PositionFont.h"
-#include "display/RecordingCanvas.h"
 #include "support/GeometryPrinting.h"
+#include "support/RecordingCanvas.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "display/FlagImages.h"
-#include "display/RecordingCanvas.h"
 #include "display/ScreenColours.h"
+#include "image/FlagImages.h"
 #include "results/DisplayState.h"
 #include "support/GeometryPrinting.h"
+#include "support/RecordingCanvas.h"
 #include "support/RecordingDisplayHost.h"
 #include "support/SettingsSandbox.h"
 

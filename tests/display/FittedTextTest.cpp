@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "display/RecordingCanvas.h"
 #include "display/Shading.h"
 #include "support/GeometryPrinting.h"
+#include "support/RecordingCanvas.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "display/DibImage.h"
-#include "display/FlagImages.h"
-#include "display/RecordingCanvas.h"
-#include "support/ImageFixtures.h"
-#include "support/TempFolder.h"
+#include "image/DibImage.h"
+#include "image/FlagImages.h"
 #include "support/GeometryPrinting.h"
+#include "support/ImageFixtures.h"
+#include "support/RecordingCanvas.h"
+#include "support/TempFolder.h"
 
 namespace {
 

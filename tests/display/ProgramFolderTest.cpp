@@ -1,16 +1,16 @@
 // The files the build puts beside the program: the sample lines and the nation flags.
-#include "display/FlagImages.h"
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
 #include "display/ResultLine.h"
-#include "intake/FeedNames.h"
+#include "feed/FeedNames.h"
+#include "image/FlagImages.h"
 #include "intake/ResultParser.h"
 #include "intake/TagList.h"
 #include "results/ResultStatus.h"
 #include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
-
-#include <set>
-#include <sstream>
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "display/FlagImages.h"
-#include "display/RecordingCanvas.h"
+#include "image/FlagImages.h"
 #include "support/GeometryPrinting.h"
+#include "support/RecordingCanvas.h"
 #include "support/SettingsSandbox.h"
 #include "support/TempFolder.h"
 

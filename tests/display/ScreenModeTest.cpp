@@ -1,8 +1,8 @@
 #include "display/ScreenMode.h"
 
-#include "display/Monitors.h"
-
 #include <gtest/gtest.h>
+
+#include "display/Monitors.h"
 
 namespace {
 

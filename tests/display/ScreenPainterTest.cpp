@@ -7,15 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include "display/DibImage.h"
-#include "display/FlagImages.h"
 #include "display/InformationScreens.h"
-#include "display/RecordingCanvas.h"
 #include "display/ScreenColours.h"
+#include "image/DibImage.h"
+#include "image/FlagImages.h"
 #include "results/InfoModes.h"
 #include "support/FakeClock.h"
 #include "support/GeometryPrinting.h"
 #include "support/LanguageScope.h"
+#include "support/RecordingCanvas.h"
 #include "support/TempFolder.h"
 #include "support/TimeZoneScope.h"
 

@@ -1,17 +1,17 @@
 // The built program under a real X display with a notification area: started as a user starts
 // it, fed by a TCP server on 127.0.0.1, checked through its log, settings file, tray and screen.
-#include "ChildProcess.h"
-#include "XDesktop.h"
-#include "support/LoopbackServer.h"
-#include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+#include "XDesktop.h"
+#include "support/LoopbackServer.h"
+#include "support/TempFolder.h"
 
 namespace {
 

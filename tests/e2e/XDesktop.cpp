@@ -1,11 +1,11 @@
 #include "XDesktop.h"
 
-#include "ChildProcess.h"
-
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <sstream>
+#include <thread>
+
+#include "ChildProcess.h"
 
 namespace XDesktop {
 namespace {

@@ -2,15 +2,15 @@
 // "ready" and returns from main without stopping the thread: the process must still end at once
 // and cleanly. Arguments: settings file, port, awaited state (131 or 132).
 
-#include "config/IniStore.h"
-#include "config/Settings.h"
-#include "intake/ConnectionClient.h"
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+#include "config/IniStore.h"
+#include "config/Settings.h"
+#include "intake/ConnectionClient.h"
 
 namespace {
 

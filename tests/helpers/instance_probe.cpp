@@ -1,13 +1,13 @@
 // Started by the tests as a real process. "hold" takes the single-instance lock, reports
 // "acquired" or "refused" and, when acquired, waits until it is killed. "where" prints the file
 // locations this copy of the program sees, one per line.
-#include "config/FileLocations.h"
-#include "config/SingleInstance.h"
-
 #include <cstdio>
 #include <cstring>
 
 #include <unistd.h>
+
+#include "config/FileLocations.h"
+#include "config/SingleInstance.h"
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "hold") == 0) {

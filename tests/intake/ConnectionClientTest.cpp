@@ -1,19 +1,19 @@
 #include "intake/ConnectionClient.h"
 
-#include "config/IniStore.h"
-#include "config/Settings.h"
-#include "support/LoopbackServer.h"
-#include "support/UnansweringPeer.h"
-#include "support/SettingsSandbox.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <climits>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/IniStore.h"
+#include "config/Settings.h"
+#include "support/LoopbackServer.h"
+#include "support/SettingsSandbox.h"
+#include "support/UnansweringPeer.h"
 
 namespace {
 

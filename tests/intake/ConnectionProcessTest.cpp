@@ -1,15 +1,14 @@
-#include "support/ChildProcess.h"
-#include "support/LoopbackServer.h"
-#include "support/TempFolder.h"
-
-#include "intake/ConnectionClient.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <utility>
+
+#include <gtest/gtest.h>
+
+#include "intake/ConnectionClient.h"
+#include "support/ChildProcess.h"
+#include "support/LoopbackServer.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "intake/RaceFilters.h"
 
-#include "config/IniStore.h"
-#include "support/LogMessages.h"
-#include "support/SettingsSandbox.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "config/IniStore.h"
+#include "support/LogMessages.h"
+#include "support/SettingsSandbox.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include "intake/LineKinds.h"
 #include "intake/ResultLine.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "intake/LineKinds.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 #include "intake/ResultParser.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "config/IniStore.h"
 #include "intake/RaceFilters.h"
 #include "support/LanguageScope.h"
 #include "support/LogMessages.h"
 #include "support/SettingsSandbox.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
 
 namespace {
 

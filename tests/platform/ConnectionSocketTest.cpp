@@ -1,17 +1,16 @@
-#include "platform/Socket.h"
-
-#include "support/LoopbackServer.h"
-#include "support/UnansweringPeer.h"
-
-#include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/Socket.h"
+#include "support/LoopbackServer.h"
+#include "support/UnansweringPeer.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
-#include "results/DisplayState.h"
+#include <filesystem>
+#include <string>
 
+#include <gtest/gtest.h>
+
+#include "results/DisplayState.h"
 #include "support/LanguageScope.h"
 #include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
 
 namespace {
 

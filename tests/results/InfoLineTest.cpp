@@ -1,13 +1,12 @@
-#include "results/DisplayState.h"
-
-#include "support/FakeClock.h"
-#include "support/RecordingDisplayHost.h"
-#include "support/SettingsSandbox.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "results/DisplayState.h"
+#include "support/FakeClock.h"
+#include "support/RecordingDisplayHost.h"
+#include "support/SettingsSandbox.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "results/InformationChoices.h"
 
+#include <gtest/gtest.h>
+
 #include "results/InfoModes.h"
 #include "support/LanguageScope.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

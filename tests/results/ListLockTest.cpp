@@ -1,13 +1,13 @@
-#include "results/DisplayState.h"
-
 #include "results/ListLock.h"
-#include "support/RecordingDisplayHost.h"
-#include "support/SettingsSandbox.h"
-
-#include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "results/DisplayState.h"
+#include "support/RecordingDisplayHost.h"
+#include "support/SettingsSandbox.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
-#include "results/DisplayState.h"
+#include <string>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "results/DisplayState.h"
 #include "support/LogMessages.h"
 #include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 

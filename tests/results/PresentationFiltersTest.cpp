@@ -1,10 +1,10 @@
 #include "results/PresentationFilters.h"
 
+#include <gtest/gtest.h>
+
 #include "config/IniStore.h"
 #include "support/LanguageScope.h"
 #include "support/SettingsSandbox.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,11 @@
-#include "results/DisplayState.h"
-
-#include "support/RecordingDisplayHost.h"
-#include "support/ResultRecords.h"
-#include "support/SettingsSandbox.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "results/DisplayState.h"
+#include "support/RecordingDisplayHost.h"
+#include "support/ResultRecords.h"
+#include "support/SettingsSandbox.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "DisplayWindowFixture.h"
 #include "ModalDriver.h"
 #include "results/DelayedDisplay.h"
 #include "ui/Dlg2ndMonConfig.h"
 #include "ui/UserPrompts.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 
 // A display settings dialog linked to a real display window, both made as the main frame makes
 // them, in a settings folder of their own.

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
 #include "SettingsSandbox.h"
 #include "config/IniStore.h"
 #include "config/Settings.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/QtScreenProvider.h"
-
-#include <memory>
-#include <string>
-
-#include <gtest/gtest.h>
 
 // A display window made in a settings folder of its own, as the program's start-up makes it.
 class DisplayWindowFixture : public ::testing::Test {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/Clock.h"
-
 #include <atomic>
 #include <cstdint>
+
+#include "base/Clock.h"
 
 // A clock a test sets and moves by hand. It replaces the system clock while it lives.
 class FakeClock : public IClock {

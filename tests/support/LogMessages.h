@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TempFolder.h"
-
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "TempFolder.h"
 
 // The messages of a log file without their time stamps, one per line.
 inline std::vector<std::string> LogMessages(const std::string& logPath) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Socket.h"
-
 #include <chrono>
 #include <string>
 #include <thread>
+
+#include "platform/Socket.h"
 
 // A real TCP server on 127.0.0.1 for the connection tests, driven from the test thread: the
 // listen queue holds a client's connection until the test accepts it.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
-
-#include <functional>
 
 // Drives the next modal dialog from inside its own event loop: once one is shown, `drive` runs
 // with it (and must close it). Watches only while the driver lives, so a dialog that never opens

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "results/DisplayHost.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "results/DisplayHost.h"
 
 // Records what the display state asks of its window, one text per call, and answers the Alt
 // question as the test sets it. List redraws are counted apart: nearly every change asks for one.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "intake/TagList.h"
-
 #include <memory>
 #include <string>
+
+#include "intake/TagList.h"
 
 // A small record with the keywords the duplicate and correction searches read.
 inline std::unique_ptr<TagList> MakeResult(int number, const std::string& time, int pass = 1) {

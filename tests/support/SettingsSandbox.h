@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "TempFolder.h"
 #include "config/FileLocations.h"
 #include "config/IniStore.h"
 #include "config/Settings.h"
-
-#include <string>
 
 // Gives one test its own data folder: the settings file, the log folder and the program-wide
 // settings values start fresh there, and everything goes back afterwards.

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
-
-#include <cstdlib>
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/Socket.h"
-
 #include <atomic>
 #include <vector>
 
@@ -9,6 +7,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/Socket.h"
 
 // A listener on 127.0.0.1 whose queue is full and that never accepts: a connect to it stays
 // pending, as with a host that does not answer.

@@ -1,3 +1,11 @@
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "config/IniStore.h"
 #include "config/Settings.h"
 #include "intake/ConnectionClient.h"
@@ -8,14 +16,6 @@
 #include "ui/ConnectionFlow.h"
 #include "ui/DlgSockInterface.h"
 #include "ui/UserPrompts.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include <gtest/gtest.h>
-
-#include <atomic>
 
 namespace {
 

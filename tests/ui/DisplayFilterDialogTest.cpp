@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "config/IniStore.h"
 #include "support/LanguageScope.h"
 #include "support/ModalDriver.h"
 #include "support/SettingsSandbox.h"
 #include "ui/DlgDisplayFilter.h"
 #include "ui/UserPrompts.h"
-
-#include <QLineEdit>
-#include <QPushButton>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,15 +1,14 @@
-#include "support/DisplayWindowFixture.h"
-#include "support/ImageFixtures.h"
-#include "support/ResultRecords.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 
 #include "display/ResultLine.h"
 #include "display/ScreenColours.h"
-#include "intake/FeedGenerator.h"
+#include "feed/FeedGenerator.h"
 #include "results/InfoModes.h"
+#include "support/DisplayWindowFixture.h"
+#include "support/ImageFixtures.h"
+#include "support/ResultRecords.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
 #include "config/IniStore.h"
 #include "intake/RaceFilters.h"
 #include "results/InfoModes.h"
 #include "support/DisplaySettingsFixture.h"
 #include "support/LanguageScope.h"
 #include "support/ResultRecords.h"
-
-#include <QApplication>
-#include <QClipboard>
-#include <QLabel>
-#include <QTest>
-#include <QToolButton>
 
 namespace {
 

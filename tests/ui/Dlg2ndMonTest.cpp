@@ -1,17 +1,16 @@
+#include <QApplication>
+#include <QCursor>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+
 #include "support/DisplayWindowFixture.h"
 #include "support/ImageFixtures.h"
 #include "support/QtWait.h"
 #include "support/ResultRecords.h"
-
-#include <QApplication>
-#include <QCursor>
-#include <QWindow>
-#include <QTimer>
-#include <QWheelEvent>
-
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QTest>
 
 namespace {
 

@@ -1,10 +1,9 @@
 #include "ui/LineImageCache.h"
 
-#include "support/ResultRecords.h"
-
 #include <gtest/gtest.h>
 
 #include "display/Canvas.h"
+#include "support/ResultRecords.h"
 #include "ui/QtCanvasCache.h"
 
 namespace {

@@ -1,4 +1,14 @@
 // The dialogs as the main frame opens and feeds them.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 #include "results/DelayedDisplay.h"
 #include "results/InfoModes.h"
 #include "support/LanguageScope.h"
@@ -10,16 +20,6 @@
 #include "ui/MainFrame.h"
 #include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
-
-#include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,8 @@
 // The hidden main frame on the offscreen platform, which has no notification area: the tray menu
 // then opens from the display window, and everything else behaves as with a tray.
-#include "intake/WindowMessages.h"
-#include "support/LanguageScope.h"
-#include "support/SettingsSandbox.h"
-#include "ui/AboutDlg.h"
-#include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
-#include "ui/PavixApp.h"
-#include "ui/TrayIcons.h"
-#include "ui/TrayTexts.h"
+
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +10,14 @@
 #include <QLabel>
 #include <QMenu>
 
-#include <gtest/gtest.h>
+#include "intake/WindowMessages.h"
+#include "support/LanguageScope.h"
+#include "support/SettingsSandbox.h"
+#include "ui/AboutDlg.h"
+#include "ui/Dlg2ndMon.h"
+#include "ui/PavixApp.h"
+#include "ui/TrayIcons.h"
+#include "ui/TrayTexts.h"
 
 namespace {
 

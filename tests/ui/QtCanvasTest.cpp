@@ -9,14 +9,14 @@
 #include <QImage>
 #include <QPainter>
 
-#include "display/DibImage.h"
-#include "display/FlagImages.h"
 #include "display/LineLayout.h"
 #include "display/ResultLine.h"
 #include "display/Shading.h"
-#include "ui/QtFontCatalogue.h"
+#include "image/DibImage.h"
+#include "image/FlagImages.h"
 #include "support/ImageFixtures.h"
 #include "support/TempFolder.h"
+#include "ui/QtFontCatalogue.h"
 
 namespace {
 

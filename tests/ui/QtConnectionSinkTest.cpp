@@ -1,19 +1,20 @@
 // The connection thread's reports reach the main frame on the user-interface thread, in order.
+#include "ui/QtConnectionSink.h"
+
+#include <functional>
+#include <numeric>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
 #include "intake/WindowMessages.h"
 #include "support/LanguageScope.h"
 #include "support/SettingsSandbox.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
-#include "ui/QtConnectionSink.h"
 #include "ui/TrayTexts.h"
-
-#include <QCoreApplication>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <numeric>
-#include <thread>
 
 namespace {
 

@@ -1,12 +1,12 @@
 // What the notification area shows: the tooltips of each connection state and the three icons.
-#include "support/LanguageScope.h"
-#include "intake/WindowMessages.h"
-#include "ui/TrayIcons.h"
-#include "ui/TrayTexts.h"
+#include <gtest/gtest.h>
 
 #include <QImage>
 
-#include <gtest/gtest.h>
+#include "intake/WindowMessages.h"
+#include "support/LanguageScope.h"
+#include "ui/TrayIcons.h"
+#include "ui/TrayTexts.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // One QApplication for the whole test process: creating and destroying it per test crashes Qt.
-#include "ui/UserPrompts.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include <gtest/gtest.h>
+#include "ui/UserPrompts.h"
 
 // A test program of its own may start on another screen layout.
 #ifndef BREVANE_TEST_PLATFORM

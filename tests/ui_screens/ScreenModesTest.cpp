@@ -1,8 +1,8 @@
-#include "support/DisplayWindowFixture.h"
-
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+
+#include "support/DisplayWindowFixture.h"
 
 namespace {
 

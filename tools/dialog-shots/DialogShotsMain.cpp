@@ -3,19 +3,19 @@
 //   brevane-dialog-shots OUT_DIR   ->  OUT_DIR/connection-en.png, filters-fr.png, settings-en.png ...
 // The manual shows them (docs/manual/screens).
 
-#include "base/Language.h"
-#include "config/DisplayConfig.h"
-#include "results/DetectionFilters.h"
-#include "results/InfoModes.h"
-#include "ui/Dlg2ndMonConfig.h"
-#include "ui/DlgDisplayFilter.h"
-#include "ui/DlgSockInterface.h"
+#include <cstdio>
 
 #include <QApplication>
 #include <QDir>
 #include <QWidget>
 
-#include <cstdio>
+#include "base/Language.h"
+#include "config/DisplayConfig.h"
+#include "intake/DetectionFilters.h"
+#include "results/InfoModes.h"
+#include "ui/Dlg2ndMonConfig.h"
+#include "ui/DlgDisplayFilter.h"
+#include "ui/DlgSockInterface.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // brevane-feed: serves result lines on 127.0.0.1 as the timing software would, so that Brevane
 // can be shown, tested and measured without it.
 
-#include "intake/FeedServer.h"
-
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+
+#include "feed/FeedServer.h"
 
 namespace {
 

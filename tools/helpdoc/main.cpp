@@ -1,5 +1,7 @@
 // Renders the user manual (HTML pages, one per language) into one PDF, each language starting on a
 // new page, with A4 pages numbered at the bottom.
+#include <cstdio>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,8 +11,6 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
-
-#include <cstdio>
 
 namespace {
 

@@ -7,19 +7,6 @@
 //   - the processor time used with results on screen and no traffic, and on the race clocks screen.
 // Run it on a real or virtual display:  xvfb-run -a -s "-screen 0 1920x1080x24" brevane-e2e-driver
 // Options: --idle-seconds N (default 20) for each of the two processor-time phases.
-#include "config/Settings.h"
-#include "intake/TagList.h"
-#include "platform/Socket.h"
-#include "results/InfoModes.h"
-#include "ui/Dlg2ndMon.h"
-#include "ui/MainFrame.h"
-#include "ui/PavixApp.h"
-#include "ui/TrayTexts.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -35,6 +22,19 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "config/Settings.h"
+#include "intake/TagList.h"
+#include "platform/Socket.h"
+#include "results/InfoModes.h"
+#include "ui/Dlg2ndMon.h"
+#include "ui/MainFrame.h"
+#include "ui/PavixApp.h"
+#include "ui/TrayTexts.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "results/DetectionFilters.h"
-
-#include "base/Numbers.h"
-#include "base/Tokens.h"
+#include "intake/DetectionFilters.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+
+#include "base/Numbers.h"
+#include "base/Tokens.h"
 
 namespace {
 

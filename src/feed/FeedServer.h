@@ -1,12 +1,12 @@
 #pragma once
 
-#include "intake/FeedGenerator.h"
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "feed/FeedGenerator.h"
 
 enum class FeedMode {
     Replay,

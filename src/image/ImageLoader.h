@@ -1,9 +1,9 @@
 #pragma once
 
-#include "display/DibImage.h"
-
 #include <optional>
 #include <string>
+
+#include "image/DibImage.h"
 
 // Loads a BMP or JPEG picture, choosing the reader by the file's first bytes; the name's extension
 // plays no part. None for an empty path, a missing file or anything that does not decode.

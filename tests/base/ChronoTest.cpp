@@ -1,14 +1,14 @@
-#include "display/Chrono.h"
-
-#include "support/FakeClock.h"
-#include "support/TimeZoneScope.h"
-
-#include <gtest/gtest.h>
+#include "base/Chrono.h"
 
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "support/FakeClock.h"
+#include "support/TimeZoneScope.h"
 
 void PrintTo(const CChrono& value, std::ostream* out) {
     *out << value.Seconds() << " s " << value.Milliseconds() << " ms";

@@ -1,4 +1,4 @@
-#include "display/JpegReader.h"
+#include "image/JpegReader.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -1,7 +1,4 @@
-#include "display/Chrono.h"
-
-#include "base/Clock.h"
-#include "base/Windows1252.h"
+#include "base/Chrono.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +9,9 @@
 #include <optional>
 
 #include <langinfo.h>
+
+#include "base/Clock.h"
+#include "base/Windows1252.h"
 
 namespace {
 

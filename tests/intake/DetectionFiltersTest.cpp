@@ -1,10 +1,10 @@
-#include "results/DetectionFilters.h"
-
-#include <gtest/gtest.h>
+#include "intake/DetectionFilters.h"
 
 #include <climits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "display/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 CRecordingCanvas::CRecordingCanvas(int dpiY) : m_dpiY(dpiY) {}
 

@@ -1,10 +1,10 @@
-#include "ui/DemoFeed.h"
-
-#include "intake/FeedServer.h"
+#include "feed/DemoFeed.h"
 
 #include <chrono>
 #include <future>
 #include <memory>
+
+#include "feed/FeedServer.h"
 
 namespace {
 

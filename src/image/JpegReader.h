@@ -1,10 +1,10 @@
 #pragma once
 
-#include "display/DibImage.h"
-
 #include <cstdio>
 #include <optional>
 #include <string>
+
+#include "image/DibImage.h"
 
 // Decodes a JPEG file into a 24-bit picture (8-bit with a grey table for grey files). Up to 18
 // bytes before the start-of-image marker are skipped. Any decoding error gives none, silently.

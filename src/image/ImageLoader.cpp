@@ -1,9 +1,9 @@
-#include "display/ImageLoader.h"
+#include "image/ImageLoader.h"
 
 #include <fstream>
 
-#include "display/BmpReader.h"
-#include "display/JpegReader.h"
+#include "image/BmpReader.h"
+#include "image/JpegReader.h"
 #include "platform/Files.h"
 
 namespace {

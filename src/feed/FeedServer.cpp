@@ -1,6 +1,4 @@
-#include "intake/FeedServer.h"
-
-#include "platform/Socket.h"
+#include "feed/FeedServer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -8,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include "platform/Socket.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "display/FlagImages.h"
+#include "image/FlagImages.h"
 
 #include <algorithm>
 
 #include "config/FileLocations.h"
-#include "display/ImageLoader.h"
+#include "image/ImageLoader.h"
 
 CFlagImages::CFlagImages(std::string folder) : m_folder(std::move(folder)) {}
 

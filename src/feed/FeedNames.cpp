@@ -1,4 +1,4 @@
-#include "intake/FeedNames.h"
+#include "feed/FeedNames.h"
 
 namespace {
 

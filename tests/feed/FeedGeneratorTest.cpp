@@ -1,8 +1,4 @@
-#include "intake/FeedGenerator.h"
-
-#include "intake/ResultLine.h"
-
-#include <gtest/gtest.h>
+#include "feed/FeedGenerator.h"
 
 #include <algorithm>
 #include <map>
@@ -10,6 +6,10 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "intake/ResultLine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "display/ImageLoader.h"
+#include "image/ImageLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "display/DibImage.h"
+#include "image/DibImage.h"
 
 #include <algorithm>
 

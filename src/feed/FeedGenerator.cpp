@@ -1,16 +1,16 @@
-#include "intake/FeedGenerator.h"
-
-#include "display/Chrono.h"
-#include "intake/FeedNames.h"
+#include "feed/FeedGenerator.h"
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <random>
 #include <tuple>
 #include <utility>
+
+#include "base/Chrono.h"
+#include "feed/FeedNames.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "display/BmpReader.h"
+#include "image/BmpReader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "base/ColorRef.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "base/ColorRef.h"
 
 // What a picture needs to be laid out in memory; DibImage::Create checks it.
 struct DibLayout {

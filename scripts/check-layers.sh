@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Fails when a source folder includes a folder above it in the layer order. Each folder may include
+# itself and the folders before it in the list; the order is the one the README's layout table gives.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+layers=(base platform config intake feed results image display web ui app)
+status=0
+for ((i = 0; i < ${#layers[@]}; i++)); do
+  folder=${layers[i]}
+  [ -d "$folder" ] || continue
+  allowed="${layers[*]:0:i+1}"
+  while IFS=: read -r file line text; do
+    target=$(sed -E 's/.*#include "([a-z]+)\/.*/\1/' <<<"$text")
+    if [[ " $allowed " != *" $target "* ]]; then
+      echo "src/$file:$line: $folder includes $target, which is above it: $text"
+      status=1
+    fi
+  done < <(grep -rnE '^#include "[a-z]+/' "$folder" || true)
+done
+for folder in *; do
+  [[ -d "$folder" && " ${layers[*]} " != *" $folder "* ]] && { echo "src/$folder has no place in the layer order"; status=1; }
+done
+exit $status
