@@ -81,6 +81,7 @@ QTimer* CDlg2ndMon::MakeTimer(int id, int intervalMs) {
 }
 
 void CDlg2ndMon::RunStartup() {
+    m_config = NewUserDisplayConfig();
     m_config.LoadDisplayConfig({});
     m_config.m_font = ValidateFontFace(m_config.m_font, CQtFontCatalogue());
     RestoreReducedRect();
