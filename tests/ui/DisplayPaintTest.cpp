@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTimer>
 
 #include "display/ResultLine.h"
 #include "display/ScreenColours.h"
 #include "feed/FeedGenerator.h"
 #include "results/InfoModes.h"
 #include "support/DisplayWindowFixture.h"
+#include "support/FakeClock.h"
 #include "support/ImageFixtures.h"
 #include "support/ResultRecords.h"
 
@@ -20,8 +22,7 @@ QColor Rgb(ColorRef colour) {
 class DisplayPaintTest : public DisplayWindowFixture {
 protected:
     void SetUp() override {
-        const std::string sponsor = sandbox.Folder().File("sponsor.jpg");
-        fixtures::WriteFile(sponsor, fixtures::JpegBytes(fixtures::Samples::Filled(64, 16, {200, 30, 30})));
+        const std::string sponsor = Picture("sponsor.jpg", {200, 30, 30});
         window = MakeWindow();
         config = window->AppliedConfig();
         // Only the number, small and centred, so the band's own colour shows at its edges.
@@ -33,6 +34,12 @@ protected:
         config.m_sponsorHeight = 61;
         config.m_sponsorFile = sponsor;
         window->show();
+    }
+
+    std::string Picture(const char* name, const fixtures::Bytes& colour) {
+        const std::string path = sandbox.Folder().File(name);
+        fixtures::WriteFile(path, fixtures::JpegBytes(fixtures::Samples::Filled(64, 16, colour)));
+        return path;
     }
 
     QImage Grab(const char* name) {
@@ -79,6 +86,42 @@ TEST_F(DisplayPaintTest, LinesSitBelowATopSponsorBand) {
     }
     // No fourth item: the rest of the list is background.
     EXPECT_EQ(image.pixelColor(8, layout.listRect.top + 3 * height + 4), Rgb(kBackgroundColour));
+}
+
+TEST_F(DisplayPaintTest, TwoSponsorPicturesAlternateAtTheirPeriod) {
+    FakeClock clock(1797604215, 0, 1000);
+    config.m_sponsorMoreFiles = {Picture("second.jpg", {30, 200, 30})};
+    config.m_sponsorSeconds = 3;
+    window->ApplyDisplayConfig(config);
+    Feed(2);
+    // The band is repainted when the next picture is due: 2 s from tick 1000.
+    const QTimer* switchTimer = window->findChild<QTimer*>("timer8460");
+    ASSERT_NE(switchTimer, nullptr);
+    EXPECT_TRUE(switchTimer->isActive());
+    EXPECT_EQ(switchTimer->interval(), 2000);
+
+    const QPoint middle(window->width() / 2, window->Layout().sponsorRect.top + 30);
+    const struct {
+        std::int64_t tickMs;
+        QColor colour;
+    } steps[] = {
+        {1000, QColor(200, 30, 30)}, {2999, QColor(200, 30, 30)}, {3000, QColor(30, 200, 30)},
+        {5999, QColor(30, 200, 30)}, {6000, QColor(200, 30, 30)}, {9000, QColor(30, 200, 30)},
+    };
+    std::int64_t tick = 1000;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tickMs);
+        clock.Advance(step.tickMs - tick);
+        tick = step.tickMs;
+        EXPECT_EQ(Grab("sponsor-turn").pixelColor(middle), step.colour);
+    }
+    // The lines stay as they were whichever picture shows.
+    EXPECT_EQ(window->State().Results().Count(), 2);
+
+    // One picture again: nothing more to switch.
+    config.m_sponsorMoreFiles.clear();
+    window->ApplyDisplayConfig(config);
+    EXPECT_FALSE(switchTimer->isActive());
 }
 
 TEST_F(DisplayPaintTest, ACorrectedLineIsRepaintedWithItsNewTime) {
