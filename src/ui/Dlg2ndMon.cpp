@@ -24,6 +24,7 @@
 #include "display/ScreenColours.h"
 #include "display/ScreenMode.h"
 #include "display/ScreenPainter.h"
+#include "display/StaleMark.h"
 #include "image/DibImage.h"
 #include "ui/DialogUnits.h"
 #include "ui/QtCanvas.h"
@@ -73,6 +74,9 @@ CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     connect(m_endOfListTimer, &QTimer::timeout, this, [this] { m_state->OnEndOfListTimer(); });
     connect(m_settingsTimer, &QTimer::timeout, this, [this] { m_state->OnSettingsTimer(); });
     connect(m_refreshTimer, &QTimer::timeout, this, &CDlg2ndMon::RefreshInformationScreen);
+    m_linkTimer = MakeTimer(kLinkTimerId, kLinkTimerMs);
+    connect(m_linkTimer, &QTimer::timeout, this, [this] { m_state->OnLinkTimer(); });
+    m_linkTimer->start();
     RunStartup();
 }
 
@@ -112,6 +116,7 @@ void CDlg2ndMon::RestoreReducedRect() {
 void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
     m_sponsors.Apply(config.SponsorFiles(), config.m_sponsorSeconds);
     ScheduleSponsorSwitch();
+    m_state->SetSilenceMinutes(config.m_staleMinutes);
     SetScreenMode(config.m_displayMode);
     m_config = config;
     m_lineImages.Clear();
@@ -129,8 +134,7 @@ void CDlg2ndMon::ScheduleSponsorSwitch() {
 }
 
 void CDlg2ndMon::UpdateLayout() {
-    m_layout = ComputeWindowLayout(ToRect(rect()), m_handleHeight, m_config.m_sponsorHeight,
-                                   m_config.m_bSponsorBottom != 0, m_config.m_lines);
+    m_layout = ComputeWindowLayout(ToRect(rect()), m_handleHeight, m_config);
     m_state->SetListLayout(m_config.m_lines, m_layout.listRect.Height());
 }
 
@@ -329,6 +333,11 @@ void CDlg2ndMon::ShowWarning(std::string_view text) {
                              UserPrompts::Icon::Exclamation);
 }
 
+void CDlg2ndMon::LinkStatusChanged() {
+    update(ToQRect(m_layout.staleRect));
+    emit linkStatusChanged();
+}
+
 bool CDlg2ndMon::IsAltHeldOverWindow() const {
     return isVisible() && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier) &&
            rect().contains(mapFromGlobal(QCursor::pos()));
@@ -369,6 +378,7 @@ void CDlg2ndMon::paintEvent(QPaintEvent*) {
         }
     }
     PaintSponsorBand(canvas, frame, m_state->InfoMode());
+    PaintStaleMark(canvas, frame.layout.staleRect, m_state->LinkStatus());
     m_lineImages.EndPaint();
 }
 

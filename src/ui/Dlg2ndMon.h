@@ -45,6 +45,9 @@ public:
     static constexpr int kListFrameMs = 40;
     // Single shot, due when the sponsor band's next picture is.
     static constexpr int kSponsorTimerId = 8460;
+    // A link without lines turns silent in time.
+    static constexpr int kLinkTimerId = 8461;
+    static constexpr int kLinkTimerMs = 1000;
 
     explicit CDlg2ndMon(QWidget* parent = nullptr);
     ~CDlg2ndMon() override;
@@ -86,6 +89,8 @@ signals:
     void informationChoiceSelected(int value);
     // The race list changed: the dialog rebuilds its Information entries.
     void informationChoicesChanged();
+    // The link to the timing software became live, silent or lost: the tray says so.
+    void linkStatusChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -108,6 +113,7 @@ private:
     void ReleaseSponsorImage() override;
     void ShowWarning(std::string_view text) override;
     bool IsAltHeldOverWindow() const override;
+    void LinkStatusChanged() override;
 
     // Returns the rectangle the lines cover.
     Rect PaintVisibleLines(QPainter& painter, const CScreenFrame& frame, const CLineStyle& lineStyle);
@@ -139,6 +145,7 @@ private:
     QTimer* m_refreshTimer = nullptr;
     QTimer* m_listFrameTimer = nullptr;
     QTimer* m_sponsorTimer = nullptr;
+    QTimer* m_linkTimer = nullptr;
     // When the list was last painted (MonotonicMs); none before the first paint.
     std::optional<std::int64_t> m_lastListPaintMs;
     QPropertyAnimation* m_fade = nullptr;

@@ -43,9 +43,21 @@ void DrawDots(QPainter& painter, qreal s) {
     }
 }
 
+// A small amber clock face over the bottom right quarter.
+void DrawSilentBadge(QPainter& painter, qreal s) {
+    const QPointF centre(0.74 * s, 0.74 * s);
+    const qreal radius = 0.25 * s;
+    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), qMax(1.0, s / 16)));
+    painter.setBrush(QColor(0xF0, 0xA0, 0x1E));
+    painter.drawEllipse(centre, radius, radius);
+    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), qMax(1.0, s * 0.07), Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(centre, centre + QPointF(0, -0.65 * radius));
+    painter.drawLine(centre, centre + QPointF(0.5 * radius, 0));
+}
+
 } // namespace
 
-QPixmap DrawTrayIcon(int iconId, int size) {
+QPixmap DrawTrayIcon(int iconId, int size, TrayBadge badge) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -71,6 +83,9 @@ QPixmap DrawTrayIcon(int iconId, int size) {
         DrawCross(painter, s);
         break;
     }
+    if (badge == TrayBadge::Silent) {
+        DrawSilentBadge(painter, s);
+    }
     return pixmap;
 }
 
@@ -85,11 +100,11 @@ int TrayIconFor(int state) {
     }
 }
 
-QIcon TrayIcon(int iconId) {
+QIcon TrayIcon(int iconId, TrayBadge badge) {
     static constexpr std::array kSizes{16, 22, 24, 32, 48, 64, 128};
     QIcon icon;
     for (int size : kSizes) {
-        icon.addPixmap(DrawTrayIcon(iconId, size));
+        icon.addPixmap(DrawTrayIcon(iconId, size, badge));
     }
     return icon;
 }

@@ -6,11 +6,13 @@
 #include "display/ResultLine.h"
 #include "display/ScreenColours.h"
 #include "feed/FeedGenerator.h"
+#include "intake/WindowMessages.h"
 #include "results/InfoModes.h"
 #include "support/DisplayWindowFixture.h"
 #include "support/FakeClock.h"
 #include "support/ImageFixtures.h"
 #include "support/ResultRecords.h"
+#include "ui/QtScreenProvider.h"
 
 namespace {
 
@@ -219,6 +221,103 @@ TEST_F(InformationScreenPaintTest, AMissingRaceFallsBackToAllRacesWhenPainted) {
     // The running race's clock in yellow, the other race as not started in magenta.
     EXPECT_GT(CountPixels(image, Rgb(kClockColour)), 100);
     EXPECT_GT(CountPixels(image, Rgb(kNotStartedColour)), 100);
+}
+
+} // namespace
+
+namespace {
+
+// The stale mark on the real window, its clock a fake one.
+class StaleMarkPaintTest : public DisplayWindowFixture {
+protected:
+    void SetUp() override {
+        window = MakeWindow();
+        window->show();
+        C2ndMonConfig config = window->AppliedConfig();
+        config.m_bStaleMark = 1;
+        config.m_staleMinutes = 2;
+        window->ApplyDisplayConfig(config);
+        window->State().OnConnectionState(CONNECTION_CONNECTED);
+        window->OnResultLine(QByteArray::fromStdString(ResultLine(42, "00:31:40")));
+    }
+
+    // How many pixels of the strip have the mark's square colour.
+    int SquarePixels(const QImage& image, const QColor& square) const {
+        const Rect& strip = window->Layout().staleRect;
+        int count = 0;
+        for (int y = strip.top; y < strip.bottom; ++y) {
+            for (int x = strip.left; x < strip.right; ++x) {
+                count += image.pixelColor(x, y) == square ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    QImage Lines(const QImage& image) const { return image.copy(ToQRect(window->Layout().listRect)); }
+
+    // Kept for a person to look at.
+    static void Keep(const QImage& image, const char* name) {
+        const QString folder = QString::fromStdString(::testing::TempDir()) + "/brevane-window";
+        QDir().mkpath(folder);
+        image.save(folder + "/" + name + ".png");
+    }
+
+    const QColor kSilentSquare{150, 120, 40};
+    const QColor kLostSquare{200, 70, 40};
+    FakeClock clock{1797604215, 0, 1000};
+    std::unique_ptr<CDlg2ndMon> window;
+};
+
+TEST_F(StaleMarkPaintTest, ASilentLinkIsMarkedAfterItsTimeAndTheNextLineClearsIt) {
+    ASSERT_GT(window->Layout().staleRect.Height(), 0);
+    const QTimer* linkTimer = window->findChild<QTimer*>("timer8461");
+    ASSERT_NE(linkTimer, nullptr);
+    EXPECT_TRUE(linkTimer->isActive());
+    EXPECT_EQ(linkTimer->interval(), 1000);
+    const QImage live = window->grab().toImage();
+    EXPECT_EQ(SquarePixels(live, kSilentSquare), 0);
+
+    // Two minutes without a line are not yet too long; a millisecond more is, at the next tick.
+    clock.Advance(2 * 60'000);
+    window->State().OnLinkTimer();
+    EXPECT_EQ(SquarePixels(window->grab().toImage(), kSilentSquare), 0);
+    clock.Advance(1);
+    window->State().OnLinkTimer();
+    const QImage silent = window->grab().toImage();
+    Keep(silent, "stale-silent");
+    EXPECT_GT(SquarePixels(silent, kSilentSquare), 4);
+    // The mark has a strip of its own: the results look exactly as they did.
+    EXPECT_EQ(Lines(silent), Lines(live));
+
+    window->OnResultLine(QByteArray::fromStdString(ResultLine(43, "00:31:50")));
+    EXPECT_EQ(SquarePixels(window->grab().toImage(), kSilentSquare), 0);
+}
+
+TEST_F(StaleMarkPaintTest, ALostLinkIsMarkedAtOnce) {
+    window->State().OnConnectionState(CONNECTION_NOT_CONNECTED);
+    const QImage lost = window->grab().toImage();
+    Keep(lost, "stale-lost");
+    EXPECT_GT(SquarePixels(lost, kLostSquare), 4);
+    EXPECT_EQ(SquarePixels(lost, kSilentSquare), 0);
+
+    window->State().OnConnectionState(CONNECTION_CONNECTED);
+    EXPECT_EQ(SquarePixels(window->grab().toImage(), kLostSquare), 0);
+}
+
+TEST_F(StaleMarkPaintTest, WithoutTheOptionThereIsNoStripAndNoMark) {
+    C2ndMonConfig config = window->AppliedConfig();
+    config.m_bStaleMark = 0;
+    window->ApplyDisplayConfig(config);
+    window->State().OnConnectionState(CONNECTION_NOT_CONNECTED);
+    EXPECT_EQ(window->Layout().staleRect, Rect{});
+    const QImage image = window->grab().toImage();
+    int marked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            marked += image.pixelColor(x, y) == kLostSquare ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(marked, 0);
 }
 
 } // namespace

@@ -37,6 +37,14 @@ TEST(TrayToolTipTest, NamesTheStateInTheProgramLanguage) {
     }
 }
 
+TEST(TrayToolTipTest, AStaleTextGoesOnASecondLineWithinTheSameLimit) {
+    LanguageScope language(Language::English);
+    EXPECT_EQ(TrayToolTip(CONNECTION_NOT_CONNECTED, "timing-pc", 7931, "no contact since 14:30:15"),
+              "Brevane - Not connected\nno contact since 14:30:15");
+    EXPECT_EQ(TrayToolTip(CONNECTION_CONNECTED, std::string(100, 'h'), 7931, "no line since 14:30:15").size(),
+              127u);
+}
+
 TEST(TrayToolTipTest, IsCutAt127Characters) {
     LanguageScope language(Language::English);
     const std::string host(200, 'h');
@@ -54,6 +62,12 @@ TEST(TrayIconTest, EachStateHasItsOwnIconAndUnknownStatesLookNotConnected) {
     EXPECT_NE(connected, connecting);
     EXPECT_EQ(DrawTrayIcon(0, 22).toImage(), notConnected);
     EXPECT_FALSE(TrayIcon(IDI_CONNECTED).availableSizes().empty());
+
+    // A silent link keeps the connected disc and adds its clock in the corner.
+    const QImage silent = DrawTrayIcon(IDI_CONNECTED, 22, TrayBadge::Silent).toImage();
+    EXPECT_NE(silent, connected);
+    EXPECT_EQ(silent.pixelColor(5, 11), connected.pixelColor(5, 11));
+    EXPECT_EQ(silent.pixelColor(14, 19), QColor(0xF0, 0xA0, 0x1E));
 }
 
 } // namespace
