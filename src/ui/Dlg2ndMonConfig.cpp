@@ -42,7 +42,6 @@ constexpr CIntegerRange kSponsorHeightRange{0, 255};
 constexpr CIntegerRange kTextSizeRange{0, 120};
 constexpr CIntegerRange kLinesRange{1, 50};
 constexpr const char* kFallbackFont = "Arial";
-constexpr const char* kHelpFileName = "/Brevane.pdf";
 
 // Shared by every use of the file choosers, for the life of the program.
 QString& LastConfigFolder() {
@@ -430,7 +429,7 @@ void CDlg2ndMonConfig::OnHelp() {
         StepInformationMode();
         return;
     }
-    const QString path = UiText(m_helpFolder + kHelpFileName);
+    const QString path = UiText(m_helpFolder + HelpFileName(CurrentLanguage()));
     if (QFileInfo::exists(path)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;

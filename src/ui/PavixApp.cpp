@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "base/Language.h"
 #include "base/Windows1252.h"
@@ -56,6 +58,8 @@ CPavixApp::~CPavixApp() {
 bool CPavixApp::InitInstance() {
     // The socket layer needs no start-up here, and nothing depends on hosting controls in dialogs.
     QApplication::setApplicationName(QString::fromLatin1(kProjectCaption));
+    // Before any text is shown, the "already started" message included.
+    ApplyLanguage();
     if (!AcquireGuard()) {
         return false;
     }
@@ -80,6 +84,18 @@ bool CPavixApp::InitInstance() {
 
     StartConnection();
     return true;
+}
+
+void CPavixApp::ApplyLanguage() {
+    SetLanguage(ChosenLanguage(GetIniFilePath()));
+    // Qt's own texts (standard buttons of message boxes, file dialogs) follow when it has them.
+    if (IsFrench()) {
+        m_qtTranslator = std::make_unique<QTranslator>();
+        if (m_qtTranslator->load(QStringLiteral("qtbase_fr"),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(m_qtTranslator.get());
+        }
+    }
 }
 
 bool CPavixApp::AcquireGuard() {
