@@ -54,9 +54,11 @@ QString& LastImageFolder() {
     return folder;
 }
 
+// The data folder is the program folder of a portable program; an installed program's folder is
+// not the user's to write in.
 QString ConfigStartFolder() {
     if (LastConfigFolder().isEmpty()) {
-        LastConfigFolder() = UiText(GetProgramFolder());
+        LastConfigFolder() = UiText(GetDataFolder());
     }
     return LastConfigFolder();
 }
