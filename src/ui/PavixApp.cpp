@@ -21,6 +21,7 @@
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"
+#include "ui/TrayIcons.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -64,6 +65,10 @@ bool CPavixApp::InitInstance() {
         return false;
     }
     QApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    // Desktops match the windows with the menu entry by this name (and by the window class, which
+    // Qt takes from the application name).
+    QGuiApplication::setDesktopFileName(QStringLiteral(BREVANE_APP_ID));
+    QApplication::setWindowIcon(TrayIcon(IDI_NOT_CONNECTED));
     // The program lives in the notification area: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
