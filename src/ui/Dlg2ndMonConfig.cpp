@@ -42,7 +42,6 @@ constexpr CIntegerRange kSponsorHeightRange{0, 255};
 constexpr CIntegerRange kTextSizeRange{0, 120};
 constexpr CIntegerRange kLinesRange{1, 50};
 constexpr const char* kFallbackFont = "Arial";
-constexpr const char* kHelpFileName = "/Brevane.pdf";
 
 // Shared by every use of the file choosers, for the life of the program.
 QString& LastConfigFolder() {
@@ -55,9 +54,11 @@ QString& LastImageFolder() {
     return folder;
 }
 
+// The data folder is the program folder of a portable program; an installed program's folder is
+// not the user's to write in.
 QString ConfigStartFolder() {
     if (LastConfigFolder().isEmpty()) {
-        LastConfigFolder() = UiText(GetProgramFolder());
+        LastConfigFolder() = UiText(GetDataFolder());
     }
     return LastConfigFolder();
 }
@@ -430,7 +431,7 @@ void CDlg2ndMonConfig::OnHelp() {
         StepInformationMode();
         return;
     }
-    const QString path = UiText(m_helpFolder + kHelpFileName);
+    const QString path = UiText(m_helpFolder + HelpFileName(CurrentLanguage()));
     if (QFileInfo::exists(path)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;

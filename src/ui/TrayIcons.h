@@ -3,7 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-// Resource numbers of the three tray icons.
+// Resource numbers of the three tray icons. The first is the program's own icon, its emblem
+// (res/brevane.svg); the two others carry a badge for their state.
 constexpr int IDI_NOT_CONNECTED = 131;
 constexpr int IDI_CONNECTED = 132;
 constexpr int IDI_CONNECTING = 133;

@@ -56,4 +56,26 @@ TEST(TrayIconTest, EachStateHasItsOwnIconAndUnknownStatesLookNotConnected) {
     EXPECT_FALSE(TrayIcon(IDI_CONNECTED).availableSizes().empty());
 }
 
+TEST(TrayIconTest, AllThreeShowTheEmblemAndOnlyTheStatesBadgeTellsThemApart) {
+    constexpr int kSize = 32;
+    const QImage notConnected = DrawTrayIcon(IDI_NOT_CONNECTED, kSize).toImage();
+    // The emblem's screen fills the icon, so a lost picture shows here as a transparent one.
+    EXPECT_EQ(notConnected.pixelColor(kSize / 4, kSize / 4).alpha(), 255);
+    EXPECT_EQ(notConnected.pixelColor(kSize / 2, kSize / 2).alpha(), 255);
+
+    // Inside the badge, above its mark.
+    const QPoint badgeFill(kSize * 3 / 4, kSize * 3 / 4 - kSize / 5);
+    const struct {
+        int iconId;
+        QColor badge;
+    } cases[] = {{IDI_CONNECTED, QColor(0x2E, 0x9D, 0x3A)}, {IDI_CONNECTING, QColor(0xF0, 0xA0, 0x1E)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.iconId);
+        const QImage icon = DrawTrayIcon(c.iconId, kSize).toImage();
+        EXPECT_EQ(icon.copy(0, 0, kSize / 2, kSize / 2), notConnected.copy(0, 0, kSize / 2, kSize / 2));
+        EXPECT_EQ(icon.pixelColor(badgeFill), c.badge);
+        EXPECT_NE(notConnected.pixelColor(badgeFill), c.badge);
+    }
+}
+
 } // namespace
