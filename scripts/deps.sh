@@ -5,9 +5,10 @@
 BREVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config clang-format git
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n
   xvfb xauth trayer xdotool imagemagick
   fonts-liberation fonts-dejavu-core
+  dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
 )
 
 brevane_missing_packages() {

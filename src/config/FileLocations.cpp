@@ -57,6 +57,13 @@ std::string GetIniFilePath() {
     return GetDataFolder() + "/Brevane.ini";
 }
 
+std::string HelpFileName(Language language) {
+    if (language == BuildLanguage()) {
+        return "/Brevane.pdf";
+    }
+    return language == Language::French ? "/Brevane-fr.pdf" : "/Brevane-en.pdf";
+}
+
 bool CreateFolderPath(const std::string& path) {
     if (path.empty()) {
         return false;

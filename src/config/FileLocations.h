@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/Language.h"
+
 // Where the program keeps its files. Paths use "/" and carry no trailing separator.
 
 // The folder of the running executable: its path cut at the last "/" (empty for the root).
@@ -21,6 +23,10 @@ std::string GetDataFolder();
 std::string GetLogFolder();
 std::string GetLogFilePath();
 std::string GetIniFilePath();
+
+// The help document in the program folder that starts with a language's pages: "/Brevane.pdf"
+// for the build's language, "/Brevane-en.pdf" or "/Brevane-fr.pdf" for the other.
+std::string HelpFileName(Language language);
 
 // Creates a folder and its missing parents. True when the folder exists afterwards (also when it
 // existed before); false for an empty path. A single trailing "/" is ignored.

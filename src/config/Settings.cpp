@@ -1,9 +1,11 @@
 #include "config/Settings.h"
 
 #include <mutex>
+#include <optional>
 
 #include "config/IniStore.h"
 #include "config/Log.h"
+#include "platform/MessagesLocale.h"
 
 using namespace SettingsKeys;
 
@@ -51,6 +53,15 @@ void MoveOldDisplayFilter() {
     }
 }
 
+void ReadBackLanguage() {
+    const std::string text = ReadIniString(kSettings, kLanguage, LanguageChoiceText(LanguageChoice::Auto));
+    const std::optional<LanguageChoice> choice = ParseLanguageChoice(text);
+    if (!choice) {
+        WriteLog(0, "Settings: Language=%s is none of auto, fr and en; auto is used", text.c_str());
+    }
+    WriteIniString(kSettings, kLanguage, LanguageChoiceText(choice.value_or(LanguageChoice::Auto)));
+}
+
 } // namespace
 
 SettingsValues CProgramSettings::Values() const {
@@ -87,10 +98,19 @@ void ReadStartupSettings() {
         ReadBackBool(kSettings, kDisplayAlwaysEndOfList, values.displayAlwaysEndOfList);
     DeleteIniKey(kSettings, "BListAlwaysAtEnd");
     values.displaySexColorBackground = ReadBackBool(kSettings, "BDisplaySexColorBackground", true);
+    ReadBackLanguage();
     values.reducedHandleHeight = ReadBackInt(k2Mon, "ReducedHandleHeight", 30);
     values.useLastReducedPosition = ReadBackBool(k2Mon, "BUseLastReducedPosition", false);
     values.topMostWhenReduced = ReadBackBool(k2Mon, "BTopMostWhenReduced", false);
     ProgramSettings().Update([&values](SettingsValues& current) { current = values; });
+}
+
+LanguageChoice ReadLanguageChoice(const std::string& file) {
+    return ParseLanguageChoice(ReadIniString(kSettings, kLanguage, "", file)).value_or(LanguageChoice::Auto);
+}
+
+Language ChosenLanguage(const std::string& file) {
+    return ChooseLanguage(ReadLanguageChoice(file), MessagesLocaleName());
 }
 
 void LoadFilterSettings(const FilterSettingsHooks& hooks) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "base/Language.h"
+
 // The program-wide settings values. They hold their start values before the settings file is
 // read; the same values are the defaults for keys the file lacks.
 struct SettingsValues {
@@ -48,6 +50,7 @@ constexpr const char* kLogLevel = "LogLevel";
 constexpr const char* kDisplayAlwaysEndOfList = "BDisplayAlwaysEndOfList";
 constexpr const char* kAllRacesFilterString = "AllRacesFilterString";
 constexpr const char* kReducedInnerSize = "ReducedInnerSize";
+constexpr const char* kLanguage = "Language";
 } // namespace SettingsKeys
 
 // Where the start-up hands the filter texts over, in the order it reads them.
@@ -59,9 +62,17 @@ struct FilterSettingsHooks {
 };
 
 // Reads the sections "Connection", "Settings" and "2Mon" into the settings values and writes each
-// value back at once, so the file lists every key in use. Moves an old Settings/DisplayFilterString
+// value back at once, so the file lists every key in use; a Language value that is not auto, fr
+// or en is logged and written back as auto. Moves an old Settings/DisplayFilterString
 // to Filters/AllRacesFilterString and drops the obsolete BListAlwaysAtEnd.
 void ReadStartupSettings();
+
+// Settings/Language of a settings file (the settings file when none is named): auto when the key
+// is absent or holds anything but auto, fr or en.
+LanguageChoice ReadLanguageChoice(const std::string& file = {});
+
+// The program language that file asks for under the current messages locale.
+Language ChosenLanguage(const std::string& file = {});
 
 // Reads BDiscardUnfilteredRaces (written back) and the filter texts of section "Filters", logs
 // them at level 100 and hands them to the hooks (either may be empty). The race filter keys are

@@ -96,6 +96,10 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
     return (::close(fd) == 0) && ok;
 }
 
+bool RemoveFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 bool FileExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;

@@ -21,6 +21,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& contents);
 // Appends the bytes in one write to the file, creating it when missing.
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
+// Removes a file; true when there is none at that path afterwards (also when there was none).
+bool RemoveFile(const std::string& path);
+
 bool FileExists(const std::string& path);
 bool IsFolder(const std::string& path);
 

@@ -23,15 +23,24 @@ std::string HomeFolder() {
     return home;
 }
 
-} // namespace
-
-std::string UserDataHome() {
-    std::string folder = AbsoluteEnv("XDG_DATA_HOME");
+// An XDG base folder: its variable when that holds an absolute path, else its place in the home.
+std::string BaseFolder(const char* variable, const char* inHome) {
+    std::string folder = AbsoluteEnv(variable);
     if (!folder.empty()) {
         return folder;
     }
     const std::string home = HomeFolder();
-    return home.empty() ? std::string() : home + "/.local/share";
+    return home.empty() ? std::string() : home + inHome;
+}
+
+} // namespace
+
+std::string UserDataHome() {
+    return BaseFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string UserConfigHome() {
+    return BaseFolder("XDG_CONFIG_HOME", "/.config");
 }
 
 std::string UserRuntimeFolder() {

@@ -45,7 +45,6 @@ constexpr CIntegerRange kLinesRange{1, 50};
 constexpr CIntegerRange kSponsorSecondsRange{1, 3600};
 constexpr CIntegerRange kStaleMinutesRange{1, 120};
 constexpr const char* kFallbackFont = "Arial";
-constexpr const char* kHelpFileName = "/Brevane.pdf";
 
 // Shared by every use of the file choosers, for the life of the program.
 QString& LastConfigFolder() {
@@ -58,9 +57,11 @@ QString& LastImageFolder() {
     return folder;
 }
 
+// The data folder is the program folder of a portable program; an installed program's folder is
+// not the user's to write in.
 QString ConfigStartFolder() {
     if (LastConfigFolder().isEmpty()) {
-        LastConfigFolder() = UiText(GetProgramFolder());
+        LastConfigFolder() = UiText(GetDataFolder());
     }
     return LastConfigFolder();
 }
@@ -457,7 +458,7 @@ void CDlg2ndMonConfig::OnHelp() {
         StepInformationMode();
         return;
     }
-    const QString path = UiText(m_helpFolder + kHelpFileName);
+    const QString path = UiText(m_helpFolder + HelpFileName(CurrentLanguage()));
     if (QFileInfo::exists(path)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;

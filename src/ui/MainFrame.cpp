@@ -3,19 +3,23 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
 #include "base/Windows1252.h"
+#include "config/Autostart.h"
 #include "config/Log.h"
 #include "config/Settings.h"
 #include "intake/WindowMessages.h"
+#include "platform/Files.h"
 #include "results/DelayedDisplay.h"
 #include "ui/ConnectionFlow.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfig.h"
 #include "ui/TrayIcons.h"
 #include "ui/TrayTexts.h"
+#include "ui/UserPrompts.h"
 
 namespace {
 
@@ -72,6 +76,9 @@ void CMainFrame::BuildMenu() {
             m_displayAction = action;
         } else if (command == ID_TRAY_CONNECTION) {
             m_connectionAction = action;
+        } else if (command == ID_TRAY_START_AT_LOGIN) {
+            action->setCheckable(true);
+            m_startAtLoginAction = action;
         }
     }
     // The first item is the default one, drawn in bold, which a double-click runs.
@@ -83,6 +90,8 @@ void CMainFrame::UpdateMenu() {
     EnsureWindows();
     m_displayAction->setChecked(m_displayWindow && m_displayWindow->isVisible());
     m_connectionAction->setEnabled(!m_connectionDialogOpen);
+    // The entry is the user's file: it may have been changed since the menu last opened.
+    m_startAtLoginAction->setChecked(IsAutostartOn());
 }
 
 void CMainFrame::ConnectTray() {
@@ -139,6 +148,9 @@ void CMainFrame::OnCommand(int command) {
         EnsureWindows();
         m_displayWindow->State().ClearList();
         break;
+    case ID_TRAY_START_AT_LOGIN:
+        ToggleStartAtLogin();
+        break;
     case ID_TRAY_EXIT:
         Shutdown();
         break;
@@ -180,7 +192,8 @@ void CMainFrame::UpdateTray() {
     m_toolTip =
         FromCp1252(TrayToolTip(m_connectionState, settings.host, settings.port, LinkStatusText(link)));
     if (m_trayIcon) {
-        const TrayBadge badge = link.freshness == LinkFreshness::Silent ? TrayBadge::Silent : TrayBadge::None;
+        const TrayBadge badge =
+            link.freshness == LinkFreshness::Silent ? TrayBadge::Silent : TrayBadge::State;
         m_trayIcon->setIcon(TrayIcon(TrayIconFor(m_connectionState), badge));
         m_trayIcon->setToolTip(m_toolTip);
     }
@@ -223,6 +236,20 @@ void CMainFrame::ShowDisplayWindow() {
 
 void CMainFrame::ToggleDisplayWindow() {
     m_displayWindow->setVisible(!m_displayWindow->isVisible());
+}
+
+void CMainFrame::ToggleStartAtLogin() {
+    const bool enabling = !IsAutostartOn();
+    const bool done = enabling ? EnableAutostart(ExecutablePath()) : DisableAutostart();
+    if (!done) {
+        const std::string path = AutostartEntryPath();
+        WriteLog(0, "Autostart: %s cannot be %s", path.c_str(), enabling ? "written" : "removed");
+        UserPrompts::ShowMessage(nullptr,
+                                 FromCp1252(Tr(enabling ? kAutostartNotWritten : kAutostartNotRemoved)) +
+                                     QFile::decodeName(QByteArray::fromStdString(path)),
+                                 UserPrompts::Icon::Exclamation);
+    }
+    m_startAtLoginAction->setChecked(IsAutostartOn());
 }
 
 void CMainFrame::FlushDelayedResults() {

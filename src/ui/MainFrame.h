@@ -73,12 +73,14 @@ private:
     void ConnectTray();
     void ShowDisplayWindow();
     void ToggleDisplayWindow();
+    void ToggleStartAtLogin();
     void Shutdown();
     void FlushDelayedResults();
 
     std::unique_ptr<QMenu> m_menu;
     QAction* m_displayAction = nullptr;
     QAction* m_connectionAction = nullptr;
+    QAction* m_startAtLoginAction = nullptr;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     std::unique_ptr<CDlg2ndMon> m_displayWindow;
     // Declared after the display window, which it is linked to, so that it goes first.

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "base/Language.h"
 #include "base/Windows1252.h"
@@ -19,6 +21,7 @@
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"
+#include "ui/TrayIcons.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -56,10 +59,16 @@ CPavixApp::~CPavixApp() {
 bool CPavixApp::InitInstance() {
     // The socket layer needs no start-up here, and nothing depends on hosting controls in dialogs.
     QApplication::setApplicationName(QString::fromLatin1(kProjectCaption));
+    // Before any text is shown, the "already started" message included.
+    ApplyLanguage();
     if (!AcquireGuard()) {
         return false;
     }
     QApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    // Desktops match the windows with the menu entry by this name (and by the window class, which
+    // Qt takes from the application name).
+    QGuiApplication::setDesktopFileName(QStringLiteral(BREVANE_APP_ID));
+    QApplication::setWindowIcon(TrayIcon(IDI_NOT_CONNECTED));
     // The program lives in the notification area: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -80,6 +89,18 @@ bool CPavixApp::InitInstance() {
 
     StartConnection();
     return true;
+}
+
+void CPavixApp::ApplyLanguage() {
+    SetLanguage(ChosenLanguage(GetIniFilePath()));
+    // Qt's own texts (standard buttons of message boxes, file dialogs) follow when it has them.
+    if (IsFrench()) {
+        m_qtTranslator = std::make_unique<QTranslator>();
+        if (m_qtTranslator->load(QStringLiteral("qtbase_fr"),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(m_qtTranslator.get());
+        }
+    }
 }
 
 bool CPavixApp::AcquireGuard() {

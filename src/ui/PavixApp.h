@@ -10,6 +10,7 @@ class CAboutDlg;
 class CDemoFeed;
 class CMainFrame;
 class CQtConnectionSink;
+class QTranslator;
 
 // How the program was started.
 struct StartOptions {
@@ -35,6 +36,8 @@ public:
     CMainFrame* Frame() const { return m_mainFrame.get(); }
 
 private:
+    // The language of the settings file's Language key and the user's locale.
+    void ApplyLanguage();
     bool AcquireGuard();
     void LoadFilters();
     void StartDemoFeed();
@@ -45,6 +48,7 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CQtConnectionSink> m_connectionSink;
     QPointer<CAboutDlg> m_about;
+    std::unique_ptr<QTranslator> m_qtTranslator;
 };
 
 // The text shown when a portable program runs already from this folder, Windows-1252.

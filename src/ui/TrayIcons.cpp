@@ -4,87 +4,87 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 
 #include "intake/WindowMessages.h"
 
 namespace {
 
-// Each state differs in colour and in shape, so it reads also for colour-blind users and at 16 px.
-QColor DiscColour(int iconId) {
-    switch (iconId) {
-    case IDI_CONNECTED:
-        return {0x2E, 0x9D, 0x3A};
-    case IDI_CONNECTING:
+// A state other than "not connected" puts a badge on the emblem's lower right corner, told apart
+// by colour and by its mark, so that it reads also for colour-blind users and at 16 px.
+QColor BadgeColour(int iconId, TrayBadge badge) {
+    if (iconId != IDI_CONNECTED) {
         return {0xF0, 0xA0, 0x1E};
-    default:
-        return {0xD0, 0x2C, 0x2C};
     }
+    return badge == TrayBadge::Silent ? QColor(0x6E, 0x86, 0x5A) : QColor(0x2E, 0x9D, 0x3A);
 }
 
-void DrawCheckMark(QPainter& painter, qreal s) {
+void DrawCheckMark(QPainter& painter, const QRectF& badge) {
+    const auto at = [&badge](qreal x, qreal y) {
+        return QPointF(badge.left() + x * badge.width(), badge.top() + y * badge.height());
+    };
     QPainterPath path;
-    path.moveTo(0.28 * s, 0.52 * s);
-    path.lineTo(0.44 * s, 0.68 * s);
-    path.lineTo(0.73 * s, 0.34 * s);
+    path.moveTo(at(0.26, 0.53));
+    path.lineTo(at(0.43, 0.70));
+    path.lineTo(at(0.75, 0.33));
     painter.drawPath(path);
 }
 
-void DrawCross(QPainter& painter, qreal s) {
-    painter.drawLine(QPointF(0.33 * s, 0.33 * s), QPointF(0.67 * s, 0.67 * s));
-    painter.drawLine(QPointF(0.67 * s, 0.33 * s), QPointF(0.33 * s, 0.67 * s));
-}
-
-void DrawDots(QPainter& painter, qreal s) {
+void DrawDots(QPainter& painter, const QRectF& badge) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    const qreal radius = 0.075 * s;
-    for (qreal x : {0.29, 0.5, 0.71}) {
-        painter.drawEllipse(QPointF(x * s, 0.5 * s), radius, radius);
+    const qreal radius = 0.1 * badge.width();
+    for (qreal x : {0.24, 0.5, 0.76}) {
+        painter.drawEllipse(QPointF(badge.left() + x * badge.width(), badge.center().y()), radius, radius);
     }
 }
 
-// A small amber clock face over the bottom right quarter.
-void DrawSilentBadge(QPainter& painter, qreal s) {
-    const QPointF centre(0.74 * s, 0.74 * s);
-    const qreal radius = 0.25 * s;
-    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), qMax(1.0, s / 16)));
-    painter.setBrush(QColor(0xF0, 0xA0, 0x1E));
-    painter.drawEllipse(centre, radius, radius);
-    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), qMax(1.0, s * 0.07), Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(centre, centre + QPointF(0, -0.65 * radius));
-    painter.drawLine(centre, centre + QPointF(0.5 * radius, 0));
+void DrawClockHands(QPainter& painter, const QRectF& badge) {
+    const QPointF centre = badge.center();
+    painter.drawLine(centre, centre + QPointF(0, -0.3 * badge.height()));
+    painter.drawLine(centre, centre + QPointF(0.22 * badge.width(), 0));
+}
+
+void DrawBadge(QPainter& painter, int iconId, TrayBadge kind, qreal s) {
+    const qreal rim = qMax(1.0, s / 20);
+    const QRectF badge(0.46 * s, 0.46 * s, 0.54 * s - rim / 2, 0.54 * s - rim / 2);
+    painter.setPen(QPen(Qt::white, rim));
+    painter.setBrush(BadgeColour(iconId, kind));
+    painter.drawEllipse(badge);
+
+    painter.setPen(QPen(Qt::white, qMax(1.5, s * 0.09), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    if (iconId == IDI_CONNECTED && kind == TrayBadge::Silent) {
+        DrawClockHands(painter, badge);
+    } else if (iconId == IDI_CONNECTED) {
+        DrawCheckMark(painter, badge);
+    } else {
+        DrawDots(painter, badge);
+    }
 }
 
 } // namespace
 
+// The emblem is compiled into this static library; naming its resource keeps the linker from
+// leaving it out.
+static void RegisterEmblem() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(brevane);
+        return true;
+    }();
+    (void)registered;
+}
+
 QPixmap DrawTrayIcon(int iconId, int size, TrayBadge badge) {
+    RegisterEmblem();
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-
-    const qreal s = size;
-    const qreal rim = qMax(1.0, s / 16);
-    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), rim));
-    painter.setBrush(DiscColour(iconId));
-    painter.drawEllipse(QRectF(rim / 2, rim / 2, s - rim, s - rim));
-
-    QPen mark(Qt::white, qMax(1.5, s * 0.12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(mark);
-    painter.setBrush(Qt::NoBrush);
-    switch (iconId) {
-    case IDI_CONNECTED:
-        DrawCheckMark(painter, s);
-        break;
-    case IDI_CONNECTING:
-        DrawDots(painter, s);
-        break;
-    default:
-        DrawCross(painter, s);
-        break;
-    }
-    if (badge == TrayBadge::Silent) {
-        DrawSilentBadge(painter, s);
+    QSvgRenderer emblem(QStringLiteral(":/brevane.svg"));
+    emblem.render(&painter, QRectF(0, 0, size, size));
+    if (iconId == IDI_CONNECTED || iconId == IDI_CONNECTING) {
+        DrawBadge(painter, iconId, badge, size);
     }
     return pixmap;
 }

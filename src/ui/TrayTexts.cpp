@@ -14,6 +14,8 @@ constexpr std::array kEntries{
     TrayMenuEntry{ID_TRAY_DISPLAY, {"Afficher", "Display"}},
     TrayMenuEntry{ID_TRAY_CLEAR_RESULTS, {"Effacer les r\xE9sultats", "Clear results"}},
     TrayMenuEntry{0, {}},
+    TrayMenuEntry{ID_TRAY_START_AT_LOGIN, {"D\xE9marrer \xE0 l'ouverture de session", "Start at login"}},
+    TrayMenuEntry{0, {}},
     TrayMenuEntry{ID_TRAY_EXIT, {"Quitter", "Exit"}},
     TrayMenuEntry{0, {}},
     TrayMenuEntry{ID_APP_ABOUT, {"A propos....", "About...."}},

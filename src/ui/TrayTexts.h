@@ -14,6 +14,8 @@ constexpr int ID_TRAY_DISPLAY_TOGGLE = 32773;
 constexpr int ID_TRAY_CONNECTION = 32774;
 constexpr int ID_TRAY_DISPLAY = 32777;
 constexpr int ID_TRAY_CLEAR_RESULTS = 32778;
+// Checked while the program starts at login.
+constexpr int ID_TRAY_START_AT_LOGIN = 32779;
 constexpr int ID_APP_ABOUT = 57664;
 
 // The tray menu in each language; the same number identifies the tray icon.
@@ -37,3 +39,11 @@ constexpr std::size_t kTrayToolTipMax = 127;
 // cut to kTrayToolTipMax characters. Host and port are those the state is about. A stale text
 // (LinkStatusText) goes on a second line.
 std::string TrayToolTip(int state, const std::string& host, int port, std::string_view staleText = {});
+
+// The messages when the start-at-login entry could not be written or removed; its path follows.
+inline constexpr TextPair kAutostartNotWritten{"Impossible d'\xE9"
+                                               "crire le fichier de d\xE9marrage automatique :\n  ",
+                                               "Cannot write the start-at-login file:\n  "};
+inline constexpr TextPair kAutostartNotRemoved{
+    "Impossible de supprimer le fichier de d\xE9marrage automatique :\n  ",
+    "Cannot remove the start-at-login file:\n  "};

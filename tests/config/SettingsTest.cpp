@@ -1,11 +1,13 @@
 #include "config/Settings.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "config/IniStore.h"
+#include "support/EnvironmentScope.h"
 #include "support/SettingsSandbox.h"
 
 namespace {
@@ -34,6 +36,7 @@ TEST_F(SettingsStartupTest, AFreshStartWritesEveryStartUpKeyAndNothingElse) {
     EXPECT_EQ(FileText(),
               "[Connection]\nPort=7931\nHost=localhost\nReconnectSeconds=10\n"
               "\n[Settings]\nLogLevel=0\nBDisplayAlwaysEndOfList=1\nBDisplaySexColorBackground=1\n"
+              "Language=auto\n"
               "\n[2Mon]\nReducedHandleHeight=30\nBUseLastReducedPosition=0\nBTopMostWhenReduced=0\n"
               "\n[Filters]\nBDiscardUnfilteredRaces=0\n");
     EXPECT_EQ(m_allRaces, std::vector<std::string>{""});
@@ -131,6 +134,63 @@ TEST_F(SettingsStartupTest, ConnectionSettingsAreKeptAndWrittenInOrder) {
     SaveConnectionSettings("10.0.0.5", 8100, 20);
     EXPECT_EQ(ProgramSettings().Values().host, "10.0.0.5");
     EXPECT_EQ(FileText(), "[Connection]\nPort=8100\nHost=10.0.0.5\nReconnectSeconds=20\n");
+}
+
+TEST_F(SettingsStartupTest, LanguageFollowsTheSettingThenTheMessagesLocale) {
+    const Language build = BuildLanguage();
+    using Env = std::optional<std::string>;
+    struct LanguageCase {
+        const char* name;
+        Env setting; // the Language line's value; nothing: no such line
+        Env lang;
+        Env lcMessages;
+        Env lcAll;
+        Language expected;
+    };
+    const LanguageCase cases[] = {
+        {"no key, French locale", {}, "fr_FR.UTF-8", {}, {}, Language::French},
+        {"no key, British locale", {}, "en_GB.UTF-8", {}, {}, Language::English},
+        {"no key, C locale", {}, "C", {}, {}, build},
+        {"no key, no locale", {}, {}, {}, {}, build},
+        {"auto, French locale", "auto", "fr_FR.UTF-8", {}, {}, Language::French},
+        {"auto, British locale", "auto", "en_GB.UTF-8", {}, {}, Language::English},
+        {"auto, C locale", "auto", "C", {}, {}, build},
+        {"auto, C.UTF-8 locale", "auto", "C.UTF-8", {}, {}, build},
+        {"auto, Canadian French", "Auto", "fr_CA", {}, {}, Language::French},
+        {"auto, German locale", "auto", "de_DE.UTF-8", {}, {}, Language::English},
+        {"fr, French locale", "fr", "fr_FR.UTF-8", {}, {}, Language::French},
+        {"fr, British locale", "fr", "en_GB.UTF-8", {}, {}, Language::French},
+        {"fr, C locale", "FR", "C", {}, {}, Language::French},
+        {"en, French locale", "en", "fr_FR.UTF-8", {}, {}, Language::English},
+        {"en, British locale", "en", "en_GB.UTF-8", {}, {}, Language::English},
+        {"en, C locale", "en", "C", {}, {}, Language::English},
+        {"unknown value is auto", "deutsch", "fr_FR.UTF-8", {}, {}, Language::French},
+        {"empty value is auto", "", "en_GB.UTF-8", {}, {}, Language::English},
+        {"LC_MESSAGES before LANG", "auto", "en_GB.UTF-8", "fr_BE.UTF-8", {}, Language::French},
+        {"LC_ALL before both", "auto", "fr_FR.UTF-8", "fr_FR.UTF-8", "en_US.UTF-8", Language::English},
+        {"an empty LC_ALL counts as unset", "auto", "fr_FR.UTF-8", {}, "", Language::French},
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvironmentScope lang("LANG", c.lang);
+        EnvironmentScope lcMessages("LC_MESSAGES", c.lcMessages);
+        EnvironmentScope lcAll("LC_ALL", c.lcAll);
+        Given(c.setting ? "[Settings]\nLanguage=" + *c.setting + "\n" : std::string());
+        EXPECT_EQ(ChosenLanguage(m_sandbox.IniPath()), c.expected);
+    }
+}
+
+TEST_F(SettingsStartupTest, LanguageIsWrittenBackAndAnUnknownValueIsLoggedAsAuto) {
+    const std::pair<const char*, const char*> cases[] = {{"fr", "fr"}, {"EN", "en"}, {"deutsch", "auto"}};
+    for (const auto& [stored, written] : cases) {
+        SCOPED_TRACE(stored);
+        Given(std::string("[Settings]\nLanguage=") + stored + "\n");
+        ReadStartupSettings();
+        EXPECT_EQ(ReadIniString("Settings", "Language", "?"), written);
+    }
+    EXPECT_NE(LogText().find("Settings: Language=deutsch is none of auto, fr and en; auto is used"),
+              std::string::npos)
+        << LogText();
 }
 
 } // namespace

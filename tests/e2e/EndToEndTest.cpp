@@ -23,7 +23,8 @@ const std::string kProgram = std::string(BREVANE_BIN_DIR) + "/brevane";
 // nothing when things go well, since every wait polls and returns as soon as it can.
 constexpr auto kPatience = 45s;
 
-// The program's language is French unless built otherwise; the tooltips are checked in it.
+// The program's language is French unless built otherwise, and without a locale it keeps the
+// build's language; the tooltips are checked in it.
 const std::string kNotConnected = "Brevane - Non connect\xE9";
 std::string ConnectedTip(int port) {
     return "Brevane - Connect\xE9 \xE0 127.0.0.1 sur le port " + std::to_string(port);
@@ -69,7 +70,8 @@ protected:
     }
 
     std::unique_ptr<CChildProcess> Start(const std::string& program = kProgram,
-                                         const std::vector<std::string>& arguments = {}) const {
+                                         const std::vector<std::string>& arguments = {},
+                                         const std::string& locale = "C.UTF-8") const {
         auto process =
             std::make_unique<CChildProcess>(program, arguments,
                                             EnvironmentWith({{"HOME", m_home.Path()},
@@ -77,6 +79,9 @@ protected:
                                                              {"XDG_CONFIG_HOME", m_home.File("config")},
                                                              {"XDG_CACHE_HOME", m_home.File("cache")},
                                                              {"XDG_RUNTIME_DIR", m_home.File("run")},
+                                                             {"LC_ALL", ""},
+                                                             {"LC_MESSAGES", ""},
+                                                             {"LANG", locale},
                                                              {"QT_QPA_PLATFORM", "xcb"},
                                                              {"DBUS_SESSION_BUS_ADDRESS", ""}}));
         EXPECT_TRUE(process->Started());
@@ -206,6 +211,25 @@ TEST_F(EndToEndTest, FirstStartWritesEveryStartupKeyAndTheBanner) {
     EXPECT_NE(log.substr(second, third - second).find(" : " + banner), std::string::npos) << log;
 
     EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+}
+
+TEST_F(EndToEndTest, TheTrayFollowsTheLocaleUnlessTheSettingsChooseTheLanguage) {
+    const struct {
+        const char* settings;
+        const char* locale;
+        std::string tip;
+    } cases[] = {
+        {"", "en_GB.UTF-8", "Tray: Brevane - Not connected"},
+        {"Language=fr\n", "en_GB.UTF-8", "Tray: " + kNotConnected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.settings);
+        std::filesystem::remove_all(DataFolder());
+        WriteSettings("[Settings]\nLogLevel=100\n" + std::string(c.settings));
+        auto brevane = Start(kProgram, {}, c.locale);
+        EXPECT_TRUE(WaitForLogInOrder({c.tip}));
+        EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+    }
 }
 
 TEST_F(EndToEndTest, ResultsFlowFromTheServerToTheScreenAndTheLog) {

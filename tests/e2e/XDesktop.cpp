@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -34,6 +35,11 @@ std::string Quoted(const std::string& text) {
 std::vector<std::string> WindowsOf(pid_t pid, bool onlyVisible) {
     return Lines(CommandOutput("xdotool search " + std::string(onlyVisible ? "--onlyvisible " : "") +
                                "--pid " + std::to_string(pid) + " 2>/dev/null"));
+}
+
+std::vector<std::string> WindowsOfClass(pid_t pid, const std::string& pattern) {
+    return Lines(CommandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                               " --class " + Quoted(pattern) + " 2>/dev/null"));
 }
 
 std::vector<std::string> WindowsNamed(const std::string& pattern) {
@@ -101,9 +107,16 @@ void Keys(const std::string& keys) {
 }
 
 int Screenshot::Count(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
+    return CountNear(r, g, b, 0);
+}
+
+int Screenshot::CountNear(std::uint8_t r, std::uint8_t g, std::uint8_t b, int tolerance) const {
+    const auto near = [tolerance](std::uint8_t value, std::uint8_t wanted) {
+        return std::abs(static_cast<int>(value) - static_cast<int>(wanted)) <= tolerance;
+    };
     int count = 0;
     for (std::size_t at = 0; at + 2 < rgb.size(); at += 3) {
-        count += rgb[at] == r && rgb[at + 1] == g && rgb[at + 2] == b;
+        count += near(rgb[at], r) && near(rgb[at + 1], g) && near(rgb[at + 2], b);
     }
     return count;
 }

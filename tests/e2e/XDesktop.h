@@ -19,6 +19,9 @@ struct Geometry {
 
 // Windows that belong to a process (mapped or not), as xdotool numbers them.
 std::vector<std::string> WindowsOf(pid_t pid, bool onlyVisible = false);
+// Visible windows of a process whose WM_CLASS class (the name desktops match with StartupWMClass)
+// matches a regular expression.
+std::vector<std::string> WindowsOfClass(pid_t pid, const std::string& pattern);
 // Windows whose title matches a regular expression.
 std::vector<std::string> WindowsNamed(const std::string& pattern);
 std::optional<Geometry> GeometryOf(const std::string& window);
@@ -39,6 +42,8 @@ struct Screenshot {
 
     // How many pixels have exactly this colour.
     int Count(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
+    // How many pixels lie within `tolerance` of this colour in each channel (for JPEG pictures).
+    int CountNear(std::uint8_t r, std::uint8_t g, std::uint8_t b, int tolerance) const;
 };
 
 // The whole screen; empty when it could not be taken. A path also keeps it there as PNG.

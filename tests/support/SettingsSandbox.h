@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "EnvironmentScope.h"
 #include "TempFolder.h"
 #include "config/FileLocations.h"
 #include "config/IniStore.h"
 #include "config/Settings.h"
 
 // Gives one test its own data folder: the settings file, the log folder and the program-wide
-// settings values start fresh there, and everything goes back afterwards.
+// settings values start fresh there, and everything goes back afterwards. The user's configuration
+// folder (where the autostart entry lives) is one of the sandbox's too.
 class SettingsSandbox {
 public:
     SettingsSandbox() : m_previousIniPath(GetIniPath()) {
@@ -27,8 +29,10 @@ public:
     const TempFolder& Folder() const { return m_folder; }
     std::string IniPath() const { return m_folder.File("Brevane.ini"); }
     std::string LogPath() const { return m_folder.File("logfiles/Brevane.log"); }
+    std::string ConfigHome() const { return m_folder.File("config"); }
 
 private:
     TempFolder m_folder;
+    EnvironmentScope m_configHome{"XDG_CONFIG_HOME", ConfigHome()};
     std::string m_previousIniPath;
 };

@@ -216,15 +216,31 @@ TEST_F(DisplaySettingsDialogTest, CopyPutsTheKeywordOnTheClipboardAndGoesToTheTe
     EXPECT_EQ(dialog->focusWidget(), Edit(Id::kTextId));
 }
 
-TEST_F(DisplaySettingsDialogTest, HelpWithoutTheDocumentNamesThePath) {
-    LanguageScope english(Language::English);
-    Open();
-    dialog->SetHelpFolder(sandbox.Folder().Path());
-    QTest::mouseClick(Button(Id::kHelpId), Qt::LeftButton, Qt::NoModifier);
-    ASSERT_EQ(UserPrompts::ShownMessages().size(), 1u);
-    EXPECT_EQ(UserPrompts::ShownMessages()[0].text,
-              QString::fromStdString("Help file not found\n  " + sandbox.Folder().Path() + "/Brevane.pdf"));
-    EXPECT_EQ(UserPrompts::ShownMessages()[0].icon, UserPrompts::Icon::Exclamation);
+TEST_F(DisplaySettingsDialogTest, HelpWithoutTheDocumentNamesThePathOfItsLanguage) {
+    // The document named as usual starts with the build's language; the other language has one of
+    // its own, which starts with that language's pages.
+    const bool builtFrench = BuildLanguage() == Language::French;
+    const struct {
+        Language language;
+        std::string message;
+        std::string document;
+    } cases[] = {
+        {Language::English, "Help file not found\n  ", builtFrench ? "/Brevane-en.pdf" : "/Brevane.pdf"},
+        {Language::French, "Fichier d'aide non trouv\u00e9\n  ",
+         builtFrench ? "/Brevane.pdf" : "/Brevane-fr.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        LanguageScope language(c.language);
+        UserPrompts::ResetTestState();
+        Open();
+        dialog->SetHelpFolder(sandbox.Folder().Path());
+        QTest::mouseClick(Button(Id::kHelpId), Qt::LeftButton, Qt::NoModifier);
+        ASSERT_EQ(UserPrompts::ShownMessages().size(), 1u);
+        EXPECT_EQ(UserPrompts::ShownMessages()[0].text,
+                  QString::fromStdString(c.message + sandbox.Folder().Path() + c.document));
+        EXPECT_EQ(UserPrompts::ShownMessages()[0].icon, UserPrompts::Icon::Exclamation);
+    }
 }
 
 TEST_F(DisplaySettingsDialogTest, CtrlHelpStepsTheInformationMode) {

@@ -2,6 +2,8 @@
 // then opens from the display window, and everything else behaves as with a tray.
 #include "ui/MainFrame.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include "ui/PavixApp.h"
 #include "ui/TrayIcons.h"
 #include "ui/TrayTexts.h"
+#include "ui/UserPrompts.h"
 
 namespace {
 
@@ -35,10 +38,14 @@ QAction* ActionFor(QMenu* menu, int command) {
 class MainFrameTest : public ::testing::Test {
 protected:
     MainFrameTest() {
+        UserPrompts::ResetTestState();
         ProgramSettings().Update([](SettingsValues& values) { values.logLevel = 100; });
         m_frame.Create();
     }
-    ~MainFrameTest() override { m_frame.TrayMenu()->hide(); }
+    ~MainFrameTest() override {
+        m_frame.TrayMenu()->hide();
+        UserPrompts::ResetTestState();
+    }
 
     // Opens the menu as a click would, so its items are brought up to date, and closes it again.
     QMenu* RefreshedMenu() {
@@ -66,7 +73,7 @@ TEST_F(MainFrameTest, MenuHasDisplaySettingsAsDefaultAndItsItemsInOrder) {
         shown << (action->isSeparator() ? QString("-") : action->text());
     }
     EXPECT_EQ(shown, QStringList({"Display settings...", "Connection Parameters...", "-", "Display",
-                                  "Clear results", "-", "Exit", "-", "About...."}));
+                                  "Clear results", "-", "Start at login", "-", "Exit", "-", "About...."}));
 }
 
 TEST_F(MainFrameTest, DisplayShowsAndHidesTheWindowWithItsCheckMark) {
@@ -82,6 +89,31 @@ TEST_F(MainFrameTest, DisplayShowsAndHidesTheWindowWithItsCheckMark) {
     m_frame.OnCommand(ID_TRAY_DISPLAY_TOGGLE);
     EXPECT_TRUE(m_frame.DisplayWindow()->isVisible());
     EXPECT_TRUE(ActionFor(RefreshedMenu(), ID_TRAY_DISPLAY)->isChecked());
+}
+
+TEST_F(MainFrameTest, StartAtLoginWritesAndRemovesTheAutostartEntryWithItsCheckMark) {
+    const std::string entry = m_sandbox.ConfigHome() + "/autostart/" BREVANE_APP_ID ".desktop";
+    EXPECT_FALSE(ActionFor(RefreshedMenu(), ID_TRAY_START_AT_LOGIN)->isChecked());
+
+    m_frame.OnCommand(ID_TRAY_START_AT_LOGIN);
+    EXPECT_TRUE(ActionFor(RefreshedMenu(), ID_TRAY_START_AT_LOGIN)->isChecked());
+    EXPECT_NE(ReadFileText(entry).find("Exec="), std::string::npos);
+
+    m_frame.OnCommand(ID_TRAY_START_AT_LOGIN);
+    EXPECT_FALSE(ActionFor(RefreshedMenu(), ID_TRAY_START_AT_LOGIN)->isChecked());
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_TRUE(UserPrompts::ShownMessages().empty());
+}
+
+TEST_F(MainFrameTest, StartAtLoginThatCannotBeWrittenSaysWhereAndStaysUnchecked) {
+    // A file where the configuration folder should be: nothing can be made below it.
+    WriteFileText(m_sandbox.ConfigHome(), "");
+    m_frame.OnCommand(ID_TRAY_START_AT_LOGIN);
+    EXPECT_FALSE(ActionFor(RefreshedMenu(), ID_TRAY_START_AT_LOGIN)->isChecked());
+    ASSERT_EQ(UserPrompts::ShownMessages().size(), 1u);
+    EXPECT_EQ(UserPrompts::ShownMessages()[0].text,
+              QString::fromStdString("Cannot write the start-at-login file:\n  " + m_sandbox.ConfigHome() +
+                                     "/autostart/" BREVANE_APP_ID ".desktop"));
 }
 
 TEST_F(MainFrameTest, ConnectionItemIsGreyedWhileItsDialogRuns) {

@@ -62,12 +62,41 @@ TEST(TrayIconTest, EachStateHasItsOwnIconAndUnknownStatesLookNotConnected) {
     EXPECT_NE(connected, connecting);
     EXPECT_EQ(DrawTrayIcon(0, 22).toImage(), notConnected);
     EXPECT_FALSE(TrayIcon(IDI_CONNECTED).availableSizes().empty());
+}
 
-    // A silent link keeps the connected disc and adds its clock in the corner.
-    const QImage silent = DrawTrayIcon(IDI_CONNECTED, 22, TrayBadge::Silent).toImage();
+TEST(TrayIconTest, ASilentLinkShowsAClockOnADullerGreenBadge) {
+    constexpr int kSize = 32;
+    const QImage connected = DrawTrayIcon(IDI_CONNECTED, kSize).toImage();
+    const QImage silent = DrawTrayIcon(IDI_CONNECTED, kSize, TrayBadge::Silent).toImage();
     EXPECT_NE(silent, connected);
-    EXPECT_EQ(silent.pixelColor(5, 11), connected.pixelColor(5, 11));
-    EXPECT_EQ(silent.pixelColor(14, 19), QColor(0xF0, 0xA0, 0x1E));
+    EXPECT_EQ(silent.copy(0, 0, kSize / 2, kSize / 2), connected.copy(0, 0, kSize / 2, kSize / 2));
+    // Inside the badge, away from the clock's hands.
+    EXPECT_EQ(silent.pixelColor(19, 26), QColor(0x6E, 0x86, 0x5A));
+    // Only a connected link can be silent.
+    EXPECT_EQ(DrawTrayIcon(IDI_CONNECTING, kSize, TrayBadge::Silent).toImage(),
+              DrawTrayIcon(IDI_CONNECTING, kSize).toImage());
+}
+
+TEST(TrayIconTest, AllThreeShowTheEmblemAndOnlyTheStatesBadgeTellsThemApart) {
+    constexpr int kSize = 32;
+    const QImage notConnected = DrawTrayIcon(IDI_NOT_CONNECTED, kSize).toImage();
+    // The emblem's screen fills the icon, so a lost picture shows here as a transparent one.
+    EXPECT_EQ(notConnected.pixelColor(kSize / 4, kSize / 4).alpha(), 255);
+    EXPECT_EQ(notConnected.pixelColor(kSize / 2, kSize / 2).alpha(), 255);
+
+    // Inside the badge, above its mark.
+    const QPoint badgeFill(kSize * 3 / 4, kSize * 3 / 4 - kSize / 5);
+    const struct {
+        int iconId;
+        QColor badge;
+    } cases[] = {{IDI_CONNECTED, QColor(0x2E, 0x9D, 0x3A)}, {IDI_CONNECTING, QColor(0xF0, 0xA0, 0x1E)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.iconId);
+        const QImage icon = DrawTrayIcon(c.iconId, kSize).toImage();
+        EXPECT_EQ(icon.copy(0, 0, kSize / 2, kSize / 2), notConnected.copy(0, 0, kSize / 2, kSize / 2));
+        EXPECT_EQ(icon.pixelColor(badgeFill), c.badge);
+        EXPECT_NE(notConnected.pixelColor(badgeFill), c.badge);
+    }
 }
 
 } // namespace
