@@ -84,14 +84,22 @@ TEST_F(Dlg2ndMonTest, ClosingSavesTheReducedRectangleOnlyWhileReduced) {
     EXPECT_EQ(Ini("ReducedWindow", "Right"), std::to_string(25 + window->ReducedRect().Width()));
 }
 
-TEST_F(Dlg2ndMonTest, NoDragStripHidesTheCloseButton) {
+TEST_F(Dlg2ndMonTest, NoDragStripHidesTheCloseButtonOnEveryWayIntoReduced) {
     ProgramSettings().Update([](SettingsValues& values) { values.reducedHandleHeight = 0; });
     auto window = MakeWindow();
     window->show();
+    {
+        SCOPED_TRACE("started reduced");
+        EXPECT_FALSE(CloseButton(*window)->isVisible());
+        EXPECT_EQ(window->Layout().listRect.top, 0);
+    }
     window->SetScreenMode(1);
     window->SetScreenMode(0);
-    EXPECT_FALSE(CloseButton(*window)->isVisible());
-    EXPECT_EQ(window->Layout().listRect.top, 0);
+    {
+        SCOPED_TRACE("back from maximum");
+        EXPECT_FALSE(CloseButton(*window)->isVisible());
+        EXPECT_EQ(window->Layout().listRect.top, 0);
+    }
 }
 
 TEST_F(Dlg2ndMonTest, FullScreenOnAMissingMonitorTakesTheMaximumPlacement) {
