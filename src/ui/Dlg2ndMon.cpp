@@ -369,6 +369,10 @@ void CDlg2ndMon::paintEvent(QPaintEvent*) {
         if (PaintInformationScreen(canvas, frame, content, lineStyle) != mode) {
             m_state->FallBackToAllRaces();
         }
+        if (mode == INFO_DATE_TIME) {
+            // The date shown in the user's words brings the log's month names along.
+            SetLogMonthNames(TimeWords::User);
+        }
     }
     PaintSponsorBand(canvas, frame, m_state->InfoMode());
     m_lineImages.EndPaint();
