@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTextLayout>
 
 #include "support/DisplaySettingsFixture.h"
 #include "support/LanguageScope.h"
@@ -33,14 +34,34 @@ protected:
     LanguageScope m_french{Language::French};
 };
 
-TEST_F(FrenchPromptsTest, TheConnectedQuestionSaysCancelInFrench) {
+// The lines a word-wrapped label of this width makes of the text.
+QStringList WrappedLines(const QString& text, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+TEST_F(FrenchPromptsTest, TheConnectedQuestionSaysCancelInFrenchAndKeepsTheNameWhole) {
     QString cancel;
     QString text;
+    QFont font;
     CModalDriver driver([&](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         ASSERT_NE(box, nullptr);
         cancel = box->button(QMessageBox::Cancel)->text();
         text = box->text();
+        font = box->findChild<QLabel*>("qt_msgbox_label")->font();
         box->button(QMessageBox::Cancel)->click();
     });
     bool dialogOpen = false;
@@ -49,17 +70,25 @@ TEST_F(FrenchPromptsTest, TheConnectedQuestionSaysCancelInFrench) {
     EXPECT_EQ(cancel, "Annuler");
     EXPECT_TRUE(text.startsWith("Une connexion est actuellement en cours avec Sprintel ou Sprintel"))
         << text.toStdString();
+    // However narrow the box, no line ends inside the name.
+    for (int width = 60; width <= 600; width += 5) {
+        for (const QString& line : WrappedLines(text, font, width)) {
+            EXPECT_FALSE(line.endsWith("Sprintel-") || line.endsWith(u"Sprintel\u2011") || line == "Pro.")
+                << width << " px: " << line.toStdString();
+        }
+    }
 }
 
-TEST_F(FrenchPromptsTest, FileChoosersSpeakFrench) {
+TEST_F(FrenchPromptsTest, FileChoosersSpeakFrenchAndOfferTheirOwnFilter) {
     const struct {
         const char* name;
         int button;
         QString accept;
+        QStringList filters;
     } choosers[] = {
-        {"picture", CDlg2ndMonConfig::kImageId, "&Ouvrir"},
-        {"load", CDlg2ndMonConfig::kLoadId, "&Ouvrir"},
-        {"save", CDlg2ndMonConfig::kSaveId, "&Enregistrer"},
+        {"picture", CDlg2ndMonConfig::kImageId, "&Ouvrir", {"Images (*.bmp *.jpg)"}},
+        {"load", CDlg2ndMonConfig::kLoadId, "&Ouvrir", {"Fichier de configuration (*.mon)"}},
+        {"save", CDlg2ndMonConfig::kSaveId, "&Enregistrer", {"Fichier de configuration (*.mon)"}},
     };
     Open();
     for (const auto& chooser : choosers) {
@@ -69,6 +98,7 @@ TEST_F(FrenchPromptsTest, FileChoosersSpeakFrench) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(files, nullptr);
             shown = true;
+            EXPECT_EQ(files->nameFilters(), chooser.filters);
             EXPECT_EQ(files->labelText(QFileDialog::LookIn), "Voir dans :");
             EXPECT_EQ(files->labelText(QFileDialog::Accept), chooser.accept);
             EXPECT_EQ(CancelText(files), "Annuler");
