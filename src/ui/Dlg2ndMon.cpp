@@ -58,6 +58,8 @@ CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     CreateCloseButton();
     m_closeButton->setGeometry(DialogUnitsToPixels(kCloseButtonUnits, base));
     m_handleHeight = ProgramSettings().Values().reducedHandleHeight;
+    // The window starts reduced, so a stored mode 0 places nothing: the button follows the strip now.
+    m_closeButton->setVisible(ShowsCloseButton(m_handleHeight));
     m_endOfListTimer = MakeTimer(kEndOfListTimerId, kEndOfListTimerMs);
     m_settingsTimer = MakeTimer(kSettingsTimerId, kSettingsTimerMs);
     m_refreshTimer = MakeTimer(kRefreshTimerId, kRefreshTimerMs);
@@ -375,6 +377,10 @@ void CDlg2ndMon::paintEvent(QPaintEvent*) {
                                           m_state->SpecialList().Slots()};
         if (PaintInformationScreen(canvas, frame, content, lineStyle) != mode) {
             m_state->FallBackToAllRaces();
+        }
+        if (mode == INFO_DATE_TIME) {
+            // The date shown in the user's words brings the log's month names along.
+            SetLogMonthNames(TimeWords::User);
         }
     }
     PaintSponsorBand(canvas, frame, m_state->InfoMode());

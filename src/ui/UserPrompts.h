@@ -55,6 +55,8 @@ struct ShownMessage {
     Buttons buttons;
 };
 void EnableTestMode();
+// Back to the real boxes and choosers, for tests of what they show.
+void DisableTestMode();
 void PresetAnswer(Answer answer);
 void PresetFile(const QString& path);
 // The next chooser of several files answers with these.
