@@ -58,7 +58,8 @@ std::string LinkStatusText(const CLinkStatus& status) {
         return {};
     }
     const std::string pattern(Tr(status.freshness == LinkFreshness::Lost ? kLost : kSilent));
-    const std::string time = CChrono::FormatLocalTime(status.since, "%H:%M:%S");
+    // Digits only: no names, so the words do not matter.
+    const std::string time = CChrono::FormatLocalTime(status.since, "%H:%M:%S", TimeWords::English);
     char text[160];
     std::snprintf(text, sizeof text, pattern.c_str(), time.c_str());
     return text;
