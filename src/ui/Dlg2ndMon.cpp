@@ -1,6 +1,5 @@
 #include "ui/Dlg2ndMon.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include <QApplication>
@@ -19,6 +18,7 @@
 #include "config/IniStore.h"
 #include "config/Log.h"
 #include "config/Settings.h"
+#include "display/DisplayPainter.h"
 #include "display/FontFace.h"
 #include "display/Monitors.h"
 #include "display/ScreenColours.h"
@@ -354,48 +354,24 @@ void CDlg2ndMon::paintEvent(QPaintEvent*) {
     QtCanvas canvas(painter, m_canvasCache);
     const CScreenFrame frame = MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsorImage);
     const CLineStyle lineStyle{m_config, m_flagImages, ProgramSettings().Values().displaySexColorBackground};
+    const CListPaint list{m_listVisible, [&](Canvas&, const Rect& row, int index, const TagList* record) {
+                              PaintRow(painter, row, index, record, lineStyle);
+                          }};
     const int mode = m_state->InfoMode();
-    if (mode == INFO_RESULTS) {
-        // The lines are opaque pictures: the background goes only where they are not.
-        const Rect lines = m_listVisible ? PaintVisibleLines(painter, frame, lineStyle) : Rect{};
-        PaintBackground(canvas, {frame.client.left, frame.client.top, frame.client.right, lines.top});
-        PaintBackground(canvas, {frame.client.left, std::max(lines.bottom, frame.client.top),
-                                 frame.client.right, frame.client.bottom});
-    } else {
-        const CInformationContent content{mode, m_state->RaceInformation(), m_state->SpecialList().Title(),
-                                          m_state->SpecialList().Slots()};
-        if (PaintInformationScreen(canvas, frame, content, lineStyle) != mode) {
-            m_state->FallBackToAllRaces();
-        }
+    if (PaintDisplay(canvas, frame, *m_state, lineStyle, list) != mode) {
+        m_state->FallBackToAllRaces();
     }
-    PaintSponsorBand(canvas, frame, m_state->InfoMode());
+    if (mode == INFO_RESULTS && m_listVisible) {
+        m_lastListPaintMs = MonotonicMs();
+    }
     m_lineImages.EndPaint();
 }
 
-Rect CDlg2ndMon::PaintVisibleLines(QPainter& painter, const CScreenFrame& frame,
-                                   const CLineStyle& lineStyle) {
-    const Rect& list = frame.layout.listRect;
-    const int height = frame.layout.lineHeight;
-    Rect covered{list.left, list.top, list.right, list.top};
-    if (height <= 0) {
-        return covered;
-    }
-    const CResultList& results = m_state->Results();
+void CDlg2ndMon::PaintRow(QPainter& painter, const Rect& row, int index, const TagList* record,
+                          const CLineStyle& lineStyle) {
     const CLineImageCache::Device device{logicalDpiY(), devicePixelRatioF()};
-    const QSize size(list.Width(), height);
-    // Only whole lines are shown.
-    for (int index = results.TopIndex(), top = list.top;
-         index < results.Count() && top + height <= list.bottom; ++index, top += height) {
-        const TagList* record = results.Item(index);
-        const QImage& image =
-            m_lineImages.Line(record, index, size, device, [&](Canvas& canvas, const Rect& rect) {
-                PaintBackground(canvas, rect);
-                Rect line = rect;
-                DrawResultLine(index, canvas, line, record, LineMode::List, LineEmphasis::Normal, lineStyle);
-            });
-        painter.drawImage(QPoint(list.left, top), image);
-        covered.bottom = top + height;
-    }
-    m_lastListPaintMs = MonotonicMs();
-    return covered;
+    const QImage& picture = m_lineImages.Line(
+        record, index, QSize(row.Width(), row.Height()), device,
+        [&](Canvas& canvas, const Rect& rect) { PaintListRow(canvas, rect, index, record, lineStyle); });
+    painter.drawImage(QPoint(row.left, row.top), picture);
 }

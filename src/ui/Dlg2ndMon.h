@@ -106,8 +106,9 @@ private:
     void ShowWarning(std::string_view text) override;
     bool IsAltHeldOverWindow() const override;
 
-    // Returns the rectangle the lines cover.
-    Rect PaintVisibleLines(QPainter& painter, const CScreenFrame& frame, const CLineStyle& lineStyle);
+    // Puts a row on the screen from its cached picture.
+    void PaintRow(QPainter& painter, const Rect& row, int index, const TagList* record,
+                  const CLineStyle& lineStyle);
     QTimer* MakeTimer(int id, int intervalMs);
     void RefreshInformationScreen();
     void RunStartup();
