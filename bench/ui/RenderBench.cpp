@@ -50,9 +50,9 @@ void PaintResults(benchmark::State& bench, int width, int height, int lines, boo
     const CLineStyle style{config, flags, true};
     QImage image(width, height, QImage::Format_RGB32);
     image.setDotsPerMeterY(3780);
-    CQtCanvasCache warmCache;
+    CQtPaintCache warmCache;
     for (auto _ : bench) {
-        CQtCanvasCache coldCache;
+        CQtPaintCache coldCache;
         QPainter painter(&image);
         QtCanvas canvas(painter, warm ? warmCache : coldCache);
         PaintDisplay(canvas, frame, state, style);
@@ -72,9 +72,9 @@ void PaintInformation(benchmark::State& bench, int mode, bool warm) {
     const CLineStyle style{config, flags, true};
     QImage image(1920, 1080, QImage::Format_RGB32);
     image.setDotsPerMeterY(3780);
-    CQtCanvasCache warmCache;
+    CQtPaintCache warmCache;
     for (auto _ : bench) {
-        CQtCanvasCache coldCache;
+        CQtPaintCache coldCache;
         QPainter painter(&image);
         QtCanvas canvas(painter, warm ? warmCache : coldCache);
         PaintDisplay(canvas, frame, state, style);

@@ -115,7 +115,7 @@ void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
     }
     SetScreenMode(config.m_displayMode);
     m_config = config;
-    m_lineImages.Clear();
+    m_paintCache.ClearLines();
     UpdateLayout();
     update();
     m_config.SaveDisplayConfig({});
@@ -351,11 +351,12 @@ void CDlg2ndMon::RefreshInformationScreen() {
 
 void CDlg2ndMon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QtCanvas canvas(painter, m_canvasCache);
+    QtCanvas canvas(painter, m_paintCache);
     const CScreenFrame frame = MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsorImage);
     const CLineStyle lineStyle{m_config, m_flagImages, ProgramSettings().Values().displaySexColorBackground};
-    const CListPaint list{m_listVisible, [&](Canvas&, const Rect& row, int index, const TagList* record) {
-                              PaintRow(painter, row, index, record, lineStyle);
+    const CListPaint list{m_listVisible,
+                          [&](Canvas& target, const Rect& row, int index, const TagList* record) {
+                              PaintRow(painter, target, row, index, record, lineStyle);
                           }};
     const int mode = m_state->InfoMode();
     if (PaintDisplay(canvas, frame, *m_state, lineStyle, list) != mode) {
@@ -364,14 +365,19 @@ void CDlg2ndMon::paintEvent(QPaintEvent*) {
     if (mode == INFO_RESULTS && m_listVisible) {
         m_lastListPaintMs = MonotonicMs();
     }
-    m_lineImages.EndPaint();
+    m_paintCache.EndPaint();
 }
 
-void CDlg2ndMon::PaintRow(QPainter& painter, const Rect& row, int index, const TagList* record,
-                          const CLineStyle& lineStyle) {
-    const CLineImageCache::Device device{logicalDpiY(), devicePixelRatioF()};
-    const QImage& picture = m_lineImages.Line(
-        record, index, QSize(row.Width(), row.Height()), device,
-        [&](Canvas& canvas, const Rect& rect) { PaintListRow(canvas, rect, index, record, lineStyle); });
-    painter.drawImage(QPoint(row.left, row.top), picture);
+void CDlg2ndMon::PaintRow(QPainter& painter, Canvas& canvas, const Rect& row, int index,
+                          const TagList* record, const CLineStyle& lineStyle) {
+    const auto draw = [&](Canvas& target, const Rect& rect) {
+        PaintListRow(target, rect, index, record, lineStyle);
+    };
+    const CQtPaintCache::Device device{logicalDpiY(), devicePixelRatioF()};
+    if (const QImage* picture =
+            m_paintCache.Line(record, index, QSize(row.Width(), row.Height()), device, draw)) {
+        painter.drawImage(QPoint(row.left, row.top), *picture);
+    } else {
+        draw(canvas, row);
+    }
 }
