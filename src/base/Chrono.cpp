@@ -187,14 +187,17 @@ std::string CChrono::FormatStamp() const {
     return text;
 }
 
-std::string CChrono::FormatLocalTime(std::int64_t moment, const char* pattern) {
+std::string CChrono::FormatLocalTime(std::int64_t moment, const char* pattern, TimeWords words) {
+    // A locale object of its own rather than the process's, which the Qt layer sets to the user's
+    // and which the connection thread shares.
+    locale_t locale = TimeLocale(words);
     std::tm local{};
     char text[128];
-    if (!LocalTime(moment, local) || std::strftime(text, sizeof text, pattern, &local) == 0) {
+    if (!locale || !LocalTime(moment, local) ||
+        ::strftime_l(text, sizeof text, pattern, &local, locale) == 0) {
         return {};
     }
-    // Month and day names come in the locale's encoding (the Qt layer sets the user's locale);
-    // the program's text, the log included, is Windows-1252.
-    const std::string_view codeset = ::nl_langinfo(CODESET);
+    // Month and day names come in the locale's encoding; the program's text is Windows-1252.
+    const std::string_view codeset = ::nl_langinfo_l(CODESET, locale);
     return codeset == "UTF-8" ? Utf8ToCp1252(text) : std::string(text);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/TimeLocale.h"
+
 // A time value of whole seconds and milliseconds: a moment (seconds since 1 January 1970, UTC),
 // a duration or a time of day. A value of exactly zero counts as unset. Seconds are 64 bits wide
 // so moments after January 2038 work.
@@ -38,9 +40,9 @@ public:
     // The local time of day of the moment and its hundredths, "hh:mm:ss.cc"; "00:00:00.00" when unset.
     std::string FormatStamp() const;
 
-    // The moment in local time formatted with strftime (an ASCII pattern), at most 127 characters,
-    // as Windows-1252 text; empty on failure.
-    static std::string FormatLocalTime(std::int64_t moment, const char* pattern);
+    // The moment in local time formatted with strftime (an ASCII pattern), month and day names in
+    // those words, at most 127 characters, as Windows-1252 text; empty on failure.
+    static std::string FormatLocalTime(std::int64_t moment, const char* pattern, TimeWords words);
 
     bool operator==(const CChrono&) const = default;
 

@@ -1,5 +1,6 @@
 #include "config/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -14,12 +15,15 @@ namespace {
 
 constexpr size_t kMaxMessage = 4095;
 
+std::atomic<TimeWords> g_monthNames{TimeWords::English};
+
 bool LevelWritten(int level) {
     return level <= ProgramSettings().LogLevel();
 }
 
 std::string TimeStamp() {
-    return CChrono::FormatLocalTime(WallClockNow().seconds, "%d %B %Y - %H:%M:%S");
+    return CChrono::FormatLocalTime(WallClockNow().seconds, "%d %B %Y - %H:%M:%S",
+                                    g_monthNames.load(std::memory_order_relaxed));
 }
 
 void Append(std::string_view message) {
@@ -56,6 +60,10 @@ void WriteLogText(int level, std::string_view text) {
         return;
     }
     Append(text.substr(0, kMaxMessage));
+}
+
+void SetLogMonthNames(TimeWords words) {
+    g_monthNames.store(words, std::memory_order_relaxed);
 }
 
 void WriteStartBanner() {

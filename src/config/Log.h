@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "base/TimeLocale.h"
+
 // The activity log, "Brevane.log" in the log folder. A message is written when its level is not
 // above the LogLevel setting; the test comes before any formatting or file access. Each message
 // opens, appends to and closes the file, so the log can be read, moved or deleted between
@@ -14,6 +16,10 @@ void WriteLog(int level, const char* format, ...) __attribute__((format(printf, 
 
 // Writes the text as it is, cut to 4095 characters.
 void WriteLogText(int level, std::string_view text);
+
+// The words of the month names in the time stamps: English until the display window first shows
+// the date, the user's from then on.
+void SetLogMonthNames(TimeWords words);
 
 // The three level-0 banner lines written at start-up.
 void WriteStartBanner();

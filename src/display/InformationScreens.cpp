@@ -1,20 +1,11 @@
 #include "display/InformationScreens.h"
 
 #include <algorithm>
-#include <clocale>
-#include <cstdlib>
-#include <ctime>
-#include <map>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include "base/Language.h"
-#include "base/Windows1252.h"
 #include "display/Canvas.h"
 #include "display/FittedText.h"
 #include "display/ScreenColours.h"
@@ -44,50 +35,6 @@ Rect InsetByTenth(const Rect& rect) {
     return {rect.left + side, rect.top, rect.right - side, rect.bottom};
 }
 
-// The user's time locale, named as the C library resolves "": LC_ALL, then LC_TIME, then LANG.
-const char* UserTimeLocaleName() {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) {
-            return value;
-        }
-    }
-    return "C";
-}
-
-// Locale objects are made once per name and kept: making one reads the locale files, and the C
-// library leaks a little at each one made under LOCPATH.
-class CLocaleCache {
-public:
-    ~CLocaleCache() {
-        for (const auto& [name, locale] : m_made) {
-            ::freelocale(locale);
-        }
-    }
-
-    locale_t Named(const std::string& name) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        auto found = m_made.find(name);
-        if (found != m_made.end()) {
-            return found->second;
-        }
-        locale_t locale = ::newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(nullptr));
-        if (locale) {
-            m_made.emplace(name, locale);
-        }
-        return locale;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::map<std::string, locale_t> m_made;
-};
-
-locale_t LocaleNamed(const std::string& name) {
-    static CLocaleCache cache;
-    return cache.Named(name);
-}
-
 } // namespace
 
 RaceClock ComputeRaceClock(std::string_view time, const CChrono& receivedAt, const CChrono& now) {
@@ -98,23 +45,8 @@ RaceClock ComputeRaceClock(std::string_view time, const CChrono& receivedAt, con
     return {atSending.Sum(now.Difference(receivedAt)).FormatClock(), kClockColour};
 }
 
-// A locale object of its own rather than setlocale: the process-wide locale is shared with the
-// connection thread, and a date needs only the time category's words.
 std::string LocalDateText(std::int64_t moment) {
-    locale_t locale = LocaleNamed(UserTimeLocaleName());
-    if (!locale) {
-        locale = LocaleNamed("C");
-    }
-    const std::time_t seconds = static_cast<std::time_t>(moment);
-    std::tm local{};
-    char text[128] = {};
-    std::string date;
-    if (locale && ::localtime_r(&seconds, &local) &&
-        ::strftime_l(text, sizeof text, "%d %B %Y", &local, locale)) {
-        const std::string_view codeset = ::nl_langinfo_l(CODESET, locale);
-        date = codeset == "UTF-8" ? Utf8ToCp1252(text) : std::string(text);
-    }
-    return date;
+    return CChrono::FormatLocalTime(moment, "%d %B %Y", TimeWords::User);
 }
 
 void PaintDateTime(Canvas& canvas, const Rect& content) {

@@ -15,7 +15,7 @@ CScreenPlacement Reduced(const CScreenModeInputs& inputs) {
     placement.mode = SCREEN_MODE_REDUCED;
     placement.windowRect = inputs.reducedRect;
     placement.handleHeight = inputs.reducedHandleHeight;
-    placement.closeButtonShown = inputs.reducedHandleHeight > 0;
+    placement.closeButtonShown = ShowsCloseButton(inputs.reducedHandleHeight);
     placement.stayOnTop = inputs.topMostWhenReduced ? StayOnTop::Set : StayOnTop::Unchanged;
     return placement;
 }
@@ -41,6 +41,10 @@ void PlaceMaximum(const CScreenModeInputs& inputs, CMonitorList& monitors, CScre
 }
 
 } // namespace
+
+bool ShowsCloseButton(int handleHeight) {
+    return handleHeight > 0;
+}
 
 CScreenModeChange ChangeScreenMode(int currentMode, int mode, const CScreenModeInputs& inputs,
                                    CMonitorList& monitors) {

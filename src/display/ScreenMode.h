@@ -53,6 +53,9 @@ struct CScreenModeChange {
     std::optional<CScreenPlacement> placement;
 };
 
+// The close button sits on the drag strip: it is shown exactly when there is one.
+bool ShowsCloseButton(int handleHeight);
+
 // What asking for `mode` does while `currentMode` is shown. A full-screen mode on a missing
 // monitor falls back to maximum mode. Looking a monitor up builds the monitor list when needed.
 CScreenModeChange ChangeScreenMode(int currentMode, int mode, const CScreenModeInputs& inputs,

@@ -21,12 +21,21 @@ constexpr TextPair kDropQuestion{
     "lead to Brevane deconnection, followed by a reconnection using the new settings.\nDo you want to "
     "proceed?"};
 
+// Wrapping may break a line after a hyphen, which would split the timing software's name: its
+// hyphen becomes the non-breaking one.
+QString DropQuestion() {
+    return UiText(kDropQuestion).replace(QStringLiteral("Sprintel-Pro"), QStringLiteral("Sprintel\u2011Pro"));
+}
+
 // The old thread lets go of its socket before the new one connects.
 constexpr std::chrono::milliseconds kRestartPause{2};
 
 void RunDialog(QWidget* parent) {
     const SettingsValues current = ProgramSettings().Values();
     CDlgSockInterface dialog(parent);
+    // Modal to its owner alone, not to the whole program: the tray icon must still take clicks,
+    // so that its menu (Exit, Display, the settings) stays at hand while the dialog runs.
+    dialog.setWindowModality(Qt::WindowModal);
     dialog.SetValues(current.host, current.port, current.reconnectSeconds);
     if (dialog.exec() == QDialog::Accepted) {
         SaveConnectionSettings(dialog.Host(), dialog.Port(), dialog.ReconnectSeconds());
@@ -40,7 +49,7 @@ void RunConnectionCommand(QWidget* parent, bool& dialogOpen, const std::function
         return;
     }
     if (isConnected() &&
-        UserPrompts::ShowMessage(parent, UiText(kDropQuestion), UserPrompts::Icon::Question,
+        UserPrompts::ShowMessage(parent, DropQuestion(), UserPrompts::Icon::Question,
                                  UserPrompts::Buttons::OkCancel) == UserPrompts::Answer::Cancel) {
         return;
     }

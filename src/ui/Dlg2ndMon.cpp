@@ -58,6 +58,8 @@ CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     CreateCloseButton();
     m_closeButton->setGeometry(DialogUnitsToPixels(kCloseButtonUnits, base));
     m_handleHeight = ProgramSettings().Values().reducedHandleHeight;
+    // The window starts reduced, so a stored mode 0 places nothing: the button follows the strip now.
+    m_closeButton->setVisible(ShowsCloseButton(m_handleHeight));
     m_endOfListTimer = MakeTimer(kEndOfListTimerId, kEndOfListTimerMs);
     m_settingsTimer = MakeTimer(kSettingsTimerId, kSettingsTimerMs);
     m_refreshTimer = MakeTimer(kRefreshTimerId, kRefreshTimerMs);
@@ -361,6 +363,10 @@ void CDlg2ndMon::paintEvent(QPaintEvent*) {
     const int mode = m_state->InfoMode();
     if (PaintDisplay(canvas, frame, *m_state, lineStyle, list) != mode) {
         m_state->FallBackToAllRaces();
+    }
+    if (mode == INFO_DATE_TIME) {
+        // The date shown in the user's words brings the log's month names along.
+        SetLogMonthNames(TimeWords::User);
     }
     if (mode == INFO_RESULTS && m_listVisible) {
         m_lastListPaintMs = MonotonicMs();

@@ -56,8 +56,7 @@ inline constexpr TextPair kShowTip{"Afficher / Masquer l'\xE9"
                                    "Display / Hide Monitor"};
 
 inline constexpr TextPair kImageTitle{"Fichier image Sponsor", "Sponsor image file"};
-inline constexpr TextPair kImageFilter{"Images  *.bmp,*.jpg (*.bmp *.jpg)",
-                                       "Images  *.bmp,*.jpg (*.bmp *.jpg)"};
+inline constexpr TextPair kImageFilter{"Images (*.bmp *.jpg)", "Images (*.bmp *.jpg)"};
 inline constexpr TextPair kConfigTitle{"Fichier configuration affichage", "Display configuration file"};
 inline constexpr TextPair kConfigFilter{"Fichier de configuration (*.mon)", "Configuration file (*.mon)"};
 inline constexpr TextPair kHelpMissing{"Fichier d'aide non trouv\xE9\n  ", "Help file not found\n  "};

@@ -17,7 +17,7 @@ constexpr TextPair kIntro{
     "Enter below how to connect to\nSprintel or Sprintel-Pro"};
 constexpr TextPair kHost{"H\xF4te:", "Host:"};
 constexpr TextPair kPort{"Port:", "Port:"};
-constexpr TextPair kReconnectBefore{"Tenter se de reconnecter toutes les ", "Try to reconnect every"};
+constexpr TextPair kReconnectBefore{"Tenter de se reconnecter toutes les ", "Try to reconnect every"};
 constexpr TextPair kReconnectAfter{"secondes", "seconds"};
 constexpr TextPair kOk{"OK", "OK"};
 constexpr TextPair kCancel{"Annuler", "Cancel"};

@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "base/Language.h"
 #include "base/Windows1252.h"
@@ -21,6 +19,7 @@
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"
+#include "ui/QtTranslations.h"
 #include "ui/TrayIcons.h"
 #include "ui/UserPrompts.h"
 
@@ -93,14 +92,7 @@ bool CPavixApp::InitInstance() {
 
 void CPavixApp::ApplyLanguage() {
     SetLanguage(ChosenLanguage(GetIniFilePath()));
-    // Qt's own texts (standard buttons of message boxes, file dialogs) follow when it has them.
-    if (IsFrench()) {
-        m_qtTranslator = std::make_unique<QTranslator>();
-        if (m_qtTranslator->load(QStringLiteral("qtbase_fr"),
-                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            QCoreApplication::installTranslator(m_qtTranslator.get());
-        }
-    }
+    LoadQtTranslations();
 }
 
 bool CPavixApp::AcquireGuard() {

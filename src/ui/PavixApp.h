@@ -10,7 +10,6 @@ class CAboutDlg;
 class CDemoFeed;
 class CMainFrame;
 class CQtConnectionSink;
-class QTranslator;
 
 // How the program was started.
 struct StartOptions {
@@ -48,7 +47,6 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CQtConnectionSink> m_connectionSink;
     QPointer<CAboutDlg> m_about;
-    std::unique_ptr<QTranslator> m_qtTranslator;
 };
 
 // The text shown when a portable program runs already from this folder, Windows-1252.

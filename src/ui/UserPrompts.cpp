@@ -124,6 +124,10 @@ void EnableTestMode() {
     State().enabled = true;
 }
 
+void DisableTestMode() {
+    State().enabled = false;
+}
+
 void PresetAnswer(Answer answer) {
     State().answers.push_back(answer);
 }

@@ -51,6 +51,8 @@ struct ShownMessage {
     Buttons buttons;
 };
 void EnableTestMode();
+// Back to the real boxes and choosers, for tests of what they show.
+void DisableTestMode();
 void PresetAnswer(Answer answer);
 void PresetFile(const QString& path);
 void PresetColour(const std::optional<QColor>& colour);

@@ -106,8 +106,8 @@ TEST(ChronoTest, TextForms) {
         EXPECT_EQ(c.value.FormatClock(), c.clock);
         EXPECT_EQ(c.value.FormatStamp(), c.stamp);
     }
-    EXPECT_EQ(CChrono::FormatLocalTime(4102444805, "%d %B %Y"), "01 January 2100");
-    EXPECT_EQ(CChrono::FormatLocalTime(0, ""), "");
+    EXPECT_EQ(CChrono::FormatLocalTime(4102444805, "%d %B %Y", TimeWords::English), "01 January 2100");
+    EXPECT_EQ(CChrono::FormatLocalTime(0, "", TimeWords::English), "");
 }
 
 TEST(ChronoTest, ReadsTheProgramClock) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -14,15 +12,12 @@
 #include "image/FlagImages.h"
 #include "results/InfoModes.h"
 #include "support/FakeClock.h"
+#include "support/FrenchLocale.h"
 #include "support/GeometryPrinting.h"
 #include "support/LanguageScope.h"
 #include "support/RecordingCanvas.h"
 #include "support/TempFolder.h"
 #include "support/TimeZoneScope.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -160,54 +155,6 @@ TEST_F(ScreenPainterTest, DateAboveTimeOfDay) {
     EXPECT_EQ(texts[1].colour, kClockColour);
 }
 
-// Builds a French locale into the build tree once, so the month name can be checked without
-// depending on what the machine has installed.
-std::string FrenchLocaleFolder() {
-    const std::string folder = std::string(BREVANE_BIN_DIR) + "/test-locales";
-    if (!std::filesystem::exists(folder + "/fr_FR.UTF-8")) {
-        std::filesystem::create_directories(folder);
-        const std::string command = "localedef -i fr_FR -f UTF-8 " + folder + "/fr_FR.UTF-8 >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) {
-            return {};
-        }
-    }
-    return folder;
-}
-
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const std::string& value) : m_name(name) {
-        if (const char* previous = std::getenv(name)) {
-            m_previous = previous;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentScope() {
-        if (m_previous) {
-            ::setenv(m_name, m_previous->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_previous;
-};
-
-#if defined(__SANITIZE_ADDRESS__)
-class LeakCheckPause {
-public:
-    LeakCheckPause() { __lsan_disable(); }
-    ~LeakCheckPause() { __lsan_enable(); }
-};
-#else
-struct LeakCheckPause {
-    LeakCheckPause() {}
-    ~LeakCheckPause() {}
-};
-#endif
-
 TEST(LocalDateTextTest, NamesTheMonthInTheUsersLanguage) {
     TimeZoneScope utc("UTC");
     {
@@ -218,7 +165,6 @@ TEST(LocalDateTextTest, NamesTheMonthInTheUsersLanguage) {
     if (locales.empty()) {
         GTEST_SKIP() << "no French locale can be built here";
     }
-    // The C library leaks a few bytes for a locale made under LOCPATH; not ours to report.
     const LeakCheckPause pause;
     EnvironmentScope path("LOCPATH", locales);
     EnvironmentScope all("LC_ALL", "");

@@ -154,9 +154,14 @@ protected:
             return false;
         }
         const std::size_t before = XDesktop::WindowsOf(process.Pid(), true).size();
-        XDesktop::RaiseTray();
-        XDesktop::Click(icon, 8, 8, 3);
-        if (!WaitUntil([&] { return XDesktop::WindowsOf(process.Pid(), true).size() > before; }, kPatience)) {
+        // A click that comes just after a window of the program came or went can go unseen; one that
+        // opened no menu is repeated.
+        const auto menuOpened = [&] {
+            XDesktop::RaiseTray();
+            XDesktop::Click(icon, 8, 8, 3);
+            return WaitUntil([&] { return XDesktop::WindowsOf(process.Pid(), true).size() > before; }, 5s);
+        };
+        if (!WaitUntil(menuOpened, kPatience)) {
             ADD_FAILURE() << "the tray menu did not open";
             return false;
         }
@@ -324,6 +329,27 @@ TEST_F(EndToEndTest, DisplayItemHidesTheWindowAndADoubleClickOnTheIconBringsItBa
         << "the display window did not come back";
 
     EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+}
+
+TEST_F(EndToEndTest, TheTrayMenuStaysAtHandWhileTheConnectionDialogRuns) {
+    auto brevane = Start();
+    ASSERT_TRUE(WaitUntil([&] { return ShowsLargeWindow(*brevane); }, kPatience));
+    // "Param\xE8tres de connexion..." is the second item.
+    ASSERT_TRUE(ChooseFromTrayMenu(*brevane, "Down Down Return"));
+    ASSERT_TRUE(
+        WaitUntil([] { return !XDesktop::WindowsNamed("^Localisation de Sprintel").empty(); }, kPatience))
+        << "no connection dialog";
+
+    // Keys pass over a greyed item: two steps down from the top lead past the connection item to
+    // "Afficher", which hides the display window.
+    ASSERT_TRUE(ChooseFromTrayMenu(*brevane, "Down Down Return"));
+    EXPECT_TRUE(WaitUntil([&] { return !ShowsLargeWindow(*brevane); }, kPatience))
+        << "the connection item was not greyed";
+    EXPECT_FALSE(XDesktop::WindowsNamed("^Localisation de Sprintel").empty());
+
+    // Exit ends the program with the dialog still open.
+    ASSERT_TRUE(ExitThroughTrayMenu(*brevane));
+    EXPECT_EQ(*brevane->WaitExit(0ms), 0);
 }
 
 TEST_F(EndToEndTest, SecondStartOfAnInstalledProgramEndsSilently) {

@@ -79,7 +79,7 @@ TEST_F(ConnectionDialogTest, CancelAtTheQuestionOpensNothingAndKeepsTheConnectio
     ASSERT_EQ(UserPrompts::ShownMessages().size(), 1u);
     const UserPrompts::ShownMessage& question = UserPrompts::ShownMessages()[0];
     EXPECT_TRUE(
-        question.text.startsWith("A connection has been established with Sprintel or Sprintel-Pro.\n"));
+        question.text.startsWith(u"A connection has been established with Sprintel or Sprintel\u2011Pro.\n"));
     EXPECT_EQ(question.caption, "Brevane");
     EXPECT_EQ(question.buttons, UserPrompts::Buttons::OkCancel);
     EXPECT_FALSE(server.WaitClientClosed(std::chrono::milliseconds(100)));
@@ -175,13 +175,20 @@ TEST_F(ConnectionDialogTest, RefusedFieldsKeepTheDialogOpenUntilTheyAreWholeNumb
 }
 
 TEST_F(ConnectionDialogTest, TextsFollowTheLanguage) {
-    for (const auto& [language, title, cancel] :
-         {std::tuple{Language::English, "Locate Sprintel and Sprintel-Pro", "Cancel"},
-          std::tuple{Language::French, "Localisation de Sprintel et Sprintel-Pro", "Annuler"}}) {
+    for (const auto& [language, title, cancel, reconnect] :
+         {std::tuple{Language::English, "Locate Sprintel and Sprintel-Pro", "Cancel",
+                     "Try to reconnect every"},
+          std::tuple{Language::French, "Localisation de Sprintel et Sprintel-Pro", "Annuler",
+                     "Tenter de se reconnecter toutes les "}}) {
         LanguageScope scope(language);
         CDlgSockInterface dialog;
         EXPECT_EQ(dialog.windowTitle(), title);
         EXPECT_EQ(Control<QPushButton>(&dialog, "button2")->text(), cancel);
+        QStringList labels;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            labels << label->text();
+        }
+        EXPECT_TRUE(labels.contains(reconnect)) << labels.join(" | ").toStdString();
     }
 }
 

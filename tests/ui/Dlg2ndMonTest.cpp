@@ -1,3 +1,5 @@
+#include <clocale>
+
 #include <QApplication>
 #include <QCursor>
 #include <QPushButton>
@@ -7,10 +9,15 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "config/Log.h"
+#include "results/InfoModes.h"
 #include "support/DisplayWindowFixture.h"
+#include "support/FakeClock.h"
+#include "support/FrenchLocale.h"
 #include "support/ImageFixtures.h"
 #include "support/QtWait.h"
 #include "support/ResultRecords.h"
+#include "support/TimeZoneScope.h"
 
 namespace {
 
@@ -84,14 +91,22 @@ TEST_F(Dlg2ndMonTest, ClosingSavesTheReducedRectangleOnlyWhileReduced) {
     EXPECT_EQ(Ini("ReducedWindow", "Right"), std::to_string(25 + window->ReducedRect().Width()));
 }
 
-TEST_F(Dlg2ndMonTest, NoDragStripHidesTheCloseButton) {
+TEST_F(Dlg2ndMonTest, NoDragStripHidesTheCloseButtonOnEveryWayIntoReduced) {
     ProgramSettings().Update([](SettingsValues& values) { values.reducedHandleHeight = 0; });
     auto window = MakeWindow();
     window->show();
+    {
+        SCOPED_TRACE("started reduced");
+        EXPECT_FALSE(CloseButton(*window)->isVisible());
+        EXPECT_EQ(window->Layout().listRect.top, 0);
+    }
     window->SetScreenMode(1);
     window->SetScreenMode(0);
-    EXPECT_FALSE(CloseButton(*window)->isVisible());
-    EXPECT_EQ(window->Layout().listRect.top, 0);
+    {
+        SCOPED_TRACE("back from maximum");
+        EXPECT_FALSE(CloseButton(*window)->isVisible());
+        EXPECT_EQ(window->Layout().listRect.top, 0);
+    }
 }
 
 TEST_F(Dlg2ndMonTest, FullScreenOnAMissingMonitorTakesTheMaximumPlacement) {
@@ -304,6 +319,61 @@ TEST_F(DisplayEventsTest, HoldingAltOverTheWindowKeepsTheListWhereItIs) {
     QTest::keyRelease(window->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
     window->State().AddTagList(MakeResult(11, "0:40:00"));
     EXPECT_EQ(window->State().Results().TopIndex(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// Friday 18 December 2026, 14:30:15 UTC.
+constexpr std::int64_t kFriday = 1797604215;
+
+// The process's locale taken from the environment, as QApplication takes it when it starts.
+class ProcessLocaleScope {
+public:
+    ProcessLocaleScope() : m_previous(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, ""); }
+    ~ProcessLocaleScope() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    ProcessLocaleScope(const ProcessLocaleScope&) = delete;
+    ProcessLocaleScope& operator=(const ProcessLocaleScope&) = delete;
+
+private:
+    std::string m_previous;
+};
+
+class DisplayLogTest : public DisplayWindowFixture {
+protected:
+    ~DisplayLogTest() override { SetLogMonthNames(TimeWords::English); }
+};
+
+TEST_F(DisplayLogTest, MonthNamesAreEnglishUntilTheWindowShowsTheDate) {
+    const std::string locales = FrenchLocaleFolder();
+    if (locales.empty()) {
+        GTEST_SKIP() << "no French locale can be built here";
+    }
+    const LeakCheckPause pause;
+    const TimeZoneScope utc("UTC");
+    const FakeClock clock(kFriday);
+    const EnvironmentScope path("LOCPATH", locales);
+    const EnvironmentScope all("LC_ALL", "");
+    const EnvironmentScope time("LC_TIME", "fr_FR.UTF-8");
+    const ProcessLocaleScope process;
+
+    WriteStartBanner();
+    auto window = MakeWindow();
+    window->show();
+    window->grab();
+    WriteLog(0, "results shown");
+    window->State().SetInfoMode(INFO_DATE_TIME);
+    window->grab();
+    WriteLog(0, "date shown");
+
+    const std::string log = LogText();
+    for (const char* line :
+         {"18 December 2026 - 14:30:15 : STARTING BREVANE\n", "18 December 2026 - 14:30:15 : results shown\n",
+          "18 d\xE9"
+          "cembre 2026 - 14:30:15 : date shown\n"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << " missing from\n" << log;
+    }
 }
 
 } // namespace

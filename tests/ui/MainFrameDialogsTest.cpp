@@ -83,17 +83,21 @@ TEST_F(MainFrameDialogsTest, TheDisplaySwitchingModeSelectsTheInformationChoice)
 
 TEST_F(MainFrameDialogsTest, ConnectionParametersGreyTheirItemWhileTheDialogRuns) {
     bool greyed = false;
+    bool exitEnabled = false;
     CModalDriver driver([&](QDialog* dialog) {
         emit m_frame.TrayMenu()->aboutToShow();
         for (QAction* action : m_frame.TrayMenu()->actions()) {
             if (action->data().toInt() == ID_TRAY_CONNECTION) {
                 greyed = !action->isEnabled();
+            } else if (action->data().toInt() == ID_TRAY_EXIT) {
+                exitEnabled = action->isEnabled();
             }
         }
         dialog->reject();
     });
     m_frame.OnCommand(ID_TRAY_CONNECTION);
     EXPECT_TRUE(greyed);
+    EXPECT_TRUE(exitEnabled);
     emit m_frame.TrayMenu()->aboutToShow();
     for (QAction* action : m_frame.TrayMenu()->actions()) {
         if (action->data().toInt() == ID_TRAY_CONNECTION) {
