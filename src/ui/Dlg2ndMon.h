@@ -13,8 +13,7 @@
 #include "image/FlagImages.h"
 #include "results/DisplayHost.h"
 #include "results/DisplayState.h"
-#include "ui/LineImageCache.h"
-#include "ui/QtCanvasCache.h"
+#include "ui/QtPaintCache.h"
 
 class DibImage;
 class QPainter;
@@ -106,8 +105,9 @@ private:
     void ShowWarning(std::string_view text) override;
     bool IsAltHeldOverWindow() const override;
 
-    // Returns the rectangle the lines cover.
-    Rect PaintVisibleLines(QPainter& painter, const CScreenFrame& frame, const CLineStyle& lineStyle);
+    // Puts a row on the screen from its cached picture.
+    void PaintRow(QPainter& painter, Canvas& canvas, const Rect& row, int index, const TagList* record,
+                  const CLineStyle& lineStyle);
     QTimer* MakeTimer(int id, int intervalMs);
     void RefreshInformationScreen();
     void RunStartup();
@@ -125,8 +125,7 @@ private:
     CWindowLayout m_layout;
     std::shared_ptr<const DibImage> m_sponsorImage;
     CFlagImages m_flagImages{FlagFolder()};
-    CQtCanvasCache m_canvasCache;
-    CLineImageCache m_lineImages{m_canvasCache};
+    CQtPaintCache m_paintCache;
     std::unique_ptr<CDisplayState> m_state;
     bool m_listVisible = false;
     QPushButton* m_closeButton = nullptr;
