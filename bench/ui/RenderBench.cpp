@@ -39,6 +39,20 @@ std::string ResultLine(int i) {
            "\\SEM\\Senior Hommes\\AC Lyon\\00:" + std::to_string(30 + i % 30) + ":12\\20\\2";
 }
 
+// One paint of the state into the image per iteration, ended as the window ends each paint.
+void PaintFrames(benchmark::State& bench, const CDisplayState& state, const CScreenFrame& frame,
+                 const CLineStyle& style, QImage& image, bool warm) {
+    CQtPaintCache warmCache;
+    for (auto _ : bench) {
+        CQtPaintCache coldCache;
+        CQtPaintCache& cache = warm ? warmCache : coldCache;
+        QPainter painter(&image);
+        QtCanvas canvas(painter, cache);
+        PaintDisplay(canvas, frame, state, style);
+        cache.EndPaint();
+    }
+}
+
 void PaintResults(benchmark::State& bench, int width, int height, int lines, bool warm) {
     C2ndMonConfig config;
     config.m_lines = lines;
@@ -54,13 +68,7 @@ void PaintResults(benchmark::State& bench, int width, int height, int lines, boo
     const CLineStyle style{config, flags, true};
     QImage image(width, height, QImage::Format_RGB32);
     image.setDotsPerMeterY(3780);
-    CQtCanvasCache warmCache;
-    for (auto _ : bench) {
-        CQtCanvasCache coldCache;
-        QPainter painter(&image);
-        QtCanvas canvas(painter, warm ? warmCache : coldCache);
-        PaintDisplay(canvas, frame, state, style);
-    }
+    PaintFrames(bench, state, frame, style, image, warm);
 }
 
 // An information screen at 1080p: the date and time, or three race clocks.
@@ -76,13 +84,7 @@ void PaintInformation(benchmark::State& bench, int mode, bool warm) {
     const CLineStyle style{config, flags, true};
     QImage image(1920, 1080, QImage::Format_RGB32);
     image.setDotsPerMeterY(3780);
-    CQtCanvasCache warmCache;
-    for (auto _ : bench) {
-        CQtCanvasCache coldCache;
-        QPainter painter(&image);
-        QtCanvas canvas(painter, warm ? warmCache : coldCache);
-        PaintDisplay(canvas, frame, state, style);
-    }
+    PaintFrames(bench, state, frame, style, image, warm);
 }
 
 enum class Switch {
@@ -108,7 +110,7 @@ void BM_SponsorSwitch(benchmark::State& bench, Switch how) {
     CSponsorPictures pictures;
     pictures.Apply(files, 1);
     QImage image(1920, 1080, QImage::Format_RGB32);
-    CQtCanvasCache cache;
+    CQtPaintCache cache;
     std::int64_t tickMs = 0;
     for (auto _ : bench) {
         tickMs += 1000;
@@ -117,9 +119,12 @@ void BM_SponsorSwitch(benchmark::State& bench, Switch how) {
             picture = std::make_shared<const DibImage>(*LoadImageFile(files[(tickMs / 1000) % 2]));
         }
         const CScreenFrame frame = MakeScreenFrame({0, 0, 1920, 1080}, 0, config, picture);
-        QPainter painter(&image);
-        QtCanvas canvas(painter, cache);
-        PaintSponsorBand(canvas, frame, INFO_RESULTS);
+        {
+            QPainter painter(&image);
+            QtCanvas canvas(painter, cache);
+            PaintSponsorBand(canvas, frame, INFO_RESULTS);
+        }
+        cache.EndPaint();
     }
     bench.counters["decodes"] = pictures.Decodes();
 }

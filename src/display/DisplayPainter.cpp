@@ -19,14 +19,16 @@ std::vector<const TagList*> VisibleItems(const CDisplayState& state, const CScre
 }
 
 int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState& state,
-                 const CLineStyle& lineStyle) {
+                 const CLineStyle& lineStyle, const CListPaint& list) {
     int mode = state.InfoMode();
     if (mode >= INFO_DATE_TIME) {
         const CSpecialList& special = state.SpecialList();
         const CInformationContent content{mode, state.RaceInformation(), special.Title(), special.Slots()};
         mode = PaintInformationScreen(canvas, frame, content, lineStyle);
     } else if (mode == INFO_RESULTS) {
-        PaintResultsScreen(canvas, frame, VisibleItems(state, frame), state.Results().TopIndex(), lineStyle);
+        const std::vector<const TagList*> items =
+            list.visible ? VisibleItems(state, frame) : std::vector<const TagList*>{};
+        PaintResultsScreen(canvas, frame, items, state.Results().TopIndex(), lineStyle, list.paintRow);
     } else {
         PaintBackground(canvas, frame.client);
     }

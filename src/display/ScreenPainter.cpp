@@ -54,42 +54,34 @@ int WholeRows(const CScreenFrame& frame, size_t items) {
     return std::min(static_cast<int>(items), frame.layout.listRect.Height() / height);
 }
 
-enum class Margins {
-    Leave,
-    Fill,
-};
-
-void PaintRows(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
-               int firstIndex, const CLineStyle& lineStyle, Margins margins) {
-    const Rect& list = frame.layout.listRect;
-    const int height = frame.layout.lineHeight;
-    const int rows = WholeRows(frame, items.size());
-    for (int i = 0; i < rows; ++i) {
-        const int top = list.top + i * height;
-        Rect rect{list.left, top, list.right, top + height};
-        if (margins == Margins::Fill) {
-            FillAround(canvas, rect, InsetLine(rect, LineMode::List), kBackgroundColour);
-        }
-        DrawResultLine(firstIndex + i, canvas, rect, items[static_cast<size_t>(i)], LineMode::List,
-                       LineEmphasis::Normal, lineStyle);
-    }
-}
-
 } // namespace
 
-void PaintResultList(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
-                     int firstIndex, const CLineStyle& lineStyle) {
-    PaintRows(canvas, frame, items, firstIndex, lineStyle, Margins::Leave);
+void PaintListRow(Canvas& canvas, const Rect& row, int index, const TagList* record,
+                  const CLineStyle& lineStyle) {
+    FillAround(canvas, row, InsetLine(row, LineMode::List), kBackgroundColour);
+    Rect band = row;
+    DrawResultLine(index, canvas, band, record, LineMode::List, LineEmphasis::Normal, lineStyle);
 }
 
 // The background goes only where no band will be, so no pixel is filled twice: a full-screen
 // fill is a large part of a frame's cost.
 void PaintResultsScreen(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
-                        int firstIndex, const CLineStyle& lineStyle) {
+                        int firstIndex, const CLineStyle& lineStyle, const RowPainter& paintRow) {
     const Rect& list = frame.layout.listRect;
-    const int rowsBottom = list.top + WholeRows(frame, items.size()) * frame.layout.lineHeight;
-    FillAround(canvas, frame.client, {list.left, list.top, list.right, rowsBottom}, kBackgroundColour);
-    PaintRows(canvas, frame, items, firstIndex, lineStyle, Margins::Fill);
+    const int height = frame.layout.lineHeight;
+    const int rows = WholeRows(frame, items.size());
+    FillAround(canvas, frame.client, {list.left, list.top, list.right, list.top + rows * height},
+               kBackgroundColour);
+    for (int i = 0; i < rows; ++i) {
+        const int top = list.top + i * height;
+        const Rect row{list.left, top, list.right, top + height};
+        const TagList* record = items[static_cast<size_t>(i)];
+        if (paintRow) {
+            paintRow(canvas, row, firstIndex + i, record);
+        } else {
+            PaintListRow(canvas, row, firstIndex + i, record, lineStyle);
+        }
+    }
 }
 
 int PaintInformationScreen(Canvas& canvas, const CScreenFrame& frame, const CInformationContent& content,

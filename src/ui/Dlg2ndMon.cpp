@@ -1,6 +1,5 @@
 #include "ui/Dlg2ndMon.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include <QApplication>
@@ -19,12 +18,12 @@
 #include "config/IniStore.h"
 #include "config/Log.h"
 #include "config/Settings.h"
+#include "display/DisplayPainter.h"
 #include "display/FontFace.h"
 #include "display/Monitors.h"
 #include "display/ScreenColours.h"
 #include "display/ScreenMode.h"
 #include "display/ScreenPainter.h"
-#include "display/StaleMark.h"
 #include "image/DibImage.h"
 #include "ui/DialogUnits.h"
 #include "ui/QtCanvas.h"
@@ -121,7 +120,7 @@ void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
     m_state->SetSilenceMinutes(config.m_staleMinutes);
     SetScreenMode(config.m_displayMode);
     m_config = config;
-    m_lineImages.Clear();
+    m_paintCache.ClearLines();
     UpdateLayout();
     update();
     m_config.SaveDisplayConfig({});
@@ -361,57 +360,38 @@ void CDlg2ndMon::RefreshInformationScreen() {
 
 void CDlg2ndMon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QtCanvas canvas(painter, m_canvasCache);
+    QtCanvas canvas(painter, m_paintCache);
     const CScreenFrame frame =
         MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsors.At(MonotonicMs()));
     const CLineStyle lineStyle{m_config, m_flagImages, ProgramSettings().Values().displaySexColorBackground};
+    const CListPaint list{m_listVisible,
+                          [&](Canvas& target, const Rect& row, int index, const TagList* record) {
+                              PaintRow(painter, target, row, index, record, lineStyle);
+                          }};
     const int mode = m_state->InfoMode();
-    if (mode == INFO_RESULTS) {
-        // The lines are opaque pictures: the background goes only where they are not.
-        const Rect lines = m_listVisible ? PaintVisibleLines(painter, frame, lineStyle) : Rect{};
-        PaintBackground(canvas, {frame.client.left, frame.client.top, frame.client.right, lines.top});
-        PaintBackground(canvas, {frame.client.left, std::max(lines.bottom, frame.client.top),
-                                 frame.client.right, frame.client.bottom});
-    } else {
-        const CInformationContent content{mode, m_state->RaceInformation(), m_state->SpecialList().Title(),
-                                          m_state->SpecialList().Slots()};
-        if (PaintInformationScreen(canvas, frame, content, lineStyle) != mode) {
-            m_state->FallBackToAllRaces();
-        }
-        if (mode == INFO_DATE_TIME) {
-            // The date shown in the user's words brings the log's month names along.
-            SetLogMonthNames(TimeWords::User);
-        }
+    if (PaintDisplay(canvas, frame, *m_state, lineStyle, list) != mode) {
+        m_state->FallBackToAllRaces();
     }
-    PaintSponsorBand(canvas, frame, m_state->InfoMode());
-    PaintStaleMark(canvas, frame.layout.staleRect, m_state->LinkStatus());
-    m_lineImages.EndPaint();
+    if (mode == INFO_DATE_TIME) {
+        // The date shown in the user's words brings the log's month names along.
+        SetLogMonthNames(TimeWords::User);
+    }
+    if (mode == INFO_RESULTS && m_listVisible) {
+        m_lastListPaintMs = MonotonicMs();
+    }
+    m_paintCache.EndPaint();
 }
 
-Rect CDlg2ndMon::PaintVisibleLines(QPainter& painter, const CScreenFrame& frame,
-                                   const CLineStyle& lineStyle) {
-    const Rect& list = frame.layout.listRect;
-    const int height = frame.layout.lineHeight;
-    Rect covered{list.left, list.top, list.right, list.top};
-    if (height <= 0) {
-        return covered;
+void CDlg2ndMon::PaintRow(QPainter& painter, Canvas& canvas, const Rect& row, int index,
+                          const TagList* record, const CLineStyle& lineStyle) {
+    const auto draw = [&](Canvas& target, const Rect& rect) {
+        PaintListRow(target, rect, index, record, lineStyle);
+    };
+    const CQtPaintCache::Device device{logicalDpiY(), devicePixelRatioF()};
+    if (const QImage* picture =
+            m_paintCache.Line(record, index, QSize(row.Width(), row.Height()), device, draw)) {
+        painter.drawImage(QPoint(row.left, row.top), *picture);
+    } else {
+        draw(canvas, row);
     }
-    const CResultList& results = m_state->Results();
-    const CLineImageCache::Device device{logicalDpiY(), devicePixelRatioF()};
-    const QSize size(list.Width(), height);
-    // Only whole lines are shown.
-    for (int index = results.TopIndex(), top = list.top;
-         index < results.Count() && top + height <= list.bottom; ++index, top += height) {
-        const TagList* record = results.Item(index);
-        const QImage& image =
-            m_lineImages.Line(record, index, size, device, [&](Canvas& canvas, const Rect& rect) {
-                PaintBackground(canvas, rect);
-                Rect line = rect;
-                DrawResultLine(index, canvas, line, record, LineMode::List, LineEmphasis::Normal, lineStyle);
-            });
-        painter.drawImage(QPoint(list.left, top), image);
-        covered.bottom = top + height;
-    }
-    m_lastListPaintMs = MonotonicMs();
-    return covered;
 }

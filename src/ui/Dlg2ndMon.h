@@ -14,8 +14,7 @@
 #include "image/FlagImages.h"
 #include "results/DisplayHost.h"
 #include "results/DisplayState.h"
-#include "ui/LineImageCache.h"
-#include "ui/QtCanvasCache.h"
+#include "ui/QtPaintCache.h"
 
 class DibImage;
 class QPainter;
@@ -115,8 +114,9 @@ private:
     bool IsAltHeldOverWindow() const override;
     void LinkStatusChanged() override;
 
-    // Returns the rectangle the lines cover.
-    Rect PaintVisibleLines(QPainter& painter, const CScreenFrame& frame, const CLineStyle& lineStyle);
+    // Puts a row on the screen from its cached picture.
+    void PaintRow(QPainter& painter, Canvas& canvas, const Rect& row, int index, const TagList* record,
+                  const CLineStyle& lineStyle);
     QTimer* MakeTimer(int id, int intervalMs);
     void RefreshInformationScreen();
     void RunStartup();
@@ -135,8 +135,7 @@ private:
     CWindowLayout m_layout;
     CSponsorPictures m_sponsors;
     CFlagImages m_flagImages{FlagFolder()};
-    CQtCanvasCache m_canvasCache;
-    CLineImageCache m_lineImages{m_canvasCache};
+    CQtPaintCache m_paintCache;
     std::unique_ptr<CDisplayState> m_state;
     bool m_listVisible = false;
     QPushButton* m_closeButton = nullptr;

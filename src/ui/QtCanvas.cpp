@@ -15,7 +15,7 @@ QColor ToQColor(ColorRef colour) {
     return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 
-QtCanvas::QtCanvas(QPainter& painter, CQtCanvasCache& cache) : m_painter(painter), m_cache(cache) {
+QtCanvas::QtCanvas(QPainter& painter, CQtPaintCache& cache) : m_painter(painter), m_cache(cache) {
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
@@ -52,7 +52,7 @@ void QtCanvas::SetTextBackground(ColorRef colour) {
     m_state.textBackground = colour;
 }
 
-CQtCanvasCache::Font& QtCanvas::CurrentFont() {
+CQtPaintCache::Font& QtCanvas::CurrentFont() {
     return m_cache.FontFor(m_state.font);
 }
 
@@ -60,24 +60,24 @@ void QtCanvas::DrawText(std::string_view text, const Rect& rect, unsigned format
     if (text.empty() || m_state.font.pixelHeight == 0) {
         return;
     }
-    CQtCanvasCache::Font& font = CurrentFont();
-    CQtCanvasCache::Text& line = m_cache.TextFor(font, text);
+    CQtPaintCache::Font& font = CurrentFont();
+    CQtPaintCache::Text& line = m_cache.TextFor(font, text);
     const Rect box = PlaceSingleLine(rect, {line.width, font.height}, format);
     if (!m_state.transparent) {
         m_painter.fillRect(ToQRect(box).intersected(ToQRect(rect)), ToQColor(m_state.textBackground));
     }
-    const CQtCanvasCache::RenderedText& rendered = m_cache.Render(font, line, m_state.textColour);
-    if (rendered.image.isNull()) {
+    const CQtPaintCache::TextPicture& picture = m_cache.TextPictureFor(font, line, m_state.textColour);
+    if (picture.image.isNull()) {
         return;
     }
-    const QPoint at(box.left + rendered.offset.x(), box.top + rendered.offset.y());
-    const QRect drawn(at, rendered.image.size());
+    const QPoint at(box.left + picture.offset.x(), box.top + picture.offset.y());
+    const QRect drawn(at, picture.image.size());
     const QRect clip = ToQRect(rect);
     if (clip.contains(drawn)) {
-        m_painter.drawImage(at, rendered.image);
+        m_painter.drawImage(at, picture.image);
     } else {
         const QRect visible = drawn.intersected(clip);
-        m_painter.drawImage(visible.topLeft(), rendered.image, visible.translated(-at));
+        m_painter.drawImage(visible.topLeft(), picture.image, visible.translated(-at));
     }
 }
 
@@ -85,7 +85,7 @@ Size QtCanvas::MeasureText(std::string_view text) {
     if (m_state.font.pixelHeight == 0) {
         return {};
     }
-    CQtCanvasCache::Font& font = CurrentFont();
+    CQtPaintCache::Font& font = CurrentFont();
     return {m_cache.TextFor(font, text).width, font.height};
 }
 

@@ -5,7 +5,7 @@
 #include <QColor>
 
 #include "display/Canvas.h"
-#include "ui/QtCanvasCache.h"
+#include "ui/QtPaintCache.h"
 
 class QPainter;
 
@@ -14,7 +14,7 @@ class QPainter;
 // of them.
 class QtCanvas : public Canvas {
 public:
-    QtCanvas(QPainter& painter, CQtCanvasCache& cache);
+    QtCanvas(QPainter& painter, CQtPaintCache& cache);
 
     int LogicalDpiY() const override;
     void FillRect(const Rect& rect, ColorRef colour) override;
@@ -38,10 +38,10 @@ private:
         bool transparent = false;
     };
 
-    CQtCanvasCache::Font& CurrentFont();
+    CQtPaintCache::Font& CurrentFont();
 
     QPainter& m_painter;
-    CQtCanvasCache& m_cache;
+    CQtPaintCache& m_cache;
     State m_state;
     std::vector<State> m_saved;
 };

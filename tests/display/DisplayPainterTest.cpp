@@ -1,5 +1,8 @@
 #include "display/DisplayPainter.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "display/ScreenColours.h"
@@ -48,6 +51,28 @@ TEST_F(DisplayPainterTest, ResultsScreenShowsTheNewestWholeRowsOverTheBackground
     EXPECT_EQ(bands[0].colour, MakeRgb(0, 0, 48));
     EXPECT_EQ(canvas.Texts()[7].text, "4");
     EXPECT_EQ(VisibleItems(state, frame).size(), 5u);
+}
+
+TEST_F(DisplayPainterTest, TheCallerPutsTheRowsOnTheCanvasOrHidesThem) {
+    std::vector<std::pair<int, Rect>> rows;
+    const CListPaint own{true, [&](Canvas&, const Rect& row, int index, const TagList* record) {
+                             EXPECT_EQ(record, state.Results().Item(index));
+                             rows.emplace_back(index, row);
+                         }};
+    PaintDisplay(canvas, frame, state, style, own);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], (std::pair{3, Rect{0, 30, 1000, 130}}));
+    EXPECT_EQ(rows[4], (std::pair{7, Rect{0, 430, 1000, 530}}));
+
+    canvas.Clear();
+    PaintDisplay(canvas, frame, state, style, {.visible = false, .paintRow = {}});
+    EXPECT_TRUE(canvas.Texts().empty());
+    int area = 0;
+    for (const RecordedFill& fill : canvas.Fills()) {
+        EXPECT_EQ(fill.colour, kBackgroundColour);
+        area += fill.rect.Width() * fill.rect.Height();
+    }
+    EXPECT_EQ(area, 1000 * 530);
 }
 
 TEST_F(DisplayPainterTest, AMissingRaceAsksForAllRaces) {

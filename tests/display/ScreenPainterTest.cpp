@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -217,8 +218,10 @@ TEST_F(ScreenPainterTest, ResultListDrawsWholeRowsFromTheTopWithTheItemsParity) 
     TagList man;
     man.Append("SEX", "M");
     const TagList* items[] = {&man, nullptr, &man, &man};
-    PaintResultList(canvas, frame, items, 7, style);
-    const auto fills = canvas.Fills();
+    PaintResultsScreen(canvas, frame, items, 7, style);
+    std::vector<RecordedFill> fills;
+    std::ranges::copy_if(canvas.Fills(), std::back_inserter(fills),
+                         [](const RecordedFill& fill) { return fill.colour != kBackgroundColour; });
     ASSERT_EQ(fills.size(), 3u);
     EXPECT_EQ(fills[0].rect, (Rect{5, 33, 793, 127}));
     EXPECT_EQ(fills[0].colour, MakeRgb(0, 0, 48));

@@ -59,7 +59,7 @@ TagList Record(std::initializer_list<std::pair<const char*, const char*>> pairs)
 
 class QtCanvasTest : public ::testing::Test {
 protected:
-    CQtCanvasCache cache;
+    CQtPaintCache cache;
 };
 
 TEST_F(QtCanvasTest, ResultLineBandsHaveTheirColoursOnScreen) {

@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     image.setDotsPerMeterX(qRound(options->dpi / 0.0254));
     image.setDotsPerMeterY(qRound(options->dpi / 0.0254));
     CFlagImages flags(options->flags.empty() ? FlagFolder() : options->flags);
-    CQtCanvasCache cache;
+    CQtPaintCache cache;
     {
         QPainter painter(&image);
         QtCanvas canvas(painter, cache);
