@@ -163,12 +163,15 @@ void CMainFrame::OnCommand(int command) {
 }
 
 void CMainFrame::OnConnectionState(int state) {
+    m_connectionState = state;
     m_connected = state == CONNECTION_CONNECTED;
     const SettingsValues settings = ProgramSettings().Values();
-    const std::string tip = TrayToolTip(state, settings.host, settings.port);
     // The log keeps the connection history; operators and tests read it there.
-    WriteLog(100, "Tray: %s", tip.c_str());
-    SetTrayState(TrayIconFor(state), FromCp1252(tip));
+    WriteLog(100, "Tray: %s", TrayToolTip(state, settings.host, settings.port).c_str());
+    if (m_displayWindow) {
+        m_displayWindow->State().OnConnectionState(state);
+    }
+    UpdateTray();
 }
 
 void CMainFrame::OnLine(int message, const std::string& line) {
@@ -183,11 +186,16 @@ void CMainFrame::OnLine(int message, const std::string& line) {
     }
 }
 
-void CMainFrame::SetTrayState(int iconId, const QString& toolTip) {
-    m_toolTip = toolTip;
+void CMainFrame::UpdateTray() {
+    const CLinkStatus link = m_displayWindow ? m_displayWindow->State().LinkStatus() : CLinkStatus{};
+    const SettingsValues settings = ProgramSettings().Values();
+    m_toolTip =
+        FromCp1252(TrayToolTip(m_connectionState, settings.host, settings.port, LinkStatusText(link)));
     if (m_trayIcon) {
-        m_trayIcon->setIcon(TrayIcon(iconId));
-        m_trayIcon->setToolTip(toolTip);
+        const TrayBadge badge =
+            link.freshness == LinkFreshness::Silent ? TrayBadge::Silent : TrayBadge::State;
+        m_trayIcon->setIcon(TrayIcon(TrayIconFor(m_connectionState), badge));
+        m_trayIcon->setToolTip(m_toolTip);
     }
 }
 
@@ -212,6 +220,9 @@ void CMainFrame::EnsureWindows() {
                 &CMainFrame::OnShowDisplaySettings);
         connect(m_displayWindow.get(), &CDlg2ndMon::informationChoicesChanged, this,
                 &CMainFrame::OnRefreshInformationChoices);
+        connect(m_displayWindow.get(), &CDlg2ndMon::linkStatusChanged, this, &CMainFrame::UpdateTray);
+        m_displayWindow->State().OnConnectionState(m_connectionState);
+        UpdateTray();
     }
     if (!m_settingsDialog) {
         m_settingsDialog = std::make_unique<CDlg2ndMonConfig>(m_displayWindow->AppliedConfig());

@@ -68,7 +68,8 @@ protected:
 private:
     void BuildMenu();
     void UpdateMenu();
-    void SetTrayState(int iconId, const QString& toolTip);
+    // The icon and tooltip from the connection state and, with a display window, its link's status.
+    void UpdateTray();
     void ConnectTray();
     void ShowDisplayWindow();
     void ToggleDisplayWindow();
@@ -89,6 +90,7 @@ private:
     QTimer m_leftPressTimer;
     QPoint m_leftPressAt;
     QString m_toolTip;
+    int m_connectionState = 0;
     bool m_connected = false;
     bool m_connectionDialogOpen = false;
 };

@@ -51,8 +51,11 @@ std::span<const TrayMenuEntry> TrayMenuEntries() {
     return kEntries;
 }
 
-std::string TrayToolTip(int state, const std::string& host, int port) {
+std::string TrayToolTip(int state, const std::string& host, int port, std::string_view staleText) {
     std::string tip = "Brevane - " + StateText(state, host, port);
+    if (!staleText.empty()) {
+        tip.append("\n").append(staleText);
+    }
     if (tip.size() > kTrayToolTipMax) {
         tip.resize(kTrayToolTipMax);
     }
