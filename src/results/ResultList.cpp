@@ -4,6 +4,10 @@
 #include <array>
 #include <optional>
 
+int CResultList::NewestTop(int rows) const {
+    return std::max(0, Count() - rows);
+}
+
 namespace {
 
 // How far back duplicates and corrections are looked for; the cost of a search stays constant.
