@@ -8,6 +8,7 @@
 #include "results/DelayedDisplay.h"
 #include "results/DisplayHost.h"
 #include "results/InfoModes.h"
+#include "results/ListedResultObserver.h"
 #include "results/RaceInfo.h"
 #include "results/ResultList.h"
 #include "results/SampleLines.h"
@@ -44,6 +45,8 @@ public:
     void SetListLayout(int lines, int listAreaHeight);
     // Drops a duplicate, lets a time correction replace its line, appends anything else.
     void HandleTagList(std::unique_ptr<TagList> tags, int status);
+    // Who is told of the results HandleTagList lists; none by default.
+    void SetListedResultObserver(CListedResultObserver* observer) { m_listedObserver = observer; }
     // Appends an item (nullptr makes a blank row) and scrolls to the newest rows. Always 1.
     int AddTagList(std::unique_ptr<TagList> tags);
     void SetListPosition(LogIfMoved log);
@@ -91,11 +94,13 @@ public:
 
 private:
     void SwitchToResults();
+    void TellListed(const TagList& tags, int status);
     CDelayedDisplay::Release ReleaseToList();
     void StartPodiumBlock();
 
     CDisplayStateHost& m_host;
     CDelayedDisplay& m_delayed;
+    CListedResultObserver* m_listedObserver = nullptr;
     CResultList m_results;
     int m_lines = 5;
     int m_listAreaHeight = 0;
