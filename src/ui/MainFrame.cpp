@@ -13,6 +13,7 @@
 #include "config/Settings.h"
 #include "intake/WindowMessages.h"
 #include "platform/Files.h"
+#include "record/RecordStatus.h"
 #include "results/DelayedDisplay.h"
 #include "ui/ConnectionFlow.h"
 #include "ui/Dlg2ndMon.h"
@@ -165,10 +166,26 @@ void CMainFrame::OnCommand(int command) {
 void CMainFrame::OnConnectionState(int state) {
     m_connected = state == CONNECTION_CONNECTED;
     const SettingsValues settings = ProgramSettings().Values();
-    const std::string tip = TrayToolTip(state, settings.host, settings.port);
+    m_connectionTip = TrayToolTip(state, settings.host, settings.port);
     // The log keeps the connection history; operators and tests read it there.
-    WriteLog(100, "Tray: %s", tip.c_str());
-    SetTrayState(TrayIconFor(state), FromCp1252(tip));
+    WriteLog(100, "Tray: %s", m_connectionTip.c_str());
+    m_trayIconId = TrayIconFor(state);
+    ShowTrayState();
+}
+
+void CMainFrame::OnRecordStatus(const RecordStatus& status) {
+    m_recordNote = RecordPauseNote(status.pause);
+    if (!m_recordNote.empty()) {
+        WriteLog(100, "Tray: %s", m_recordNote.c_str());
+    }
+    ShowTrayState();
+}
+
+void CMainFrame::SetListedResultObserver(CListedResultObserver* observer) {
+    m_listedObserver = observer;
+    if (m_displayWindow) {
+        m_displayWindow->State().SetListedResultObserver(observer);
+    }
 }
 
 void CMainFrame::OnLine(int message, const std::string& line) {
@@ -183,11 +200,11 @@ void CMainFrame::OnLine(int message, const std::string& line) {
     }
 }
 
-void CMainFrame::SetTrayState(int iconId, const QString& toolTip) {
-    m_toolTip = toolTip;
+void CMainFrame::ShowTrayState() {
+    m_toolTip = FromCp1252(TrayToolTipWithNote(m_connectionTip, m_recordNote));
     if (m_trayIcon) {
-        m_trayIcon->setIcon(TrayIcon(iconId));
-        m_trayIcon->setToolTip(toolTip);
+        m_trayIcon->setIcon(TrayIcon(m_trayIconId));
+        m_trayIcon->setToolTip(m_toolTip);
     }
 }
 
@@ -207,6 +224,7 @@ void CMainFrame::OnRefreshInformationChoices() {
 void CMainFrame::EnsureWindows() {
     if (!m_displayWindow) {
         m_displayWindow = std::make_unique<CDlg2ndMon>();
+        m_displayWindow->State().SetListedResultObserver(m_listedObserver);
         m_displayWindow->installEventFilter(this);
         connect(m_displayWindow.get(), &CDlg2ndMon::showDisplaySettingsRequested, this,
                 &CMainFrame::OnShowDisplaySettings);

@@ -10,6 +10,8 @@
 
 class CDlg2ndMon;
 class CDlg2ndMonConfig;
+class CListedResultObserver;
+struct RecordStatus;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
@@ -39,6 +41,11 @@ public:
     // WM_INFO_LINE), which goes to the display window or is dropped when there is none.
     void OnConnectionState(int state);
     void OnLine(int message, const std::string& line);
+    // The event record's state: while it is paused the tooltip says why.
+    void OnRecordStatus(const RecordStatus& status);
+    // Who is told of the results the display lists (the event record); kept for a display window
+    // created later.
+    void SetListedResultObserver(CListedResultObserver* observer);
     // The display window's requests to its frame.
     void OnShowDisplaySettings();
     void OnRefreshInformationChoices();
@@ -68,7 +75,7 @@ protected:
 private:
     void BuildMenu();
     void UpdateMenu();
-    void SetTrayState(int iconId, const QString& toolTip);
+    void ShowTrayState();
     void ConnectTray();
     void ShowDisplayWindow();
     void ToggleDisplayWindow();
@@ -88,7 +95,11 @@ private:
     // A left press waits for a possible second one before the menu opens.
     QTimer m_leftPressTimer;
     QPoint m_leftPressAt;
+    int m_trayIconId = 0;
+    std::string m_connectionTip; // Windows-1252
+    std::string m_recordNote;
     QString m_toolTip;
+    CListedResultObserver* m_listedObserver = nullptr;
     bool m_connected = false;
     bool m_connectionDialogOpen = false;
 };

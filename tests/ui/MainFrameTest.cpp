@@ -2,6 +2,7 @@
 // then opens from the display window, and everything else behaves as with a tray.
 #include "ui/MainFrame.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -12,8 +13,13 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "base/Clock.h"
 #include "intake/WindowMessages.h"
+#include "record/EventRecord.h"
+#include "record/RecordFiles.h"
 #include "support/LanguageScope.h"
+#include "support/RecordRows.h"
+#include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
 #include "ui/AboutDlg.h"
 #include "ui/Dlg2ndMon.h"
@@ -132,6 +138,42 @@ TEST_F(MainFrameTest, ConnectionStateSetsTheToolTipAndTheConnectedValue) {
 
     const std::string log = ReadFileText(m_sandbox.LogPath());
     EXPECT_NE(log.find("Tray: Brevane - Connected to timing-pc on port 7931"), std::string::npos) << log;
+}
+
+TEST_F(MainFrameTest, APausedRecordShowsInTheToolTipUntilItResumes) {
+    ProgramSettings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
+    m_frame.OnConnectionState(CONNECTION_CONNECTED);
+    m_frame.OnRecordStatus(
+        {RecordPause::DiskFull, "/data/records/Brevane-2025-06-14.db", "database or disk is full"});
+    EXPECT_EQ(m_frame.ToolTip(),
+              "Brevane - Connected to timing-pc on port 7931\nRecording paused: disk full");
+
+    // The note stays while the connection changes, and goes when recording resumes.
+    m_frame.OnConnectionState(CONNECTION_NOT_CONNECTED);
+    EXPECT_EQ(m_frame.ToolTip(), "Brevane - Not connected\nRecording paused: disk full");
+    m_frame.OnRecordStatus({});
+    EXPECT_EQ(m_frame.ToolTip(), "Brevane - Not connected");
+
+    LanguageScope french(Language::French);
+    m_frame.OnRecordStatus({RecordPause::Locked, "", ""});
+    EXPECT_EQ(m_frame.ToolTip(), "Brevane - Not connected\nEnregistrement en pause : base verrouill\xC3\xA9"
+                                 "e");
+    const std::string log = ReadFileText(m_sandbox.LogPath());
+    EXPECT_NE(log.find("Tray: Recording paused: disk full"), std::string::npos) << log;
+}
+
+TEST_F(MainFrameTest, TheRecordIsToldOfTheResultsTheDisplayWindowLists) {
+    EventRecordOptions options;
+    options.folder = m_sandbox.Folder().File("records");
+    CEventRecord record(options);
+    m_frame.SetListedResultObserver(&record);
+    m_frame.OnLine(WM_RESULT_LINE, ResultLine(42, "00:31:45"));
+    ASSERT_TRUE(record.WaitUntilWritten(std::chrono::seconds(5)));
+    m_frame.SetListedResultObserver(nullptr);
+    m_frame.OnLine(WM_RESULT_LINE, ResultLine(43, "00:31:45"));
+
+    const std::string day = RecordFilePath(options.folder, RecordDay(WallClockNow().seconds));
+    EXPECT_EQ(QueryRecord(day, "SELECT number FROM results"), (RecordRows{{"42"}}));
 }
 
 TEST_F(MainFrameTest, WithoutNotificationAreaTheDisplayWindowOpensTheMenu) {
