@@ -66,11 +66,12 @@ bool CRecordWriter::WriteRun(const std::string& day, std::span<const RecordEntry
         }
         const SqliteError error = m_database.Error();
         const std::string path = RecordFilePath(m_folder, day);
-        Close();
         RecordPause pause = ClassifyRecordError(error);
+        // Measured before closing, which may fold the journal into the file.
         if (pause == RecordPause::Failed && IsOutOfRoom(m_folder, GrowingSize(path))) {
             pause = RecordPause::DiskFull;
         }
+        Close();
         if (pause == RecordPause::Damaged && attempt == 0 && SetAside(path, outcome)) {
             continue;
         }
