@@ -1,5 +1,6 @@
 #include "ui/PavixApp.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include <QApplication>
@@ -84,6 +85,9 @@ bool CPavixApp::InitInstance() {
 
     SetIniPath(GetIniFilePath());
     LoadFilters();
+    // A file that reaches the process's size limit must fail its write, as a full disk does,
+    // rather than end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     StartRecord();
     if (m_options.demo) {
         StartDemoFeed();
@@ -132,14 +136,15 @@ void CPavixApp::LoadFilters() {
 
 void CPavixApp::StartRecord() {
     const RecordSettings settings = ReadRecordSettings();
-    if (!settings.enabled) {
-        WriteLog(100, "Record: off (Record/Enabled is 0)");
-        return;
-    }
     const std::string folder = RecordFolder();
+    // Old days go whether or not today is recorded.
     const std::string today = RecordDay(WallClockNow().seconds);
     for (const std::string& name : RemoveOldRecordFiles(folder, settings.keepDays, today)) {
         WriteLog(25, "Record: %s removed, older than %d days", name.c_str(), settings.keepDays);
+    }
+    if (!settings.enabled) {
+        WriteLog(100, "Record: off (Record/Enabled is 0)");
+        return;
     }
     WriteLog(100, "Record: every line and result goes to %s", folder.c_str());
     EventRecordOptions options;
