@@ -71,6 +71,11 @@ std::int64_t CEventRecord::Dropped() const {
     return m_dropped;
 }
 
+std::size_t CEventRecord::Backlog() const {
+    std::lock_guard lock(m_mutex);
+    return m_queue.size() + m_pendingCount;
+}
+
 void CEventRecord::Add(RecordEntry entry) {
     bool wake = false;
     {

@@ -57,6 +57,8 @@ public:
     bool WaitUntilWritten(std::chrono::milliseconds timeout);
     // Entries dropped since the start because the backlog was full.
     std::int64_t Dropped() const;
+    // Entries waiting to be written, queued or taken by the record's thread.
+    std::size_t Backlog() const;
 
 private:
     void Add(RecordEntry entry);
