@@ -27,7 +27,9 @@ CREATE TABLE IF NOT EXISTS results(
     names BLOB NOT NULL,
     status INTEGER NOT NULL,
     first_ms INTEGER NOT NULL,
-    last_ms INTEGER NOT NULL,
+    last_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS result_tags(
+    id INTEGER PRIMARY KEY,
     tags TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS results_by_race ON results(race, id);
 CREATE INDEX IF NOT EXISTS results_by_number ON results(number, id);
@@ -37,10 +39,11 @@ constexpr const char* kInsertLine = "INSERT INTO lines(arrival_ms, connection, l
 constexpr const char* kInsertConnection =
     "INSERT OR REPLACE INTO connections(number, connected_ms) VALUES(?1, ?2)";
 constexpr const char* kUpsertResult =
-    "INSERT INTO results(identity, race, number, pass, names, status, first_ms, last_ms, tags) "
-    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7, ?8) "
-    "ON CONFLICT(identity) DO UPDATE SET status = excluded.status, last_ms = excluded.last_ms, "
-    "tags = excluded.tags";
+    "INSERT INTO results(identity, race, number, pass, names, status, first_ms, last_ms) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7) "
+    "ON CONFLICT(identity) DO UPDATE SET status = excluded.status, last_ms = excluded.last_ms "
+    "RETURNING id";
+constexpr const char* kPutTags = "INSERT OR REPLACE INTO result_tags(id, tags) VALUES(?1, ?2)";
 constexpr const char* kHighestConnection = "SELECT coalesce(max(number), 0) FROM connections";
 
 } // namespace
@@ -54,7 +57,7 @@ bool CRecordDatabase::Open(const std::string& path) {
     m_db.SetBusyTimeout(kBusyTimeoutMs);
     if (!m_db.Execute(kSchema) || !m_insertLine.Prepare(m_db, kInsertLine) ||
         !m_insertConnection.Prepare(m_db, kInsertConnection) ||
-        !m_upsertResult.Prepare(m_db, kUpsertResult)) {
+        !m_upsertResult.Prepare(m_db, kUpsertResult) || !m_putTags.Prepare(m_db, kPutTags)) {
         Close();
         return false;
     }
@@ -65,6 +68,7 @@ void CRecordDatabase::Close() {
     m_insertLine = {};
     m_insertConnection = {};
     m_upsertResult = {};
+    m_putTags = {};
     m_db.Close();
 }
 
@@ -117,8 +121,16 @@ bool CRecordDatabase::WriteEntry(const RecordEntry& entry, std::int64_t& connect
     m_upsertResult.BindBlob(5, row.names);
     m_upsertResult.BindInt(6, entry.status);
     m_upsertResult.BindInt(7, entry.arrivalMs);
-    m_upsertResult.BindText(8, row.tags);
-    return Run(m_upsertResult);
+    const bool listed = m_upsertResult.Step() == StepResult::Row;
+    const std::int64_t id = listed ? m_upsertResult.ColumnInt(0) : 0;
+    const bool done = listed && m_upsertResult.Step() == StepResult::Done;
+    m_upsertResult.Reset();
+    if (!done) {
+        return false;
+    }
+    m_putTags.BindInt(1, id);
+    m_putTags.BindText(2, row.tags);
+    return Run(m_putTags);
 }
 
 bool CRecordDatabase::Run(CSqliteStatement& statement) {

@@ -10,9 +10,11 @@
 // One day file of the record, open for writing. Its tables:
 //   lines(seq, arrival_ms, connection, line)  every received line in order, the line as bytes
 //   connections(number, connected_ms)         each connection to the timing software
-//   results(id, identity, race, number, pass, names, status, first_ms, last_ms, tags)
+//   results(id, identity, race, number, pass, names, status, first_ms, last_ms)
 //                                             one row per competitor and pass (ResultRow.h); id
 //                                             grows with each new row, so it orders them by age
+//   result_tags(id, tags)                     the keyword values of that row, kept apart so that
+//                                             searches read small rows
 // The journal is a write-ahead log written through to the disk at each commit: a killed process
 // or a power cut loses at most the transaction under way, and the file always opens.
 class CRecordDatabase {
@@ -43,4 +45,5 @@ private:
     CSqliteStatement m_insertLine;
     CSqliteStatement m_insertConnection;
     CSqliteStatement m_upsertResult;
+    CSqliteStatement m_putTags;
 };

@@ -13,9 +13,16 @@ namespace {
 constexpr int kFormatVersion = 1;
 constexpr int kMaxLimit = 500;
 
-constexpr const char* kRaces = "SELECT DISTINCT race FROM results ORDER BY race";
+// Each race once, in order, by a walk from one race to the next along the race index: a few
+// steps per race rather than a read of every result.
+constexpr const char* kRaces = "WITH RECURSIVE race_list(race) AS ("
+                               "SELECT min(race) FROM results "
+                               "UNION ALL SELECT (SELECT min(race) FROM results WHERE race > race_list.race) "
+                               "FROM race_list WHERE race_list.race IS NOT NULL) "
+                               "SELECT race FROM race_list WHERE race IS NOT NULL";
 constexpr const char* kResultColumns =
-    "SELECT id, race, number, pass, status, first_ms, last_ms, tags FROM results";
+    "SELECT r.id, r.race, r.number, r.pass, r.status, r.first_ms, r.last_ms, "
+    "t.tags FROM results AS r JOIN result_tags AS t ON t.id = r.id";
 
 bool IsBib(std::string_view search) {
     return !search.empty() && search.size() <= 18 &&
@@ -32,17 +39,17 @@ std::string ResultsSql(const LiveQuery& query, std::string_view search) {
         joiner = " AND ";
     };
     if (!query.race.empty()) {
-        condition("race = :race");
+        condition("r.race = :race");
     }
     if (IsBib(search)) {
-        condition("number = :number");
+        condition("r.number = :number");
     } else if (!search.empty()) {
-        condition("instr(names, :name) > 0");
+        condition("instr(r.names, :name) > 0");
     }
     if (query.before > 0) {
-        condition("id < :before");
+        condition("r.id < :before");
     }
-    sql += " ORDER BY id DESC LIMIT :limit";
+    sql += " ORDER BY r.id DESC LIMIT :limit";
     return sql;
 }
 

@@ -133,9 +133,10 @@ TEST_F(EventRecordTest, ResultsHoldTheLatestListedLineOfEachCompetitorAndPass) {
     state.OnResultLine(ResultLine(42, "00:45:10", 1, 2));
     ASSERT_TRUE(record->WaitUntilWritten(5s));
 
-    const RecordRows rows = QueryRecord(
-        DayFile(), "SELECT race, number, pass, status, names, json_extract(tags, '$.TIME'), "
-                   "json_extract(tags, '$.FIRSTNAME') FROM results WHERE number < 100 ORDER BY id");
+    const RecordRows rows =
+        QueryRecord(DayFile(), "SELECT race, number, pass, status, names, json_extract(tags, '$.TIME'), "
+                               "json_extract(tags, '$.FIRSTNAME') FROM results JOIN result_tags USING (id) "
+                               "WHERE number < 100 ORDER BY id");
     EXPECT_EQ(rows, (RecordRows{{"10KM", "42", "1", "1", "durand lea", "00:31:40", "Lea"},
                                 {"10KM", "42", "2", "1", "durand lea", "00:45:10", "Lea"},
                                 {"5KM", "7", "1", "3", "muller elodie", "00:20:00", "\xC3\x89lodie"}}));
