@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/Tokens.h"
 #include "config/IniStore.h"
 
 namespace {
@@ -41,9 +42,36 @@ std::optional<int> ReadLowByteOfInteger(std::string_view text, size_t& pos) {
 
 constexpr std::string_view kSection = "2Mon";
 
+// Between the names of the further sponsor pictures; no Windows file name holds it.
+constexpr char kFileSeparator = '|';
+
+std::vector<std::string> SplitFileList(std::string_view text) {
+    std::vector<std::string> files;
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t cut = rest.find(kFileSeparator);
+        const std::string_view name = Trim(rest.substr(0, cut));
+        if (!name.empty()) {
+            files.emplace_back(name);
+        }
+        rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
+    }
+    return files;
+}
+
+std::string JoinFileList(const std::vector<std::string>& files) {
+    std::string text;
+    for (const std::string& file : files) {
+        if (!text.empty()) {
+            text += kFileSeparator;
+        }
+        text += file;
+    }
+    return text;
+}
+
 // Walks the stored fields in the order of the file: the globals, then column by column the three
-// templates, the three heights and the three colours, then the screen mode. Loading and saving
-// both go through it, so they cannot disagree on a key.
+// templates, the three heights and the three colours, then the screen mode, then the keys added
+// since. Loading and saving both go through it, so they cannot disagree on a key.
 template <typename Config, typename Visitor> void ForEachStoredField(Config& config, Visitor&& visit) {
     visit.Integer("Global.Lines", config.m_lines);
     visit.Text("Global.Font", config.m_font);
@@ -66,6 +94,41 @@ template <typename Config, typename Visitor> void ForEachStoredField(Config& con
         }
     }
     visit.Integer("DisplayMode", config.m_displayMode);
+
+    static const C2ndMonConfig kBefore;
+    visit.AddedInteger("Global.BScaleTextToLine", config.m_bScaleTextToLine, kBefore.m_bScaleTextToLine);
+    visit.AddedFiles("Global.SponsorMoreFiles", config.m_sponsorMoreFiles);
+    visit.AddedInteger("Global.SponsorSeconds", config.m_sponsorSeconds, kBefore.m_sponsorSeconds);
+    visit.AddedInteger("Global.BStaleMark", config.m_bStaleMark, kBefore.m_bStaleMark);
+    visit.AddedInteger("Global.StaleMinutes", config.m_staleMinutes, kBefore.m_staleMinutes);
+}
+
+// The names of the stored keys, for telling whether a file holds a configuration at all.
+struct KeyNames {
+    std::vector<std::string> names;
+
+    void Integer(std::string_view key, std::int32_t) { names.emplace_back(key); }
+    void Text(std::string_view key, const std::string&) { names.emplace_back(key); }
+    void Template(std::string_view key, const std::string&) { names.emplace_back(key); }
+    void Colour(std::string_view key, ColorRef) { names.emplace_back(key); }
+    void AddedInteger(std::string_view key, std::int32_t, std::int32_t) { names.emplace_back(key); }
+    void AddedFiles(std::string_view key, const std::vector<std::string>&) { names.emplace_back(key); }
+};
+
+bool SameKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool HoldsStoredKey(const C2ndMonConfig& config, const std::vector<std::string>& present) {
+    KeyNames stored;
+    ForEachStoredField(config, stored);
+    return std::any_of(present.begin(), present.end(), [&](const std::string& key) {
+        return std::any_of(stored.names.begin(), stored.names.end(),
+                           [&](const std::string& name) { return SameKey(key, name); });
+    });
 }
 
 // Every read falls back on the field's current value.
@@ -84,6 +147,12 @@ struct FieldReader {
     void Colour(std::string_view key, ColorRef& field) const {
         field = ParseRgb(ReadIniString(kSection, key, FormatRgb(field), file), field);
     }
+    void AddedInteger(std::string_view key, std::int32_t& field, std::int32_t before) const {
+        field = ReadIniInt(kSection, key, before, file);
+    }
+    void AddedFiles(std::string_view key, std::vector<std::string>& field) const {
+        field = SplitFileList(ReadIniString(kSection, key, "", file));
+    }
 };
 
 struct FieldWriter {
@@ -99,11 +168,20 @@ struct FieldWriter {
     void Colour(std::string_view key, ColorRef field) const {
         batch.WriteString(kSection, key, FormatRgb(field));
     }
+    void AddedInteger(std::string_view key, std::int32_t field, std::int32_t) const {
+        batch.WriteInt(kSection, key, field);
+    }
+    void AddedFiles(std::string_view key, const std::vector<std::string>& field) const {
+        batch.WriteString(kSection, key, JoinFileList(field));
+    }
 };
 
 } // namespace
 
 void C2ndMonConfig::LoadDisplayConfig(const std::string& file) {
+    if (!HoldsStoredKey(*this, ReadIniKeys(kSection, file))) {
+        return;
+    }
     ForEachStoredField(*this, FieldReader{file});
     // The list area's height is divided by the line count.
     m_lines = std::max(m_lines, 1);
@@ -113,6 +191,25 @@ void C2ndMonConfig::SaveDisplayConfig(const std::string& file) const {
     CIniBatch batch;
     ForEachStoredField(*this, FieldWriter{batch});
     WriteIniBatch(batch, file);
+}
+
+std::vector<std::string> C2ndMonConfig::SponsorFiles() const {
+    std::vector<std::string> files;
+    if (!m_sponsorFile.empty()) {
+        files.push_back(m_sponsorFile);
+    }
+    for (const std::string& file : m_sponsorMoreFiles) {
+        if (!file.empty()) {
+            files.push_back(file);
+        }
+    }
+    return files;
+}
+
+C2ndMonConfig NewUserDisplayConfig() {
+    C2ndMonConfig config;
+    config.m_bScaleTextToLine = 1;
+    return config;
 }
 
 std::string_view LinePositionName(LinePosition position) {

@@ -8,6 +8,7 @@
 #include "results/DelayedDisplay.h"
 #include "results/DisplayHost.h"
 #include "results/InfoModes.h"
+#include "results/LinkWatch.h"
 #include "results/ListedResultObserver.h"
 #include "results/RaceInfo.h"
 #include "results/ResultList.h"
@@ -38,6 +39,16 @@ public:
     void OnResultLine(std::string_view line);
     // An information line ("NFO..."): "NFO:8" brings the race list, "NFO:30" is logged.
     void OnInfoLine(std::string_view line);
+
+    // --- The link to the timing software ---
+
+    // A connection state (CONNECTION_*). Every received line is contact too.
+    void OnConnectionState(int state);
+    // The silence after which a connected link counts as silent (Global.StaleMinutes).
+    void SetSilenceMinutes(int minutes);
+    // Every 1000 ms: a link without lines turns silent in time.
+    void OnLinkTimer();
+    CLinkStatus LinkStatus() const { return m_link.Status(); }
 
     // --- The result list ---
 
@@ -97,6 +108,8 @@ private:
     void TellListed(const TagList& tags, int status);
     CDelayedDisplay::Release ReleaseToList();
     void StartPodiumBlock();
+    // Tells the host when the link's status is no longer the one it was told last.
+    void ReportLink();
 
     CDisplayStateHost& m_host;
     CDelayedDisplay& m_delayed;
@@ -108,4 +121,6 @@ private:
     CSpecialList m_specialList;
     CRaceInformation m_raceInformation;
     CSampleLines m_samples;
+    CLinkWatch m_link;
+    CLinkStatus m_reportedLink = m_link.Status();
 };

@@ -164,13 +164,15 @@ void CMainFrame::OnCommand(int command) {
 }
 
 void CMainFrame::OnConnectionState(int state) {
+    m_connectionState = state;
     m_connected = state == CONNECTION_CONNECTED;
     const SettingsValues settings = ProgramSettings().Values();
-    m_connectionTip = TrayToolTip(state, settings.host, settings.port);
     // The log keeps the connection history; operators and tests read it there.
-    WriteLog(100, "Tray: %s", m_connectionTip.c_str());
-    m_trayIconId = TrayIconFor(state);
-    ShowTrayState();
+    WriteLog(100, "Tray: %s", TrayToolTip(state, settings.host, settings.port).c_str());
+    if (m_displayWindow) {
+        m_displayWindow->State().OnConnectionState(state);
+    }
+    UpdateTray();
 }
 
 void CMainFrame::OnRecordStatus(const RecordStatus& status) {
@@ -178,7 +180,7 @@ void CMainFrame::OnRecordStatus(const RecordStatus& status) {
     if (!m_recordNote.empty()) {
         WriteLog(100, "Tray: %s", m_recordNote.c_str());
     }
-    ShowTrayState();
+    UpdateTray();
 }
 
 void CMainFrame::SetListedResultObserver(CListedResultObserver* observer) {
@@ -200,10 +202,15 @@ void CMainFrame::OnLine(int message, const std::string& line) {
     }
 }
 
-void CMainFrame::ShowTrayState() {
-    m_toolTip = FromCp1252(TrayToolTipWithNote(m_connectionTip, m_recordNote));
+void CMainFrame::UpdateTray() {
+    const CLinkStatus link = m_displayWindow ? m_displayWindow->State().LinkStatus() : CLinkStatus{};
+    const SettingsValues settings = ProgramSettings().Values();
+    m_toolTip = FromCp1252(TrayToolTipWithNote(
+        TrayToolTip(m_connectionState, settings.host, settings.port, LinkStatusText(link)), m_recordNote));
     if (m_trayIcon) {
-        m_trayIcon->setIcon(TrayIcon(m_trayIconId));
+        const TrayBadge badge =
+            link.freshness == LinkFreshness::Silent ? TrayBadge::Silent : TrayBadge::State;
+        m_trayIcon->setIcon(TrayIcon(TrayIconFor(m_connectionState), badge));
         m_trayIcon->setToolTip(m_toolTip);
     }
 }
@@ -230,6 +237,9 @@ void CMainFrame::EnsureWindows() {
                 &CMainFrame::OnShowDisplaySettings);
         connect(m_displayWindow.get(), &CDlg2ndMon::informationChoicesChanged, this,
                 &CMainFrame::OnRefreshInformationChoices);
+        connect(m_displayWindow.get(), &CDlg2ndMon::linkStatusChanged, this, &CMainFrame::UpdateTray);
+        m_displayWindow->State().OnConnectionState(m_connectionState);
+        UpdateTray();
     }
     if (!m_settingsDialog) {
         m_settingsDialog = std::make_unique<CDlg2ndMonConfig>(m_displayWindow->AppliedConfig());

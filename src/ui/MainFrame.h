@@ -75,7 +75,8 @@ protected:
 private:
     void BuildMenu();
     void UpdateMenu();
-    void ShowTrayState();
+    // The icon and tooltip from the connection state and, with a display window, its link's status.
+    void UpdateTray();
     void ConnectTray();
     void ShowDisplayWindow();
     void ToggleDisplayWindow();
@@ -95,10 +96,9 @@ private:
     // A left press waits for a possible second one before the menu opens.
     QTimer m_leftPressTimer;
     QPoint m_leftPressAt;
-    int m_trayIconId = 0;
-    std::string m_connectionTip; // Windows-1252
     std::string m_recordNote;
     QString m_toolTip;
+    int m_connectionState = 0;
     CListedResultObserver* m_listedObserver = nullptr;
     bool m_connected = false;
     bool m_connectionDialogOpen = false;

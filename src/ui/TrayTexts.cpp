@@ -64,8 +64,11 @@ std::span<const TrayMenuEntry> TrayMenuEntries() {
     return kEntries;
 }
 
-std::string TrayToolTip(int state, const std::string& host, int port) {
+std::string TrayToolTip(int state, const std::string& host, int port, std::string_view staleText) {
     std::string tip = "Brevane - " + StateText(state, host, port);
+    if (!staleText.empty()) {
+        tip.append("\n").append(staleText);
+    }
     if (tip.size() > kTrayToolTipMax) {
         tip.resize(kTrayToolTipMax);
     }
@@ -91,9 +94,5 @@ std::string RecordPauseNote(RecordPause pause) {
 }
 
 std::string TrayToolTipWithNote(const std::string& tip, const std::string& note) {
-    std::string text = note.empty() ? tip : tip + "\n" + note;
-    if (text.size() > kTrayToolTipMax) {
-        text.resize(kTrayToolTipMax);
-    }
-    return text;
+    return note.empty() ? tip : tip + "\n" + note;
 }

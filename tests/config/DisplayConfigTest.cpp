@@ -23,6 +23,25 @@ TEST(DisplayConfigDefaultsTest, TemplatesKeepTheirBlanks) {
     EXPECT_EQ(LinePositionName(LinePosition::BottomRight), "BottomRight");
 }
 
+TEST(DisplayConfigDefaultsTest, ANewUsersTextsFollowTheLineHeightAndNothingElseDiffers) {
+    C2ndMonConfig newUser = NewUserDisplayConfig();
+    EXPECT_NE(newUser.m_bScaleTextToLine, 0);
+    EXPECT_EQ(C2ndMonConfig().m_bScaleTextToLine, 0);
+    newUser.m_bScaleTextToLine = 0;
+    EXPECT_EQ(newUser, C2ndMonConfig());
+}
+
+TEST(DisplayConfigDefaultsTest, SponsorFilesListTheFirstPictureThenTheOthers) {
+    C2ndMonConfig config;
+    EXPECT_TRUE(config.SponsorFiles().empty());
+    config.m_sponsorFile = "a.jpg";
+    EXPECT_EQ(config.SponsorFiles(), std::vector<std::string>{"a.jpg"});
+    config.m_sponsorMoreFiles = {"b.jpg", "", "c.bmp"};
+    EXPECT_EQ(config.SponsorFiles(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.bmp"}));
+    config.m_sponsorFile.clear();
+    EXPECT_EQ(config.SponsorFiles(), (std::vector<std::string>{"b.jpg", "c.bmp"}));
+}
+
 TEST(ParseRgbTest, ReadsThreeNumbersOrKeepsTheFallback) {
     const ColorRef fallback = MakeRgb(1, 2, 3);
     const struct {
@@ -93,6 +112,22 @@ C2ndMonConfig Unusual() {
     for (int i = 0; i < kLinePositionCount; ++i) {
         config.m_positions[i] = {"  $$BIB " + std::to_string(i) + " ", 100 + i, MakeRgb(i, 2 * i, 3 * i)};
     }
+    config.m_bScaleTextToLine = 1;
+    config.m_sponsorMoreFiles = {"/data/sponsors/b.jpg", "c d.bmp"};
+    config.m_sponsorSeconds = 4;
+    config.m_bStaleMark = 1;
+    config.m_staleMinutes = 2;
+    return config;
+}
+
+// What a file of the first version, which lacks the added keys, makes of a configuration.
+C2ndMonConfig WithAddedKeysAsBefore(C2ndMonConfig config) {
+    const C2ndMonConfig before;
+    config.m_bScaleTextToLine = before.m_bScaleTextToLine;
+    config.m_sponsorMoreFiles = before.m_sponsorMoreFiles;
+    config.m_sponsorSeconds = before.m_sponsorSeconds;
+    config.m_bStaleMark = before.m_bStaleMark;
+    config.m_staleMinutes = before.m_staleMinutes;
     return config;
 }
 
@@ -156,6 +191,10 @@ TEST_F(DisplayConfigFileTest, SavesTheThirtyThreeKeysInTheirOrder) {
         }
     }
     expected.push_back("DisplayMode");
+    for (const char* added : {"Global.BScaleTextToLine", "Global.SponsorMoreFiles", "Global.SponsorSeconds",
+                              "Global.BStaleMark", "Global.StaleMinutes"}) {
+        expected.push_back(added);
+    }
     EXPECT_EQ(keys, expected);
 
     const std::string saved = ReadFileText(Path());
@@ -167,8 +206,9 @@ TEST_F(DisplayConfigFileTest, SavesTheThirtyThreeKeysInTheirOrder) {
 }
 
 TEST_F(DisplayConfigFileTest, KeysTheFileLacksOrCannotReadLeaveTheirFields) {
+    // A file without the added keys shows what it showed before they came.
     const auto changed = [](auto edit) {
-        C2ndMonConfig config = Unusual();
+        C2ndMonConfig config = WithAddedKeysAsBefore(Unusual());
         edit(config);
         return config;
     };
@@ -180,7 +220,7 @@ TEST_F(DisplayConfigFileTest, KeysTheFileLacksOrCannotReadLeaveTheirFields) {
         {"only the line count", "Global.Lines=8\n", changed([](C2ndMonConfig& c) { c.m_lines = 8; })},
         {"unmarked template", "TopLeft.Format=$$NUMBER\n",
          changed([](C2ndMonConfig& c) { c.Position(LinePosition::TopLeft).m_format = "$$NUMBER"; })},
-        {"colour with two numbers", "TopLeft.RGB=10,20\n", Unusual()},
+        {"colour with two numbers", "TopLeft.RGB=10,20\n", changed([](C2ndMonConfig&) {})},
         {"colour with four numbers", "TopLeft.RGB=10,20,30,40\n",
          changed([](C2ndMonConfig& c) { c.Position(LinePosition::TopLeft).m_rgb = MakeRgb(10, 20, 30); })},
         {"colour out of range", "BottomRight.RGB=300,-1,0\n", changed([](C2ndMonConfig& c) {
@@ -190,6 +230,11 @@ TEST_F(DisplayConfigFileTest, KeysTheFileLacksOrCannotReadLeaveTheirFields) {
         {"negative lines", "Global.Lines=-7\n", changed([](C2ndMonConfig& c) { c.m_lines = 1; })},
         {"heights are not range-checked", "CenterCenter.Height=500\n",
          changed([](C2ndMonConfig& c) { c.Position(LinePosition::CenterCenter).m_height = 500; })},
+        {"only an added key", "Global.BStaleMark=1\n", changed([](C2ndMonConfig& c) { c.m_bStaleMark = 1; })},
+        {"further sponsor pictures, blanks and empty names dropped",
+         "global.sponsormorefiles= b.jpg | |c d.bmp|\n", changed([](C2ndMonConfig& c) {
+             c.m_sponsorMoreFiles = {"b.jpg", "c d.bmp"};
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,10 +244,15 @@ TEST_F(DisplayConfigFileTest, KeysTheFileLacksOrCannotReadLeaveTheirFields) {
         EXPECT_EQ(loaded, c.expected);
     }
 
-    WriteFileText(Path(), "[Other]\nGlobal.Lines=9\n");
-    C2ndMonConfig withoutSection = Unusual();
-    withoutSection.LoadDisplayConfig(Path());
-    EXPECT_EQ(withoutSection, Unusual());
+    // Files that hold no display configuration, the settings file of a new user among them.
+    for (const char* text :
+         {"[Other]\nGlobal.Lines=9\n", "[2Mon]\nReducedHandleHeight=30\nBTopMostWhenReduced=0\n"}) {
+        SCOPED_TRACE(text);
+        WriteFileText(Path(), text);
+        C2ndMonConfig withoutKeys = Unusual();
+        withoutKeys.LoadDisplayConfig(Path());
+        EXPECT_EQ(withoutKeys, Unusual());
+    }
 
     C2ndMonConfig withoutFile = Unusual();
     withoutFile.LoadDisplayConfig(folder.File("missing.mon"));

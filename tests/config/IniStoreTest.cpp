@@ -61,6 +61,14 @@ TEST_F(IniStoreTest, ReadsValuesAsTheFileHoldsThem) {
     }
     EXPECT_EQ(ReadIniInt("Other", "Port", 0), 1);
     EXPECT_EQ(ReadIniInt("Absent", "Port", 3), 3);
+
+    // Key names as written, comments left out, the section's end respected.
+    const std::vector<std::string> keys{"host",     "PORT", "Empty", "Words", "Leading",
+                                        "Negative", "Huge", "Name",  "Twice", "Twice"};
+    EXPECT_EQ(ReadIniKeys("CONNECTION"), keys);
+    EXPECT_EQ(ReadIniKeys("Other"), std::vector<std::string>{"Port"});
+    EXPECT_TRUE(ReadIniKeys("Absent").empty());
+    EXPECT_TRUE(ReadIniKeys("Connection", m_sandbox.IniPath() + ".missing").empty());
 }
 
 TEST_F(IniStoreTest, ReadsBooleansByTheirFirstLetter) {

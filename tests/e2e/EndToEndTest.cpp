@@ -268,13 +268,13 @@ TEST_F(EndToEndTest, ResultsFlowFromTheServerToTheScreenAndTheLog) {
         {"Handling new result", "Duplicate result found", "Runner Time correction result"}));
 
     // The corrected line stands in the list: a man's band in the first row, with its rank in the
-    // large pale green of the stored layout.
+    // pale green of a new user's layout (about 150 pixels at the reduced window's line height).
     const std::string shot = std::string(BREVANE_E2E_OUTPUT) + "/first-results.png";
     XDesktop::Screenshot screen;
     EXPECT_TRUE(WaitUntil(
         [&] {
             screen = XDesktop::TakeScreenshot(shot);
-            return screen.Count(0, 0, 72) > 2000 && screen.Count(152, 251, 152) > 300;
+            return screen.Count(0, 0, 72) > 2000 && screen.Count(152, 251, 152) > 80;
         },
         kPatience))
         << "no result band with its rank on the screen; see " << shot;

@@ -22,6 +22,7 @@ public:
     void ReleaseSponsorImage() override { Record("ReleaseSponsorImage"); }
     void ShowWarning(std::string_view text) override { Record("ShowWarning(" + std::string(text) + ")"); }
     bool IsAltHeldOverWindow() const override { return altHeld; }
+    void LinkStatusChanged() override { Record("LinkStatusChanged"); }
 
     bool Saw(const std::string& call) const {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
