@@ -1,9 +1,12 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -44,6 +47,10 @@ int CreateFileBeside(const std::string& path, std::string& created) {
 } // namespace
 
 ReadResult ReadWholeFile(const std::string& path, std::string& contents) {
+    return ReadFileStart(path, SIZE_MAX, contents);
+}
+
+ReadResult ReadFileStart(const std::string& path, std::size_t size, std::string& contents) {
     contents.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -51,8 +58,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents) {
     }
     char buffer[16384];
     ReadResult result = ReadResult::Read;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (contents.size() < size) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, size - contents.size()));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -103,6 +110,26 @@ bool RemoveFile(const std::string& path) {
 bool FileExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::vector<std::string> FolderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    ::closedir(folder);
+    return names;
 }
 
 bool IsFolder(const std::string& path) {

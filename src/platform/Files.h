@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // The few file-system calls the core needs, kept thin so a twin for another system is short.
 
@@ -12,6 +14,8 @@ enum class ReadResult {
 
 // Reads the whole file as bytes.
 ReadResult ReadWholeFile(const std::string& path, std::string& contents);
+// Reads at most the first `size` bytes.
+ReadResult ReadFileStart(const std::string& path, std::size_t size, std::string& contents);
 
 // Replaces the file with the given bytes through a temporary file beside it and a rename, so a
 // crash or a full disk leaves either the old file or the new one, never half of either. The file
@@ -25,6 +29,10 @@ bool AppendToFile(const std::string& path, const std::string& bytes);
 bool RemoveFile(const std::string& path);
 
 bool FileExists(const std::string& path);
+// Renames a file within its file system, replacing any file of the new name.
+bool RenameFile(const std::string& from, const std::string& to);
+// The names of the entries of a folder, without "." and ".."; empty when it cannot be read.
+std::vector<std::string> FolderEntries(const std::string& path);
 bool IsFolder(const std::string& path);
 
 enum class MakeFolderResult {

@@ -10,6 +10,7 @@
 #include "results/DisplayHost.h"
 #include "results/InfoModes.h"
 #include "results/LinkWatch.h"
+#include "results/ListedResultObserver.h"
 #include "results/RaceInfo.h"
 #include "results/ResultList.h"
 #include "results/SampleLines.h"
@@ -56,6 +57,8 @@ public:
     void SetListLayout(int lines, int listAreaHeight);
     // Drops a duplicate, lets a time correction replace its line, appends anything else.
     void HandleTagList(std::unique_ptr<TagList> tags, int status);
+    // Who is told of the results HandleTagList lists; none by default.
+    void SetListedResultObserver(CListedResultObserver* observer) { m_listedObserver = observer; }
     // Appends an item (nullptr makes a blank row) and scrolls to the newest rows. Always 1.
     int AddTagList(std::unique_ptr<TagList> tags);
     void SetListPosition(LogIfMoved log);
@@ -134,6 +137,7 @@ private:
     };
 
     void SwitchToResults();
+    void TellListed(const TagList& tags, int status);
     CDelayedDisplay::Release ReleaseToList();
     void StartPodiumBlock();
     // Tells the host when the link's status is no longer the one it was told last.
@@ -141,6 +145,7 @@ private:
 
     CObservedHost m_host;
     CDelayedDisplay& m_delayed;
+    CListedResultObserver* m_listedObserver = nullptr;
     CResultList m_results;
     int m_lines = 5;
     int m_listAreaHeight = 0;

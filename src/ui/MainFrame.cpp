@@ -14,6 +14,7 @@
 #include "config/Settings.h"
 #include "intake/WindowMessages.h"
 #include "platform/Files.h"
+#include "record/RecordStatus.h"
 #include "results/DelayedDisplay.h"
 #include "ui/ConnectionFlow.h"
 #include "ui/Dlg2ndMon.h"
@@ -190,6 +191,21 @@ void CMainFrame::OnConnectionState(int state) {
     UpdateTray();
 }
 
+void CMainFrame::OnRecordStatus(const RecordStatus& status) {
+    m_recordNote = RecordPauseNote(status.pause);
+    if (!m_recordNote.empty()) {
+        WriteLog(100, "Tray: %s", m_recordNote.c_str());
+    }
+    UpdateTray();
+}
+
+void CMainFrame::SetListedResultObserver(CListedResultObserver* observer) {
+    m_listedObserver = observer;
+    if (m_displayWindow) {
+        m_displayWindow->State().SetListedResultObserver(observer);
+    }
+}
+
 void CMainFrame::OnLine(int message, const std::string& line) {
     if (!m_displayWindow) {
         return;
@@ -205,8 +221,8 @@ void CMainFrame::OnLine(int message, const std::string& line) {
 void CMainFrame::UpdateTray() {
     const CLinkStatus link = m_displayWindow ? m_displayWindow->State().LinkStatus() : CLinkStatus{};
     const SettingsValues settings = ProgramSettings().Values();
-    m_toolTip =
-        FromCp1252(TrayToolTip(m_connectionState, settings.host, settings.port, LinkStatusText(link)));
+    m_toolTip = FromCp1252(TrayToolTipWithNote(
+        TrayToolTip(m_connectionState, settings.host, settings.port, LinkStatusText(link)), m_recordNote));
     if (m_trayIcon) {
         const TrayBadge badge =
             link.freshness == LinkFreshness::Silent ? TrayBadge::Silent : TrayBadge::State;
@@ -231,6 +247,7 @@ void CMainFrame::OnRefreshInformationChoices() {
 void CMainFrame::EnsureWindows() {
     if (!m_displayWindow) {
         m_displayWindow = std::make_unique<CDlg2ndMon>();
+        m_displayWindow->State().SetListedResultObserver(m_listedObserver);
         m_displayWindow->installEventFilter(this);
         connect(m_displayWindow.get(), &CDlg2ndMon::showDisplaySettingsRequested, this,
                 &CMainFrame::OnShowDisplaySettings);

@@ -11,10 +11,12 @@
 class CDlg2ndMon;
 class CDlg2ndMonConfig;
 class CDlgWebDisplay;
+class CListedResultObserver;
 class CWebDisplay;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+struct RecordStatus;
 
 // The hidden main frame: it owns the tray icon and its menu, the results display window and the
 // display settings dialog, shows the connection state in the tray and releases delayed results
@@ -41,6 +43,11 @@ public:
     // WM_INFO_LINE), which goes to the display window or is dropped when there is none.
     void OnConnectionState(int state);
     void OnLine(int message, const std::string& line);
+    // The event record's state: while it is paused the tooltip says why.
+    void OnRecordStatus(const RecordStatus& status);
+    // Who is told of the results the display lists (the event record); kept for a display window
+    // created later.
+    void SetListedResultObserver(CListedResultObserver* observer);
     // The display window's requests to its frame.
     void OnShowDisplaySettings();
     void OnRefreshInformationChoices();
@@ -98,8 +105,10 @@ private:
     // A left press waits for a possible second one before the menu opens.
     QTimer m_leftPressTimer;
     QPoint m_leftPressAt;
+    std::string m_recordNote;
     QString m_toolTip;
     int m_connectionState = 0;
+    CListedResultObserver* m_listedObserver = nullptr;
     bool m_connected = false;
     bool m_connectionDialogOpen = false;
 };

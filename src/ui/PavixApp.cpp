@@ -1,20 +1,26 @@
 #include "ui/PavixApp.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include <QApplication>
 
+#include "base/Clock.h"
 #include "base/Language.h"
 #include "base/Windows1252.h"
 #include "config/FileLocations.h"
 #include "config/IniStore.h"
 #include "config/Log.h"
+#include "config/RecordSettings.h"
 #include "config/Settings.h"
 #include "config/SingleInstance.h"
 #include "display/ScreenMode.h"
 #include "feed/DemoFeed.h"
 #include "intake/ConnectionClient.h"
 #include "intake/RaceFilters.h"
+#include "record/EventRecord.h"
+#include "record/RecordFiles.h"
+#include "record/RecordingSink.h"
 #include "ui/AboutDlg.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
@@ -50,6 +56,12 @@ CPavixApp::~CPavixApp() {
     // The thread posts to the frame through the sink: it ends before either goes.
     StopConnectionThread();
     SetConnectionSink(nullptr);
+    // The record writes what waits and ends before the frame that listens to it goes.
+    if (m_mainFrame) {
+        m_mainFrame->SetListedResultObserver(nullptr);
+    }
+    m_recordingSink.reset();
+    m_record.reset();
     if (m_demoFeed) {
         m_demoFeed->Stop();
     }
@@ -73,12 +85,22 @@ bool CPavixApp::InitInstance() {
 
     SetIniPath(GetIniFilePath());
     LoadFilters();
+    // A file that reaches the process's size limit must fail its write, as a full disk does,
+    // rather than end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    StartRecord();
     if (m_options.demo) {
         StartDemoFeed();
     }
 
     m_mainFrame = std::make_unique<CMainFrame>();
     connect(m_mainFrame.get(), &CMainFrame::aboutRequested, this, &CPavixApp::OnAppAbout);
+    if (m_record) {
+        m_mainFrame->SetListedResultObserver(m_record.get());
+        // Queued to the user-interface thread, and dropped with this object.
+        m_record->SetStatusListener(
+            [this] { QMetaObject::invokeMethod(this, &CPavixApp::ShowRecordStatus, Qt::QueuedConnection); });
+    }
     m_mainFrame->Create();
     if (m_options.demo) {
         // The demo's lines are laid out for a large screen; the display configuration on file is
@@ -112,6 +134,39 @@ void CPavixApp::LoadFilters() {
     RunSettingsStartup(RaceFilterHooks());
 }
 
+void CPavixApp::StartRecord() {
+    const RecordSettings settings = ReadRecordSettings();
+    const std::string folder = RecordFolder();
+    // Old days go whether or not today is recorded.
+    const std::string today = RecordDay(WallClockNow().seconds);
+    for (const std::string& name : RemoveOldRecordFiles(folder, settings.keepDays, today)) {
+        WriteLog(25, "Record: %s removed, older than %d days", name.c_str(), settings.keepDays);
+    }
+    if (!settings.enabled) {
+        WriteLog(100, "Record: off (Record/Enabled is 0)");
+        return;
+    }
+    WriteLog(100, "Record: every line and result goes to %s", folder.c_str());
+    EventRecordOptions options;
+    options.folder = folder;
+    m_record = std::make_unique<CEventRecord>(options);
+}
+
+void CPavixApp::ShowRecordStatus() {
+    if (m_mainFrame && m_record) {
+        m_mainFrame->OnRecordStatus(m_record->Status());
+    }
+}
+
+void CPavixApp::SetRecordAttached(bool attached) {
+    if (!m_record || !m_mainFrame) {
+        return;
+    }
+    SetConnectionSink(attached ? static_cast<CConnectionSink*>(m_recordingSink.get())
+                               : m_connectionSink.get());
+    m_mainFrame->SetListedResultObserver(attached ? m_record.get() : nullptr);
+}
+
 void CPavixApp::StartDemoFeed() {
     m_demoFeed = std::make_unique<CDemoFeed>();
     const int port = m_demoFeed->Start();
@@ -131,7 +186,12 @@ void CPavixApp::StartDemoFeed() {
 
 void CPavixApp::StartConnection() {
     m_connectionSink = std::make_unique<CQtConnectionSink>(*m_mainFrame);
-    SetConnectionSink(m_connectionSink.get());
+    if (m_record) {
+        m_recordingSink = std::make_unique<CRecordingSink>(*m_record, *m_connectionSink);
+        SetConnectionSink(m_recordingSink.get());
+    } else {
+        SetConnectionSink(m_connectionSink.get());
+    }
     StartConnectionThread();
 }
 

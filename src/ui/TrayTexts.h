@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/Language.h"
+#include "record/RecordStatus.h"
 
 // Command numbers of the tray menu and the About box.
 constexpr int ID_TRAY_EXIT = 32771;
@@ -49,3 +50,11 @@ inline constexpr TextPair kAutostartNotWritten{"Impossible d'\xE9"
 inline constexpr TextPair kAutostartNotRemoved{
     "Impossible de supprimer le fichier de d\xE9marrage automatique :\n  ",
     "Cannot remove the start-at-login file:\n  "};
+
+// What the tooltip adds while the record is paused, in the current language, Windows-1252; empty
+// while it records.
+std::string RecordPauseNote(RecordPause pause);
+
+// The connection tooltip with the record's note, when there is one, on a line of its own. The note
+// is short and our own, and is not cut with the tooltip: the link's line may already fill it.
+std::string TrayToolTipWithNote(const std::string& tip, const std::string& note);

@@ -2,6 +2,7 @@
 // then opens from the display window, and everything else behaves as with a tray.
 #include "ui/MainFrame.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -12,9 +13,14 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "base/Clock.h"
 #include "intake/WindowMessages.h"
+#include "record/EventRecord.h"
+#include "record/RecordFiles.h"
 #include "support/FakeClock.h"
 #include "support/LanguageScope.h"
+#include "support/RecordRows.h"
+#include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
 #include "support/TimeZoneScope.h"
 #include "ui/AboutDlg.h"
@@ -164,6 +170,47 @@ TEST_F(MainFrameTest, TheToolTipSaysWhenAConnectedTimingSoftwareFallsSilent) {
         "Brevane - Connected to timing-pc on port 7931\nno line from the timing software since 14:30:15");
     window.OnResultLine("NFO:30 hello");
     EXPECT_EQ(m_frame.ToolTip(), "Brevane - Connected to timing-pc on port 7931");
+}
+
+TEST_F(MainFrameTest, APausedRecordShowsInTheToolTipUntilItResumes) {
+    ProgramSettings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
+    m_frame.OnConnectionState(CONNECTION_CONNECTED);
+    m_frame.OnRecordStatus(
+        {RecordPause::DiskFull, "/data/records/Brevane-2025-06-14.db", "database or disk is full"});
+    EXPECT_EQ(m_frame.ToolTip(),
+              "Brevane - Connected to timing-pc on port 7931\nRecording paused: disk full");
+
+    // The note stays while the connection changes (after the link's own line), and goes when
+    // recording resumes.
+    m_frame.OnConnectionState(CONNECTION_NOT_CONNECTED);
+    EXPECT_TRUE(m_frame.ToolTip().startsWith("Brevane - Not connected\n")) << m_frame.ToolTip().toStdString();
+    EXPECT_TRUE(m_frame.ToolTip().endsWith("\nRecording paused: disk full"))
+        << m_frame.ToolTip().toStdString();
+    m_frame.OnRecordStatus({});
+    EXPECT_FALSE(m_frame.ToolTip().contains("Recording")) << m_frame.ToolTip().toStdString();
+
+    LanguageScope french(Language::French);
+    m_frame.OnRecordStatus({RecordPause::Locked, "", ""});
+    EXPECT_TRUE(
+        m_frame.ToolTip().endsWith(QString::fromUtf8("\nEnregistrement en pause : base verrouill\xC3\xA9"
+                                                     "e")))
+        << m_frame.ToolTip().toStdString();
+    const std::string log = ReadFileText(m_sandbox.LogPath());
+    EXPECT_NE(log.find("Tray: Recording paused: disk full"), std::string::npos) << log;
+}
+
+TEST_F(MainFrameTest, TheRecordIsToldOfTheResultsTheDisplayWindowLists) {
+    EventRecordOptions options;
+    options.folder = m_sandbox.Folder().File("records");
+    CEventRecord record(options);
+    m_frame.SetListedResultObserver(&record);
+    m_frame.OnLine(WM_RESULT_LINE, ResultLine(42, "00:31:45"));
+    ASSERT_TRUE(record.WaitUntilWritten(std::chrono::seconds(5)));
+    m_frame.SetListedResultObserver(nullptr);
+    m_frame.OnLine(WM_RESULT_LINE, ResultLine(43, "00:31:45"));
+
+    const std::string day = RecordFilePath(options.folder, RecordDay(WallClockNow().seconds));
+    EXPECT_EQ(QueryRecord(day, "SELECT number FROM results"), (RecordRows{{"42"}}));
 }
 
 TEST_F(MainFrameTest, WithoutNotificationAreaTheDisplayWindowOpensTheMenu) {
