@@ -92,11 +92,11 @@ void CLiveViews::Observe(CDisplayState* state) {
     }
     // A state that is no longer the window's is gone with its window.
     if (m_observed && m_observed == m_source.State()) {
-        m_observed->SetChangeObserver(nullptr);
+        m_observed->RemoveChangeObserver(m_observerId);
     }
     m_observed = state;
     if (m_observed) {
-        m_observed->SetChangeObserver([this] { ScheduleFrame(); });
+        m_observerId = m_observed->AddChangeObserver([this] { ScheduleFrame(); });
     }
 }
 

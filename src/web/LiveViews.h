@@ -79,6 +79,7 @@ private:
     QString m_run;
     // The state told of its changes, while there are pages.
     CDisplayState* m_observed = nullptr;
+    int m_observerId = 0;
     QTimer m_frameTimer;
     QTimer m_tickTimer;
     QElapsedTimer m_sinceFrame;
