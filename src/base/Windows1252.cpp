@@ -81,10 +81,14 @@ size_t DecodeUtf8(std::string_view text, size_t pos, char32_t& cp) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
+    AppendCp1252AsUtf8(out, bytes);
+    return out;
+}
+
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
     for (char c : bytes) {
         AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
     }
-    return out;
 }
 
 std::string Utf8ToCp1252(std::string_view utf8) {
