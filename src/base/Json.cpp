@@ -22,27 +22,36 @@ void AppendEscaped(std::string& out, char c) {
     }
 }
 
-// Copies the runs between the bytes that need escaping as `copy` does.
-template <typename Copy> void AppendQuoted(std::string& out, std::string_view text, Copy copy) {
+// Copies the text a run at a time up to each byte `special` picks, which `write` appends.
+template <typename Special, typename Write>
+void AppendQuoted(std::string& out, std::string_view text, Special special, Write write) {
     out += '"';
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (NeedsEscape(text[i])) {
-            copy(out, text.substr(run, i - run));
-            AppendEscaped(out, text[i]);
+        if (special(text[i])) {
+            out.append(text.data() + run, i - run);
+            write(out, text[i]);
             run = i + 1;
         }
     }
-    copy(out, text.substr(run));
+    out.append(text.data() + run, text.size() - run);
     out += '"';
 }
 
 } // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
-    AppendQuoted(out, text, [](std::string& to, std::string_view run) { to += run; });
+    AppendQuoted(out, text, NeedsEscape, AppendEscaped);
 }
 
 void AppendCp1252JsonString(std::string& out, std::string_view cp1252) {
-    AppendQuoted(out, cp1252, AppendCp1252AsUtf8);
+    AppendQuoted(
+        out, cp1252, [](char c) { return NeedsEscape(c) || static_cast<unsigned char>(c) >= 0x80; },
+        [](std::string& to, char c) {
+            if (NeedsEscape(c)) {
+                AppendEscaped(to, c);
+            } else {
+                AppendCp1252AsUtf8(to, std::string_view(&c, 1));
+            }
+        });
 }

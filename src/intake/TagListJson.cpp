@@ -1,44 +1,50 @@
 #include "intake/TagListJson.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "base/Json.h"
 
 namespace {
 
-// A bit for a keyword's length and ends: a keyword whose bit no earlier keyword set is surely
+// A bit of 256 for each keyword, by its hash: a keyword whose bit no earlier keyword set is surely
 // new, so the search for repeats runs only on the rare collisions.
-std::uint64_t KeywordBit(std::string_view keyword) {
-    const std::size_t mix = keyword.empty() ? 0 : keyword.size() * 7 + keyword.front() * 3 + keyword.back();
-    return std::uint64_t{1} << (mix % 64);
-}
-
-bool SeenBefore(const TagList& tags, std::size_t pair, std::string_view keyword) {
-    for (std::size_t earlier = 0; earlier < pair; ++earlier) {
-        if (tags[earlier].keyword == keyword) {
-            return true;
+struct KeywordBits {
+    bool MaySeen(std::string_view keyword) {
+        std::uint32_t hash = 2166136261u; // FNV-1a: short keywords, few operations
+        for (const char c : keyword) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
         }
+        std::uint64_t& word = words[(hash >> 6) % words.size()];
+        const std::uint64_t bit = std::uint64_t{1} << (hash % 64);
+        const bool set = (word & bit) != 0;
+        word |= bit;
+        return set;
     }
-    return false;
-}
+
+    std::array<std::uint64_t, 4> words{};
+};
 
 } // namespace
 
 void AppendTagListJson(std::string& out, const TagList& tags) {
     out += '{';
-    std::uint64_t seen = 0;
-    bool first = true;
-    for (std::size_t pair = 0; pair < tags.Size(); ++pair) {
-        const TagList::Tag tag = tags[pair];
-        const std::uint64_t bit = KeywordBit(tag.keyword);
-        if ((seen & bit) != 0 && SeenBefore(tags, pair, tag.keyword)) {
+    KeywordBits bits;
+    // The keywords written so far, searched on a collision of their bits; kept from record to
+    // record so that it allocates once.
+    thread_local std::vector<std::string_view> written;
+    written.clear();
+    for (const TagList::Tag tag : tags) {
+        if (bits.MaySeen(tag.keyword) &&
+            std::find(written.begin(), written.end(), tag.keyword) != written.end()) {
             continue;
         }
-        seen |= bit;
-        if (!first) {
+        if (!written.empty()) {
             out += ',';
         }
-        first = false;
+        written.push_back(tag.keyword);
         AppendCp1252JsonString(out, tag.keyword);
         out += ':';
         AppendCp1252JsonString(out, tag.value);

@@ -91,7 +91,8 @@ void AppendSpecialList(std::string& out, const CSpecialList& special) {
 } // namespace
 
 void AppendVersionAndMoment(std::string& out, const CChrono& now) {
-    out += "\"version\":" + std::to_string(kResultsFeedVersion) + ",\"at\":" + std::to_string(Milliseconds(now));
+    out +=
+        "\"version\":" + std::to_string(kResultsFeedVersion) + ",\"at\":" + std::to_string(Milliseconds(now));
 }
 
 void AppendListItem(std::string& out, std::uint64_t id, const TagList* record) {
@@ -105,6 +106,9 @@ void AppendListItem(std::string& out, std::uint64_t id, const TagList* record) {
 }
 
 void AppendListItems(std::string& out, const CResultList& results) {
+    // About what a record of the timing software takes, so that the text grows once or twice.
+    constexpr std::size_t kItemBytes = 640;
+    out.reserve(out.size() + static_cast<std::size_t>(results.Count()) * kItemBytes);
     out += '[';
     for (int index = 0; index < results.Count(); ++index) {
         if (index > 0) {
