@@ -54,6 +54,8 @@ void CFeedStream::Follow(CDisplayState* state) {
     if (followed && followed == m_source.State()) {
         followed->RemoveChangeObserver(m_observerId);
     }
+    // Unfollowed, the list changes unseen.
+    m_snapshotFresh = false;
     m_feed.Follow(state);
     if (state) {
         m_observerId = state->AddChangeObserver([this] { m_stateCheck.start(); });
@@ -62,7 +64,13 @@ void CFeedStream::Follow(CDisplayState* state) {
 
 void CFeedStream::Add(std::unique_ptr<QWebSocket> socket) {
     Follow(m_source.State());
-    const QString snapshot = QString::fromStdString(m_feed.Snapshot());
+    // Readers that come between two messages (a room reconnecting) share one snapshot: a full
+    // list's takes a few milliseconds to build.
+    if (!m_snapshotFresh) {
+        m_snapshot = QString::fromStdString(m_feed.Snapshot());
+        m_snapshotFresh = true;
+    }
+    const QString& snapshot = m_snapshot;
     // The snapshot may be large; what waits beyond it counts as falling behind.
     CWebLimits limits = m_limits;
     limits.maxQueuedBytes += snapshot.size() * 3;
@@ -74,6 +82,7 @@ void CFeedStream::Add(std::unique_ptr<QWebSocket> socket) {
 }
 
 void CFeedStream::Deliver(const std::string& message) {
+    m_snapshotFresh = false;
     const QString text = QString::fromStdString(message);
     // A reader dropped on the way leaves the list: walk a copy.
     const std::vector<CLiveClient*> readers = m_readers;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include "results/ResultsFeed.h"
@@ -44,6 +45,9 @@ private:
     CWebLimits m_limits;
     CResultsFeed m_feed;
     std::vector<CLiveClient*> m_readers;
+    // The snapshot of the last message, while no other came.
+    QString m_snapshot;
+    bool m_snapshotFresh = false;
     int m_observerId = 0;
     QTimer m_stateCheck;
     QTimer m_watchTimer;

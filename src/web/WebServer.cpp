@@ -345,7 +345,15 @@ void CWebServer::AnswerPicture(QHttpServerResponder& responder, const QHttpServe
            run == RunNamed::This ? Keep::ForGood : Keep::Never);
 }
 
+bool CWebServer::Busy() const {
+    return m_tcp && m_tcp->BytesWaiting() > m_limits.maxWaitingBytes;
+}
+
 void CWebServer::AnswerResults(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&) {
+    if (Busy()) {
+        AnswerJsonError(responder, Status::ServiceUnavailable, "busy, ask again in a moment");
+        return;
+    }
     const QByteArray json = m_feed.ResultsDocument();
     if (json.isEmpty()) {
         AnswerJsonError(responder, Status::ServiceUnavailable, "no display window");
@@ -368,6 +376,17 @@ void CWebServer::AnswerUnknownApi(QHttpServerResponder& responder, const QHttpSe
     AnswerJsonError(responder, Status::NotFound, "no such address");
 }
 
+namespace {
+
+void Refuse(std::unique_ptr<QWebSocket> socket, QWebSocketProtocol::CloseCode code,
+            const QString& reason = {}) {
+    QWebSocket* refused = socket.release();
+    refused->close(code, reason);
+    refused->deleteLater();
+}
+
+} // namespace
+
 void CWebServer::AcceptLiveConnections() {
     while (hasPendingWebSocketConnections()) {
         std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
@@ -375,19 +394,23 @@ void CWebServer::AcceptLiveConnections() {
             m_tcp->Upgraded(socket->peerAddress(), socket->peerPort());
         }
         const LiveRoute* route = FindLiveRoute(socket->requestUrl().path());
-        if (route && route->kind == Live::Feed) {
-            m_feed.Add(std::move(socket));
-            continue;
+        if (!route) {
+            Refuse(std::move(socket), QWebSocketProtocol::CloseCodePolicyViolated);
+        } else if (route->kind == Live::Feed) {
+            if (Busy()) {
+                Refuse(std::move(socket), QWebSocketProtocol::CloseCodeGoingAway,
+                       QStringLiteral("busy, connect again in a moment"));
+            } else {
+                m_feed.Add(std::move(socket));
+            }
+        } else {
+            // Checked before the upgrade; a configuration file removed meanwhile is refused here.
+            const CViewRequestResult view = ReadRequestedView(socket->requestUrl(), route->kind);
+            if (view.error != ViewRequestError::None) {
+                Refuse(std::move(socket), QWebSocketProtocol::CloseCodePolicyViolated);
+            } else {
+                m_views.Add(std::move(socket), view.request);
+            }
         }
-        // Checked before the upgrade; a configuration file removed meanwhile is refused here.
-        const CViewRequestResult view =
-            route ? ReadRequestedView(socket->requestUrl(), route->kind) : CViewRequestResult{};
-        if (!route || view.error != ViewRequestError::None) {
-            QWebSocket* refused = socket.release();
-            refused->close(QWebSocketProtocol::CloseCodePolicyViolated);
-            refused->deleteLater();
-            continue;
-        }
-        m_views.Add(std::move(socket), view.request);
     }
 }

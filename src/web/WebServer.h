@@ -97,6 +97,8 @@ private:
     };
     RunNamed NamedRun(const QHttpServerRequest& request) const;
     void AcceptLiveConnections();
+    // Too much waits unsent to take on another large answer now.
+    bool Busy() const;
 
     std::string m_configFolder;
     CWebLimits m_limits;

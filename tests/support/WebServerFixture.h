@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QTcpSocket>
@@ -142,4 +147,34 @@ protected:
     CQtTextMetrics metrics;
     CQtFontCatalogue fonts;
     std::unique_ptr<CWebServer> server;
+};
+
+// A raw peer with a tiny receive window that never reads and never answers a ping: by default a
+// page of the display, or whatever its request asks for.
+class StuckPeer {
+public:
+    static constexpr const char* kLivePage =
+        "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+        "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+        "Sec-WebSocket-Version: 13\r\n\r\n";
+
+    explicit StuckPeer(quint16 port, const std::string& request = kLivePage) {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 4096;
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        m_connected = m_connected && ::send(m_socket, request.data(), request.size(), 0) > 0;
+    }
+    ~StuckPeer() { ::close(m_socket); }
+    StuckPeer(const StuckPeer&) = delete;
+    StuckPeer& operator=(const StuckPeer&) = delete;
+    bool Connected() const { return m_connected; }
+
+private:
+    int m_socket = -1;
+    bool m_connected = false;
 };

@@ -113,6 +113,32 @@ TEST_F(FeedStreamTest, BadRequestsChangeNothing) {
     EXPECT_EQ(after.mid(after.indexOf("\"results\"")), before.mid(before.indexOf("\"results\"")));
 }
 
+// Clients that ask for the whole list and never read cannot make the program hold copy after copy
+// of it: past the limit of what waits unsent, the large answers are refused until it has gone.
+TEST_F(FeedStreamTest, LargeAnswersWaitWhileTooMuchWaitsUnsent) {
+    CWebLimits limits;
+    limits.maxWaitingBytes = 256 * 1024;
+    Start(limits);
+    for (int bib = 1; bib <= 2000; ++bib) {
+        source.state.OnResultLine(ResultLine(bib, "00:40:00"));
+    }
+    // Asked several times in a row: more than the system's buffers of a connection take.
+    std::string requests;
+    for (int i = 0; i < 8; ++i) {
+        requests += "GET /api/results HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    }
+    auto stuck = std::make_unique<StuckPeer>(Port(), requests);
+    ASSERT_TRUE(stuck->Connected());
+    EXPECT_TRUE(WaitForEvents([&] { return Send(Get("/api/results")).answer.startsWith("HTTP/1.1 503"); }));
+    EXPECT_TRUE(Body(Send(Get("/api/results")).answer).contains("\"error\":\"busy"));
+    auto reader = OpenPage({}, "/api/stream");
+    EXPECT_TRUE(WaitForEvents([&] { return reader->socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(reader->texts.isEmpty());
+    EXPECT_TRUE(Send(Get("/api/state")).answer.startsWith("HTTP/1.1 200")) << "small answers go on";
+    stuck.reset();
+    EXPECT_TRUE(WaitForEvents([&] { return Send(Get("/api/results")).answer.startsWith("HTTP/1.1 200"); }));
+}
+
 TEST_F(FeedStreamTest, TheOverlayDrawsItsNewestLinesWithoutTheBackground) {
     Start();
     for (int bib = 1; bib <= 4; ++bib) {

@@ -1,11 +1,6 @@
 // The web server's pages, files and live drawings, and how it stands up to misbehaving clients.
 #include "web/WebServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "results/InfoModes.h"
@@ -195,31 +190,6 @@ TEST_F(WebServerTest, ViewsOfOneLayoutShareADrawingAndOthersHaveTheirOwn) {
     EXPECT_TRUE(Shows(window->drawings.front(), "3"));
     EXPECT_TRUE(unknown->drawings.empty());
 }
-
-// A raw WebSocket peer with a tiny receive window that never reads and never answers a ping.
-class StuckPeer {
-public:
-    explicit StuckPeer(quint16 port) {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int small = 4096;
-        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        const std::string handshake = "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-                                      "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                                      "Sec-WebSocket-Version: 13\r\n\r\n";
-        m_connected = m_connected && ::send(m_socket, handshake.data(), handshake.size(), 0) > 0;
-    }
-    ~StuckPeer() { ::close(m_socket); }
-    bool Connected() const { return m_connected; }
-
-private:
-    int m_socket = -1;
-    bool m_connected = false;
-};
 
 TEST_F(WebServerTest, APageThatFallsBehindIsDroppedAndOneThatGoesSilentIsClosed) {
     CWebLimits limits;
