@@ -309,6 +309,31 @@ TEST_F(EndToEndTest, ExitWhileConnectedToASilentPeerEndsAtOnceAndLeavesNoIcon) {
     EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
 }
 
+// A value outside the display dialog's ranges in the settings file once put up a range message
+// before the connection started, at every start, until someone clicked it away.
+TEST_F(EndToEndTest, OutOfRangeDisplayValuesNeitherAskNorHoldUpTheConnection) {
+    const struct {
+        const char* line;
+        const char* logged;
+    } cases[] = {
+        {"Global.Lines=51", "Global.Lines=51 in "},
+        {"Global.SponsorHeight=300", "Global.SponsorHeight=300 in "},
+        {"Global.SponsorHeight=-1", "Global.SponsorHeight=-1 in "},
+        {"CenterLeft.Height=100000", "CenterLeft.Height=100000 in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CLoopbackServer server;
+        std::filesystem::remove(LogPath());
+        WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n[2Mon]\n" + c.line +
+                      "\n");
+        auto brevane = Start();
+        EXPECT_TRUE(server.Accept(kPatience));
+        EXPECT_TRUE(WaitForLogInOrder({c.logged, "Tray: " + ConnectedTip(server.Port())})) << Log();
+        EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+    }
+}
+
 TEST_F(EndToEndTest, DemoServesItsOwnRaceAndLeavesTheSettingsFileAlone) {
     WriteSettings("[Connection]\nHost=timing-pc\nPort=7000\nReconnectSeconds=3\n[Settings]\nLogLevel=100\n");
     auto brevane = Start(kProgram, {"--demo"});
