@@ -99,7 +99,14 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
     if (fd < 0) {
         return false;
     }
-    const bool ok = WriteAll(fd, bytes);
+    struct stat before {};
+    bool ok = ::fstat(fd, &before) == 0;
+    if (ok && !WriteAll(fd, bytes)) {
+        // A full disk takes part of the bytes: what went in is taken back, so that the next append
+        // does not continue a torn record.
+        (void)::ftruncate(fd, before.st_size);
+        ok = false;
+    }
     return (::close(fd) == 0) && ok;
 }
 

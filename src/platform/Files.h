@@ -22,7 +22,8 @@ ReadResult ReadFileStart(const std::string& path, std::size_t size, std::string&
 // keeps its permissions. Returns false, with the old file untouched, when any step fails.
 bool ReplaceFileContents(const std::string& path, const std::string& contents);
 
-// Appends the bytes in one write to the file, creating it when missing.
+// Appends the bytes to the file, creating it when missing: all of them or, when a write fails part
+// way (a full disk), none.
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
 // Removes a file; true when there is none at that path afterwards (also when there was none).
