@@ -66,6 +66,11 @@ TEST_F(LogTest, LayoutOfSpecialMessages) {
         {"a message ending in a line feed is followed by an empty line", "crashed\n", Line("crashed\n")},
         {"percent signs in outside text stay as they are", "100% %s %n", Line("100% %s %n")},
         {"a long message is cut at 4095 characters", std::string(5000, 'x'), Line(std::string(4095, 'x'))},
+        {"control bytes are written visibly", "10KM\x1B[2K\rFAKE\tend\x7F\x01",
+         Line("10KM\\x1B[2K\\x0DFAKE\\x09end\\x7F\\x01")},
+        {"a line feed inside is escaped, a final one stays", "a\nb\n", Line("a\\x0Ab\n")},
+        {"Windows-1252 letters and backslashes stay", "Caf\xE9 \x80 kq06\\1\\10.0",
+         Line("Caf\xE9 \x80 kq06\\1\\10.0")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -309,6 +309,27 @@ TEST_F(EndToEndTest, ExitWhileConnectedToASilentPeerEndsAtOnceAndLeavesNoIcon) {
     EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
 }
 
+// A race name from the feed holding an escape sequence and a carriage return must not forge a line
+// in a terminal that shows the log: both are written visibly.
+TEST_F(EndToEndTest, ControlBytesFromTheFeedReachTheLogVisibly) {
+    CLoopbackServer server;
+    WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n");
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    ASSERT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+
+    std::string forged = kResult;
+    forged.replace(forged.find("10KM"), 4, "10KM\x1B[2K\r01 January 2026 - 00:00:00 : STARTING BREVANE");
+    ASSERT_TRUE(server.Send(forged + "\n"));
+    EXPECT_TRUE(WaitForLogInOrder(
+        {"race [10KM\\x1B[2K\\x0D01 January 2026 - 00:00:00 : STARTING BREVANE]", "Handling new result"}))
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find('\x1B'), std::string::npos);
+    EXPECT_EQ(log.find('\r'), std::string::npos);
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+}
+
 // A value outside the display dialog's ranges in the settings file once put up a range message
 // before the connection started, at every start, until someone clicked it away.
 TEST_F(EndToEndTest, OutOfRangeDisplayValuesNeitherAskNorHoldUpTheConnection) {
