@@ -77,14 +77,20 @@ ReadResult ReadFileStart(const std::string& path, std::size_t size, std::string&
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& contents) {
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    // The rename would replace a file the user made read-only whenever its folder is writable; such
+    // a file is left as it is, as a write in place would leave it.
+    if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+        return false;
+    }
     std::string temporary;
     const int fd = CreateFileBeside(path, temporary);
     if (fd < 0) {
         return false;
     }
     // A file replaced keeps its permissions; a new one has those it was created with.
-    struct stat old {};
-    bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+    bool ok = !exists || ::fchmod(fd, old.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, contents);
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;

@@ -19,7 +19,8 @@ ReadResult ReadFileStart(const std::string& path, std::size_t size, std::string&
 
 // Replaces the file with the given bytes through a temporary file beside it and a rename, so a
 // crash or a full disk leaves either the old file or the new one, never half of either. The file
-// keeps its permissions. Returns false, with the old file untouched, when any step fails.
+// keeps its permissions. Returns false, with the old file untouched, when any step fails or the file
+// is read-only (no write permission for anyone, or none for this process).
 bool ReplaceFileContents(const std::string& path, const std::string& contents);
 
 // Appends the bytes to the file, creating it when missing: all of them or, when a write fails part

@@ -309,6 +309,24 @@ TEST_F(EndToEndTest, ExitWhileConnectedToASilentPeerEndsAtOnceAndLeavesNoIcon) {
     EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
 }
 
+// A settings file the user made read-only is read, used and left exactly as it was, although its
+// folder would let the program replace it.
+TEST_F(EndToEndTest, AReadOnlySettingsFileIsUsedAndLeftAsItIs) {
+    CLoopbackServer server;
+    const std::string settings = ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n";
+    WriteSettings(settings);
+    ::chmod(IniPath().c_str(), 0444);
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    ASSERT_TRUE(WaitForLogInOrder({"STARTING BREVANE", "Tray: " + ConnectedTip(server.Port())}));
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+
+    EXPECT_EQ(ReadFileText(IniPath()), settings);
+    struct stat info {};
+    ASSERT_EQ(::stat(IniPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+}
+
 // A race name from the feed holding an escape sequence and a carriage return must not forge a line
 // in a terminal that shows the log: both are written visibly.
 TEST_F(EndToEndTest, ControlBytesFromTheFeedReachTheLogVisibly) {
