@@ -307,6 +307,7 @@ TEST_F(EndToEndTest, ExitWhileConnectedToASilentPeerEndsAtOnceAndLeavesNoIcon) {
     EXPECT_LT(exitTime->count(), 1000);
     EXPECT_EQ(*brevane->WaitExit(0ms), 0);
     EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
+    EXPECT_TRUE(WaitForLogInOrder({"ENDING BREVANE"}, 0, 0ms));
 }
 
 // A settings file the user made read-only is read, used and left exactly as it was, although its
@@ -370,6 +371,36 @@ TEST_F(EndToEndTest, OutOfRangeDisplayValuesNeitherAskNorHoldUpTheConnection) {
         EXPECT_TRUE(server.Accept(kPatience));
         EXPECT_TRUE(WaitForLogInOrder({c.logged, "Tray: " + ConnectedTip(server.Port())})) << Log();
         EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+    }
+}
+
+// A desktop logout, `kill` or Ctrl+C in a terminal ends the program as Exit does: the display is
+// released, the reduced window saved, the icon removed, and the status is 0, at once although the
+// peer is silent.
+TEST_F(EndToEndTest, TerminationSignalsEndTheProgramAsExitDoes) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber == SIGTERM ? "SIGTERM" : "SIGINT");
+        CLoopbackServer server;
+        std::filesystem::remove(LogPath());
+        WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n");
+        auto brevane = Start();
+        ASSERT_TRUE(server.Accept(kPatience));
+        ASSERT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+        ASSERT_FALSE(TrayIconWindow(*brevane).empty());
+
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(brevane->Pid(), signalNumber);
+        const std::optional<int> status = brevane->WaitExit(kPatience);
+        const auto took = std::chrono::steady_clock::now() - sent;
+        ASSERT_TRUE(status) << "the program did not end";
+        EXPECT_EQ(*status, 0);
+        EXPECT_LT(took, 1s);
+        const std::string name = signalNumber == SIGTERM ? "SIGTERM" : "SIGINT";
+        EXPECT_TRUE(WaitForLogInOrder({name + " received: ending as on Exit", "ENDING BREVANE"}, 0, 0ms))
+            << Log();
+        const std::string ini = ReadFileText(IniPath());
+        EXPECT_NE(ini.find("[ReducedWindow]"), std::string::npos) << ini;
+        EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
     }
 }
 
