@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,16 @@ bool AppendToFile(const std::string& path, const std::string& bytes);
 
 // Removes a file; true when there is none at that path afterwards (also when there was none).
 bool RemoveFile(const std::string& path);
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a regular file for reading in binary mode; null when the path is missing or names anything
+// else (a FIFO, a device, a folder). The open itself never waits: opening a FIFO for reading would
+// block until some program writes to it.
+FileHandle OpenRegularFile(const std::string& path);
 
 bool FileExists(const std::string& path);
 // Renames a file within its file system, replacing any file of the new name.
