@@ -39,11 +39,6 @@ namespace {
 
 using namespace ConfigTexts;
 
-constexpr CIntegerRange kSponsorHeightRange{0, 255};
-constexpr CIntegerRange kTextSizeRange{0, 120};
-constexpr CIntegerRange kLinesRange{1, 50};
-constexpr CIntegerRange kSponsorSecondsRange{1, 3600};
-constexpr CIntegerRange kStaleMinutesRange{1, 120};
 constexpr const char* kFallbackFont = "Arial";
 
 // Shared by every use of the file choosers, for the life of the program.

@@ -276,6 +276,8 @@ void CMainFrame::FlushDelayedResults() {
 }
 
 void CMainFrame::Shutdown() {
+    // The log shows that the program ended on purpose, by Exit or a termination signal.
+    WriteLog(0, "ENDING BREVANE");
     m_settingsDialog.reset();
     if (m_displayWindow) {
         m_displayWindow->State().ReleaseDisplayContent();

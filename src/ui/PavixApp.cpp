@@ -26,7 +26,9 @@
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"
 #include "ui/QtTranslations.h"
+#include "ui/TerminationSignals.h"
 #include "ui/TrayIcons.h"
+#include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -82,6 +84,8 @@ bool CPavixApp::InitInstance() {
     QApplication::setWindowIcon(TrayIcon(IDI_NOT_CONNECTED));
     // The program lives in the notification area: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // From here on a termination signal waits for the event loop, which runs once the frame exists.
+    m_terminationSignals = std::make_unique<CTerminationSignals>();
 
     SetIniPath(GetIniFilePath());
     LoadFilters();
@@ -102,6 +106,7 @@ bool CPavixApp::InitInstance() {
             [this] { QMetaObject::invokeMethod(this, &CPavixApp::ShowRecordStatus, Qt::QueuedConnection); });
     }
     m_mainFrame->Create();
+    EndOnTerminationSignals();
     if (m_options.demo) {
         // The demo's lines are laid out for a large screen; the display configuration on file is
         // left as it is.
@@ -190,6 +195,17 @@ void CPavixApp::StartConnection() {
         SetConnectionSink(m_connectionSink.get());
     }
     StartConnectionThread();
+}
+
+void CPavixApp::EndOnTerminationSignals() {
+    // Once: a second signal meanwhile must not run the shutdown again.
+    connect(
+        m_terminationSignals.get(), &CTerminationSignals::terminationRequested, m_mainFrame.get(),
+        [frame = m_mainFrame.get()](int signalNumber) {
+            WriteLog(0, "%s received: ending as on Exit", signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+            frame->OnCommand(ID_TRAY_EXIT);
+        },
+        Qt::SingleShotConnection);
 }
 
 void CPavixApp::OnAppAbout() {

@@ -23,6 +23,7 @@
 #include "record/EventRecord.h"
 #include "record/RecordFiles.h"
 #include "record/Sqlite.h"
+#include "support/ImageFixtures.h"
 #include "support/LoopbackServer.h"
 #include "support/RecordRows.h"
 #include "support/TempFolder.h"
@@ -307,6 +308,199 @@ TEST_F(EndToEndTest, ExitWhileConnectedToASilentPeerEndsAtOnceAndLeavesNoIcon) {
     EXPECT_LT(exitTime->count(), 1000);
     EXPECT_EQ(*brevane->WaitExit(0ms), 0);
     EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
+    EXPECT_TRUE(WaitForLogInOrder({"ENDING BREVANE"}, 0, 0ms));
+}
+
+// A settings file the user made read-only is read, used and left exactly as it was, although its
+// folder would let the program replace it.
+TEST_F(EndToEndTest, AReadOnlySettingsFileIsUsedAndLeftAsItIs) {
+    CLoopbackServer server;
+    const std::string settings = ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n";
+    WriteSettings(settings);
+    ::chmod(IniPath().c_str(), 0444);
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    ASSERT_TRUE(WaitForLogInOrder({"STARTING BREVANE", "Tray: " + ConnectedTip(server.Port())}));
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+
+    EXPECT_EQ(ReadFileText(IniPath()), settings);
+    struct stat info {};
+    ASSERT_EQ(::stat(IniPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+}
+
+// A race name from the feed holding an escape sequence and a carriage return must not forge a line
+// in a terminal that shows the log: both are written visibly.
+TEST_F(EndToEndTest, ControlBytesFromTheFeedReachTheLogVisibly) {
+    CLoopbackServer server;
+    WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n");
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    ASSERT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+
+    std::string forged = kResult;
+    forged.replace(forged.find("10KM"), 4, "10KM\x1B[2K\r01 January 2026 - 00:00:00 : STARTING BREVANE");
+    ASSERT_TRUE(server.Send(forged + "\n"));
+    EXPECT_TRUE(WaitForLogInOrder(
+        {"race [10KM\\x1B[2K\\x0D01 January 2026 - 00:00:00 : STARTING BREVANE]", "Handling new result"}))
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find('\x1B'), std::string::npos);
+    EXPECT_EQ(log.find('\r'), std::string::npos);
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+}
+
+// A value outside the display dialog's ranges in the settings file once put up a range message
+// before the connection started, at every start, until someone clicked it away.
+TEST_F(EndToEndTest, OutOfRangeDisplayValuesNeitherAskNorHoldUpTheConnection) {
+    const struct {
+        const char* line;
+        const char* logged;
+    } cases[] = {
+        {"Global.Lines=51", "Global.Lines=51 in "},
+        {"Global.SponsorHeight=300", "Global.SponsorHeight=300 in "},
+        {"Global.SponsorHeight=-1", "Global.SponsorHeight=-1 in "},
+        {"CenterLeft.Height=100000", "CenterLeft.Height=100000 in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CLoopbackServer server;
+        std::filesystem::remove(LogPath());
+        WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n[2Mon]\n" + c.line +
+                      "\n");
+        auto brevane = Start();
+        EXPECT_TRUE(server.Accept(kPatience));
+        EXPECT_TRUE(WaitForLogInOrder({c.logged, "Tray: " + ConnectedTip(server.Port())})) << Log();
+        EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+    }
+}
+
+// A desktop logout, `kill` or Ctrl+C in a terminal ends the program as Exit does: the display is
+// released, the reduced window saved, the icon removed, and the status is 0, at once although the
+// peer is silent.
+TEST_F(EndToEndTest, TerminationSignalsEndTheProgramAsExitDoes) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber == SIGTERM ? "SIGTERM" : "SIGINT");
+        CLoopbackServer server;
+        std::filesystem::remove(LogPath());
+        WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n");
+        auto brevane = Start();
+        ASSERT_TRUE(server.Accept(kPatience));
+        ASSERT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+        ASSERT_FALSE(TrayIconWindow(*brevane).empty());
+
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(brevane->Pid(), signalNumber);
+        const std::optional<int> status = brevane->WaitExit(kPatience);
+        const auto took = std::chrono::steady_clock::now() - sent;
+        ASSERT_TRUE(status) << "the program did not end";
+        EXPECT_EQ(*status, 0);
+        EXPECT_LT(took, 1s);
+        const std::string name = signalNumber == SIGTERM ? "SIGTERM" : "SIGINT";
+        EXPECT_TRUE(WaitForLogInOrder({name + " received: ending as on Exit", "ENDING BREVANE"}, 0, 0ms))
+            << Log();
+        const std::string ini = ReadFileText(IniPath());
+        EXPECT_NE(ini.find("[ReducedWindow]"), std::string::npos) << ini;
+        EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
+    }
+}
+
+// A sponsor path naming a FIFO once hung the display at start-up, before the connection began.
+TEST_F(EndToEndTest, AFifoAsSponsorIsNoPictureAndHoldsNothingUp) {
+    CLoopbackServer server;
+    const std::string fifo = m_home.File("sponsor.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    WriteSettings(ConnectionSection(server.Port()) +
+                  "[Settings]\nLogLevel=100\n[2Mon]\nGlobal.SponsorHeight=100\n" +
+                  "Global.SponsorFile=" + fifo + "\n");
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    EXPECT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+}
+
+// A solid picture of one colour as a 1-bit BMP: small files for pictures of any size.
+fixtures::Bytes SolidBmp(int width, int height, fixtures::BmpColor colour) {
+    fixtures::BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitCount = 1;
+    spec.palette = {colour, colour};
+    spec.colorsUsed = 2;
+    spec.pixels = fixtures::Bytes(static_cast<std::size_t>((width + 31) / 32 * 4) * height, 0);
+    return fixtures::BmpBytes(spec);
+}
+
+long ResidentKb(pid_t pid) {
+    const std::string status = ReadFileText("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + 6));
+}
+
+// Pictures take the memory they need to be drawn, not what their files claim: a 9000 x 7000
+// sponsor, a 4000 x 3000 flag and a 14 KB file claiming 7500 x 7500 once kept some 900 MB resident.
+// The program's resident memory with them on screen is compared with a run showing small pictures
+// of the same colours.
+TEST_F(EndToEndTest, PictureBombsCostTheProgramOnlyAFewMegabytes) {
+    const fixtures::BmpColor magenta{255, 0, 255};
+    const fixtures::BmpColor cyan{0, 255, 255};
+    const fixtures::Bytes smallJpeg = fixtures::JpegBytes(fixtures::Samples::Filled(75, 75, {0, 0, 255}));
+    struct Pictures {
+        fixtures::Bytes sponsor;
+        fixtures::Bytes flag;
+        fixtures::Bytes claimingFlag;
+    };
+    const Pictures small{SolidBmp(90, 70, magenta), SolidBmp(40, 30, cyan), smallJpeg};
+    const Pictures bombs{SolidBmp(9000, 7000, magenta), SolidBmp(4000, 3000, cyan),
+                         fixtures::WithFrameSize(smallJpeg, 7500, 7500)};
+    ASSERT_LT(bombs.claimingFlag.size(), 16000u);
+
+    const auto residentKbShowing = [&](const Pictures& pictures) -> long {
+        // A program folder of its own, for its own flags.
+        TempFolder programFolder;
+        const std::string program = programFolder.File("brevane");
+        std::filesystem::copy_file(kProgram, program);
+        std::filesystem::create_directory(programFolder.File("flags"));
+        fixtures::WriteFile(programFolder.File("flags/BOM.jpg"), pictures.flag);
+        fixtures::WriteFile(programFolder.File("flags/ZZZ.jpg"), pictures.claimingFlag);
+        const std::string sponsor = m_home.File("sponsor.bmp");
+        fixtures::WriteFile(sponsor, pictures.sponsor);
+
+        CLoopbackServer server;
+        WriteSettings(ConnectionSection(server.Port()) +
+                      "[Settings]\nLogLevel=100\n[2Mon]\nGlobal.Lines=2\nGlobal.SponsorHeight=150\n"
+                      "Global.SponsorFile=" +
+                      sponsor + "\nTopLeft.Format=\xA4$$FLAG $$LASTNAME\xA4\nTopLeft.Height=120\n");
+        auto brevane = Start(program);
+        if (!server.Accept(kPatience) || !WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())})) {
+            ADD_FAILURE() << "no connection";
+            return -1;
+        }
+        std::string withFlags = kResult;
+        withFlags.replace(withFlags.find("FRA"), 3, "BOM");
+        std::string withClaim = kResult;
+        withClaim.replace(withClaim.find("FRA"), 3, "ZZZ");
+        withClaim.replace(withClaim.find("\\42\\"), 4, "\\43\\");
+        EXPECT_TRUE(server.Send(withClaim + "\n" + withFlags + "\n"));
+        const std::string shot = std::string(BREVANE_E2E_OUTPUT) + "/picture-bombs.png";
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const XDesktop::Screenshot screen = XDesktop::TakeScreenshot(shot);
+                return screen.Count(255, 0, 255) > 2000 && screen.Count(0, 255, 255) > 500;
+            },
+            kPatience))
+            << "the sponsor and the flag are not both on the screen; see " << shot;
+        const long resident = ResidentKb(brevane->Pid());
+        EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+        return resident;
+    };
+    const long reference = residentKbShowing(small);
+    const long withBombs = residentKbShowing(bombs);
+    RecordProperty("ResidentKbSmallPictures", std::to_string(reference));
+    RecordProperty("ResidentKbPictureBombs", std::to_string(withBombs));
+    // Each picture is kept at two million pixels at most, 14 MB decoded and drawn; these three
+    // are reduced to about a million pixels each.
+    EXPECT_LT(withBombs - reference, 40 * 1024) << reference << " kB with small pictures";
 }
 
 TEST_F(EndToEndTest, DemoServesItsOwnRaceAndLeavesTheSettingsFileAlone) {
