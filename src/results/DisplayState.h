@@ -102,6 +102,9 @@ public:
     int InfoMode() const { return m_infoMode; }
     const CSpecialList& SpecialList() const { return m_specialList; }
     const CRaceInformation& RaceInformation() const { return m_raceInformation; }
+    // How many times the content was released: other drawings of the state drop their sponsor
+    // picture when this changes, as the window does.
+    int SponsorReleases() const { return m_sponsorReleases; }
 
 private:
     void SwitchToResults();
@@ -123,4 +126,5 @@ private:
     CSampleLines m_samples;
     CLinkWatch m_link;
     CLinkStatus m_reportedLink = m_link.Status();
+    int m_sponsorReleases = 0;
 };
