@@ -8,9 +8,6 @@
 
 namespace {
 
-// Qt emboldens a face itself when it is lighter than this and bold was asked.
-constexpr int kDemiBold = 600;
-
 // A font file may carry several family names.
 bool HasFamily(FcPattern* font, const QString& family) {
     FcChar8* name = nullptr;
@@ -63,12 +60,12 @@ CFontFile FindFontFile(const QString& family, int weight) {
         return file;
     }
     FcChar8* path = nullptr;
-    int matchedWeight = FC_WEIGHT_REGULAR;
+    FcBool embolden = FcFalse;
     // Another family is the configuration's last resort, not the face Qt drew with.
     if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && HasFamily(match, family)) {
         file.path = reinterpret_cast<const char*>(path);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
-        file.embolden = weight >= kDemiBold && FcWeightToOpenType(matchedWeight) < kDemiBold;
+        // Set by the configuration's synthetic-bold rule, which Qt follows as well.
+        file.embolden = FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch && embolden;
     }
     FcPatternDestroy(match);
     return file;

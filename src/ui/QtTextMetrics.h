@@ -22,8 +22,8 @@ private:
 };
 
 // The file of the installed face of that family, weight (400, 700) and upright style, and whether
-// it is lighter than the weight asked, so that the weight is made by emboldening. Empty when the
-// font configuration offers no file of that family.
+// the font configuration makes the weight by emboldening a lighter face. Empty when it offers no
+// file of that family.
 struct CFontFile {
     std::string path;
     bool embolden = false;

@@ -50,7 +50,10 @@ private:
         }
         disconnect(&m_socket, &QTcpSocket::readyRead, this, &Guard::CheckMethod);
         if (start != kMethod) {
-            m_socket.abort();
+            // The HTTP server reads next in this same signal: it finds nothing to parse, and the
+            // connection closes once it is done.
+            m_socket.readAll();
+            QMetaObject::invokeMethod(&m_socket, &QTcpSocket::abort, Qt::QueuedConnection);
         }
     }
 
@@ -68,7 +71,11 @@ private:
 };
 
 CGuardedTcpServer::CGuardedTcpServer(const CWebLimits& limits, QObject* parent)
-    : QTcpServer(parent), m_limits(limits) {}
+    : QTcpServer(parent), m_limits(limits) {
+    // A burst of connections (a room of screens coming back at once) waits in the system's queue
+    // rather than being turned away there.
+    setListenBacklogSize(1024);
+}
 
 CGuardedTcpServer::~CGuardedTcpServer() = default;
 

@@ -65,13 +65,13 @@ QString CLiveViews::Greeting() const {
 
 void CLiveViews::Add(std::unique_ptr<QWebSocket> socket, const CViewRequest& request) {
     View& view = ViewFor(request);
+    if (!view.drawn) {
+        Refresh(view);
+    }
     auto* page = new CLiveClient(std::move(socket), m_limits, this);
     connect(page, &CLiveClient::closed, this, &CLiveViews::Remove);
     view.pages.push_back(page);
     page->SendText(Greeting());
-    if (!view.drawn) {
-        Refresh(view);
-    }
     if (view.drawn) {
         page->SendDrawing(QByteArray::fromStdString(view.drawing.Message()));
     }

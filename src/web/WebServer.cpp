@@ -77,7 +77,7 @@ bool CWebServer::Listen(const QString& address, int port) {
     const QString shown = address.isEmpty() ? QStringLiteral("every interface") : address;
     if (host.isNull()) {
         m_error = QStringLiteral("\"%1\" is not an IP address").arg(address);
-    } else if (port < 1 || port > 65535) {
+    } else if (port < 0 || port > 65535) {
         m_error = QStringLiteral("port %1 is outside 1 to 65535").arg(port);
     } else {
         auto* tcp = new CGuardedTcpServer(m_limits, this);
@@ -85,7 +85,7 @@ bool CWebServer::Listen(const QString& address, int port) {
             m_tcp = tcp;
             bind(m_tcp);
             m_error.clear();
-            WriteLog(0, "Web display: listening on %s port %d", shown.toUtf8().constData(), port);
+            WriteLog(0, "Web display: listening on %s port %d", shown.toUtf8().constData(), m_tcp->serverPort());
             return true;
         }
         m_error = tcp->errorString();

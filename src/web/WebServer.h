@@ -31,8 +31,8 @@ public:
                std::string configFolder, const CWebLimits& limits = {}, QObject* parent = nullptr);
     ~CWebServer() override;
 
-    // Listens on the address (empty: every interface) and port, and logs at level 0 where, or why
-    // it cannot; the error text stays for the operator.
+    // Listens on the address (empty: every interface) and port (0: any free one), and logs at
+    // level 0 where, or why it cannot; the error text stays for the operator.
     bool Listen(const QString& address, int port);
     bool IsListening() const;
     quint16 Port() const;
