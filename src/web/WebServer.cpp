@@ -85,7 +85,8 @@ bool CWebServer::Listen(const QString& address, int port) {
             m_tcp = tcp;
             bind(m_tcp);
             m_error.clear();
-            WriteLog(0, "Web display: listening on %s port %d", shown.toUtf8().constData(), m_tcp->serverPort());
+            WriteLog(0, "Web display: listening on %s port %d", shown.toUtf8().constData(),
+                     m_tcp->serverPort());
             return true;
         }
         m_error = tcp->errorString();

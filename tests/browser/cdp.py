@@ -40,7 +40,8 @@ class Browser:
             if time.monotonic() > deadline or self.process.poll() is not None:
                 raise RuntimeError('chromium did not start')
             await asyncio.sleep(0.05)
-        port = open(port_file).read().split()[0]
+        with open(port_file) as file:
+            port = file.read().split()[0]
         with urllib.request.urlopen('http://127.0.0.1:%s/json/list' % port, timeout=timeout) as answer:
             pages = [target for target in json.load(answer) if target['type'] == 'page']
         self.socket = await websockets.connect(pages[0]['webSocketDebuggerUrl'], max_size=None)

@@ -21,8 +21,9 @@
   let retryMs = 500;
   let silence = null;
 
-  // For tests and the curious: how many drawings were painted, and whether the page has contact.
-  window.brevane = { frames: 0, online: false };
+  // For tests and the curious: how many drawings were painted, their texts and pictures, and
+  // whether the page has contact.
+  window.brevane = { frames: 0, online: false, texts: [], pictures: 0 };
 
   function rgb(view, at) {
     return 'rgb(' + view.getUint8(at) + ',' + view.getUint8(at + 1) + ',' + view.getUint8(at + 2) + ')';
@@ -159,6 +160,8 @@
     }
     shown = { drawing, images };
     window.brevane.frames += 1;
+    window.brevane.texts = drawing.ops.filter((item) => item.op === OP_TEXT).map((item) => item.text);
+    window.brevane.pictures = [...images.values()].filter((image) => image).length;
   }
 
   function receive(buffer) {
