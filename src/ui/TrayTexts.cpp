@@ -10,10 +10,10 @@ namespace {
 constexpr std::array kEntries{
     TrayMenuEntry{ID_TRAY_DISPLAY_SETTINGS, {"Afficher les r\xE9glages...", "Display settings..."}},
     TrayMenuEntry{ID_TRAY_CONNECTION, {"Param\xE8tres de connexion...", "Connection Parameters..."}},
-    TrayMenuEntry{ID_TRAY_WEB_DISPLAY, {"Affichage web...", "Web display..."}},
     TrayMenuEntry{0, {}},
     TrayMenuEntry{ID_TRAY_DISPLAY, {"Afficher", "Display"}},
     TrayMenuEntry{ID_TRAY_CLEAR_RESULTS, {"Effacer les r\xE9sultats", "Clear results"}},
+    TrayMenuEntry{ID_TRAY_WEB_DISPLAY, {"Affichage web...", "Web display..."}},
     TrayMenuEntry{ID_TRAY_WEB_OPEN,
                   {"Ouvrir l'affichage web dans le navigateur", "Open the web display in the browser"}},
     TrayMenuEntry{0, {}},

@@ -78,9 +78,9 @@ TEST_F(MainFrameTest, MenuHasDisplaySettingsAsDefaultAndItsItemsInOrder) {
     for (QAction* action : menu->actions()) {
         shown << (action->isSeparator() ? QString("-") : action->text());
     }
-    EXPECT_EQ(shown, QStringList({"Display settings...", "Connection Parameters...", "Web display...", "-",
-                                  "Display", "Clear results", "Open the web display in the browser", "-",
-                                  "Start at login", "-", "Exit", "-", "About...."}));
+    EXPECT_EQ(shown, QStringList({"Display settings...", "Connection Parameters...", "-", "Display",
+                                  "Clear results", "Web display...", "Open the web display in the browser",
+                                  "-", "Start at login", "-", "Exit", "-", "About...."}));
 }
 
 TEST_F(MainFrameTest, DisplayShowsAndHidesTheWindowWithItsCheckMark) {
