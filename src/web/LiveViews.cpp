@@ -9,6 +9,8 @@
 #include "config/DisplayConfig.h"
 #include "config/Settings.h"
 #include "display/FontFace.h"
+#include "results/DisplayState.h"
+#include "results/InfoModes.h"
 #include "web/DisplaySource.h"
 #include "web/LiveClient.h"
 
@@ -31,13 +33,17 @@ CLiveViews::CLiveViews(IDisplaySource& source, ITextMetrics& metrics, const IFon
     : QObject(parent), m_source(source), m_metrics(metrics), m_fonts(fonts),
       m_configFolder(std::move(configFolder)), m_limits(limits),
       m_run(QString::number(QRandomGenerator::global()->generate64(), 36)) {
-    m_frameTimer.setInterval(kFrameMs);
+    m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &CLiveViews::Frame);
+    m_tickTimer.setInterval(kIdleMs);
+    connect(&m_tickTimer, &QTimer::timeout, this, &CLiveViews::ScheduleFrame);
+    m_sinceFrame.start();
     m_watchTimer.setInterval(m_limits.watchMs);
     connect(&m_watchTimer, &QTimer::timeout, this, &CLiveViews::Watch);
 }
 
 CLiveViews::~CLiveViews() {
+    Observe(nullptr);
     for (const auto& view : m_views) {
         for (CLiveClient* page : view->pages) {
             page->disconnect(this);
@@ -75,8 +81,29 @@ void CLiveViews::Add(std::unique_ptr<QWebSocket> socket, const CViewRequest& req
     if (view.drawn) {
         page->SendDrawing(QByteArray::fromStdString(view.drawing.Message()));
     }
-    m_frameTimer.start();
+    Observe(m_source.State());
+    m_tickTimer.start();
     m_watchTimer.start();
+}
+
+void CLiveViews::Observe(CDisplayState* state) {
+    if (state == m_observed) {
+        return;
+    }
+    // A state that is no longer the window's is gone with its window.
+    if (m_observed && m_observed == m_source.State()) {
+        m_observed->SetChangeObserver(nullptr);
+    }
+    m_observed = state;
+    if (m_observed) {
+        m_observed->SetChangeObserver([this] { ScheduleFrame(); });
+    }
+}
+
+void CLiveViews::ScheduleFrame() {
+    if (!m_frameTimer.isActive()) {
+        m_frameTimer.start(static_cast<int>(std::max<qint64>(0, kFrameMs - m_sinceFrame.elapsed())));
+    }
 }
 
 CLiveViews::View& CLiveViews::ViewFor(const CViewRequest& request) {
@@ -117,25 +144,25 @@ void CLiveViews::Refresh(View& view) {
     if (!changed) {
         return;
     }
-    const QByteArray message = QByteArray::fromStdString(view.drawing.Message());
-    // Sending may drop a page that fell behind; the list is walked over a copy.
-    const std::vector<CLiveClient*> pages = view.pages;
-    for (CLiveClient* page : pages) {
-        page->SendDrawing(message);
-    }
+    m_delivery.Queue(QByteArray::fromStdString(view.drawing.Message()), view.pages);
 }
 
 void CLiveViews::Frame() {
     // Views whose last page left go here, never while their pages are being walked.
     std::erase_if(m_views, [](const auto& view) { return view->pages.empty(); });
     if (m_views.empty()) {
+        Observe(nullptr);
         m_frameTimer.stop();
+        m_tickTimer.stop();
         m_watchTimer.stop();
         return;
     }
+    m_sinceFrame.restart();
     for (const auto& view : m_views) {
         Refresh(*view);
     }
+    const CDisplayState* state = m_source.State();
+    m_tickTimer.setInterval(state && state->InfoMode() >= INFO_DATE_TIME ? kClockMs : kIdleMs);
 }
 
 void CLiveViews::Watch() {

@@ -30,10 +30,11 @@ def chromium_arguments(profile):
 class Browser:
     """One headless chromium with one page."""
 
-    async def start(self, timeout=30):
+    async def start(self, timeout=30, prefix=()):
+        """`prefix` goes before the command, for instance taskset and its processors."""
         self.profile = tempfile.mkdtemp(prefix='brevane-chromium-')
-        self.process = subprocess.Popen(chromium_arguments(self.profile), stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen(list(prefix) + chromium_arguments(self.profile),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, 'DevToolsActivePort')
         deadline = time.monotonic() + timeout
         while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
@@ -71,6 +72,10 @@ class Browser:
                 if 'error' in message:
                     raise RuntimeError('%s: %s' % (method, message['error']))
                 return message.get('result', {})
+
+    async def run_on_every_page(self, script):
+        """Runs the script in each document the page loads from now on, before the document's own."""
+        await self.call('Page.addScriptToEvaluateOnNewDocument', source=script)
 
     async def open(self, url, width, height):
         await self.call('Emulation.setDeviceMetricsOverride', width=width, height=height,

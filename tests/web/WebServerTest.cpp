@@ -14,6 +14,7 @@
 
 #include "config/Log.h"
 #include "results/DisplayState.h"
+#include "results/InfoModes.h"
 #include "support/DrawListReader.h"
 #include "support/LogMessages.h"
 #include "support/QtWait.h"
@@ -270,6 +271,15 @@ TEST_F(WebServerTest, APageGetsTheGreetingTheDrawingAndEveryChange) {
 
     page->socket.close();
     EXPECT_TRUE(WaitForEvents([&] { return server->Views().Pages() == 0; }));
+}
+
+TEST_F(WebServerTest, AClockScreenGoesOnChangingWithoutNews) {
+    Start();
+    source.state.SetInfoMode(INFO_DATE_TIME);
+    auto page = OpenPage();
+    ASSERT_TRUE(WaitForEvents([&] { return !page->drawings.empty(); }));
+    // The time of day moves on each second.
+    EXPECT_TRUE(WaitForEvents([&] { return page->drawings.size() >= 3; }, 4s));
 }
 
 TEST_F(WebServerTest, ViewsOfOneLayoutShareADrawingAndOthersHaveTheirOwn) {
