@@ -87,7 +87,7 @@ void BM_WindowPaintPerNewResult1080p(benchmark::State& bench) {
     const CScreenFrame frame = MakeScreenFrame({0, 0, 1920, 1080}, 0, screen.config, nullptr);
     QImage image(1920, 1080, QImage::Format_RGB32);
     image.setDotsPerMeterY(3780);
-    CQtCanvasCache cache;
+    CQtPaintCache cache;
     for (auto _ : bench) {
         bench.PauseTiming();
         screen.AddResult();
@@ -95,6 +95,7 @@ void BM_WindowPaintPerNewResult1080p(benchmark::State& bench) {
         QPainter painter(&image);
         QtCanvas canvas(painter, cache);
         PaintDisplay(canvas, frame, screen.state, style);
+        cache.EndPaint();
     }
 }
 

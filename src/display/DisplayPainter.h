@@ -14,7 +14,7 @@ struct CListPaint {
     RowPainter paintRow;
     // The first list item shown; none: the state's own (the window's). A drawing of the state
     // elsewhere keeps a list position of its own.
-    std::optional<int> firstIndex;
+    std::optional<int> firstIndex = std::nullopt;
 };
 
 // Paints the whole window from the display state: the background, the result lines or the

@@ -32,7 +32,7 @@ CFontMetrics CQtTextMetrics::Font(const FontSpec& spec) {
     if (found != m_fonts.end()) {
         return found->second;
     }
-    const CQtCanvasCache::Font& font = m_cache.FontFor(spec);
+    const CQtPaintCache::Font& font = m_cache.FontFor(spec);
     // The family Qt drew with: a stand-in's when the face itself is not installed.
     const QFontInfo resolved(font.font);
     const CFontFile file = FindFontFile(resolved.family(), spec.weight);

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "display/TextMetrics.h"
-#include "ui/QtCanvasCache.h"
+#include "ui/QtPaintCache.h"
 
 // Measures for the web pages with the fonts the window measures with, and names the font file the
 // system's font configuration gives each of them, which the pages then load.
@@ -17,7 +17,7 @@ private:
         std::size_t operator()(const FontSpec& spec) const;
     };
 
-    CQtCanvasCache m_cache;
+    CQtPaintCache m_cache;
     std::unordered_map<FontSpec, CFontMetrics, SpecHash> m_fonts;
 };
 

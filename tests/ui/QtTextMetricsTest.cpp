@@ -24,13 +24,13 @@ TEST(QtTextMetricsTest, NamesTheFileOfTheFontTheWindowMeasuresWith) {
         {{"Times New Roman", 20, kFontWeightNormal}, "LiberationSerif-Regular.ttf"},
     };
     CQtTextMetrics metrics;
-    CQtCanvasCache window;
+    CQtPaintCache window;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font.face);
         const CFontMetrics font = metrics.Font(c.font);
         EXPECT_EQ(FileName(font.file), c.file);
         EXPECT_FALSE(font.embolden);
-        CQtCanvasCache::Font& drawn = window.FontFor(c.font);
+        CQtPaintCache::Font& drawn = window.FontFor(c.font);
         EXPECT_EQ(font.height, drawn.height);
         EXPECT_EQ(font.ascent, drawn.ascent);
         EXPECT_EQ(metrics.Width(c.font, "Gérard G. 00:31:45"),
