@@ -156,3 +156,64 @@ void CDisplayState::ReportLink() {
         m_host.LinkStatusChanged();
     }
 }
+
+void CDisplayState::SetChangeObserver(std::function<void()> observer) {
+    m_host.observer = std::move(observer);
+}
+
+void CDisplayState::CObservedHost::Changed() const {
+    if (observer) {
+        observer();
+    }
+}
+
+void CDisplayState::CObservedHost::Repaint(Erase erase) {
+    m_window.Repaint(erase);
+    Changed();
+}
+
+void CDisplayState::CObservedHost::ListChanged() {
+    m_window.ListChanged();
+    Changed();
+}
+
+void CDisplayState::CObservedHost::ShowList(bool visible) {
+    m_window.ShowList(visible);
+    Changed();
+}
+
+void CDisplayState::CObservedHost::StartRefreshTimer() {
+    m_window.StartRefreshTimer();
+}
+
+void CDisplayState::CObservedHost::StopRefreshTimer() {
+    m_window.StopRefreshTimer();
+}
+
+void CDisplayState::CObservedHost::SelectInformationChoice(int value) {
+    m_window.SelectInformationChoice(value);
+}
+
+// The race list changed: the race screens show it.
+void CDisplayState::CObservedHost::RefillInformationChoices() {
+    m_window.RefillInformationChoices();
+    Changed();
+}
+
+void CDisplayState::CObservedHost::ReleaseSponsorImage() {
+    m_window.ReleaseSponsorImage();
+    Changed();
+}
+
+void CDisplayState::CObservedHost::ShowWarning(std::string_view text) {
+    m_window.ShowWarning(text);
+}
+
+bool CDisplayState::CObservedHost::IsAltHeldOverWindow() const {
+    return m_window.IsAltHeldOverWindow();
+}
+
+void CDisplayState::CObservedHost::LinkStatusChanged() {
+    m_window.LinkStatusChanged();
+    Changed();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,8 +103,39 @@ public:
     int InfoMode() const { return m_infoMode; }
     const CSpecialList& SpecialList() const { return m_specialList; }
     const CRaceInformation& RaceInformation() const { return m_raceInformation; }
+    // How many times the content was released: other drawings of the state drop their sponsor
+    // picture when this changes, as the window does.
+    int SponsorReleases() const { return m_sponsorReleases; }
+
+    // Another drawing of the state (the web pages) hears of every change that makes the window
+    // repaint. One observer; none to stop.
+    void SetChangeObserver(std::function<void()> observer);
 
 private:
+    // Passes every request on to the window and tells the observer of those that change the picture.
+    class CObservedHost : public CDisplayStateHost {
+    public:
+        explicit CObservedHost(CDisplayStateHost& host) : m_window(host) {}
+        void Repaint(Erase erase) override;
+        void ListChanged() override;
+        void ShowList(bool visible) override;
+        void StartRefreshTimer() override;
+        void StopRefreshTimer() override;
+        void SelectInformationChoice(int value) override;
+        void RefillInformationChoices() override;
+        void ReleaseSponsorImage() override;
+        void ShowWarning(std::string_view text) override;
+        bool IsAltHeldOverWindow() const override;
+        void LinkStatusChanged() override;
+
+        std::function<void()> observer;
+
+    private:
+        void Changed() const;
+
+        CDisplayStateHost& m_window;
+    };
+
     void SwitchToResults();
     void TellListed(const TagList& tags, int status);
     CDelayedDisplay::Release ReleaseToList();
@@ -111,7 +143,7 @@ private:
     // Tells the host when the link's status is no longer the one it was told last.
     void ReportLink();
 
-    CDisplayStateHost& m_host;
+    CObservedHost m_host;
     CDelayedDisplay& m_delayed;
     CListedResultObserver* m_listedObserver = nullptr;
     CResultList m_results;
@@ -123,4 +155,5 @@ private:
     CSampleLines m_samples;
     CLinkWatch m_link;
     CLinkStatus m_reportedLink = m_link.Status();
+    int m_sponsorReleases = 0;
 };

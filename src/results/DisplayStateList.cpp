@@ -74,7 +74,7 @@ void CDisplayState::SetListPosition(LogIfMoved log) {
     }
     // With fewer items than rows the list shows them from the first one.
     const int newestTop = m_results.Count() - m_lines;
-    const int top = std::max(0, newestTop);
+    const int top = m_results.NewestTop(m_lines);
     const int shown = m_results.TopIndex();
     if (shown == top) {
         return;
@@ -91,8 +91,7 @@ void CDisplayState::SetListPosition(LogIfMoved log) {
 }
 
 void CDisplayState::ScrollList(int rows) {
-    const int last = std::max(0, m_results.Count() - m_lines);
-    const int top = std::clamp(m_results.TopIndex() + rows, 0, last);
+    const int top = std::clamp(m_results.TopIndex() + rows, 0, m_results.NewestTop(m_lines));
     if (top != m_results.TopIndex()) {
         m_results.SetTopIndex(top);
         m_host.ListChanged();
@@ -109,6 +108,7 @@ void CDisplayState::ClearList() {
 
 void CDisplayState::ReleaseDisplayContent() {
     ClearList();
+    ++m_sponsorReleases;
     m_host.ReleaseSponsorImage();
 }
 

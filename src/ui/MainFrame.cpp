@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -18,9 +19,11 @@
 #include "ui/ConnectionFlow.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfig.h"
+#include "ui/DlgWebDisplay.h"
 #include "ui/TrayIcons.h"
 #include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
+#include "ui/WebDisplay.h"
 
 namespace {
 
@@ -57,6 +60,8 @@ void CMainFrame::Create() {
     }
     EnsureWindows();
     ShowDisplayWindow();
+    m_webDisplay = std::make_unique<CWebDisplay>([this] { return m_displayWindow.get(); });
+    m_webDisplay->ApplySettings();
     m_delayedResultsTimer.start();
 }
 
@@ -80,6 +85,8 @@ void CMainFrame::BuildMenu() {
         } else if (command == ID_TRAY_START_AT_LOGIN) {
             action->setCheckable(true);
             m_startAtLoginAction = action;
+        } else if (command == ID_TRAY_WEB_OPEN) {
+            m_webOpenAction = action;
         }
     }
     // The first item is the default one, drawn in bold, which a double-click runs.
@@ -93,6 +100,7 @@ void CMainFrame::UpdateMenu() {
     m_connectionAction->setEnabled(!m_connectionDialogOpen);
     // The entry is the user's file: it may have been changed since the menu last opened.
     m_startAtLoginAction->setChecked(IsAutostartOn());
+    m_webOpenAction->setEnabled(m_webDisplay && m_webDisplay->IsListening());
 }
 
 void CMainFrame::ConnectTray() {
@@ -144,6 +152,14 @@ void CMainFrame::OnCommand(int command) {
     case ID_TRAY_DISPLAY_TOGGLE:
         EnsureWindows();
         ToggleDisplayWindow();
+        break;
+    case ID_TRAY_WEB_DISPLAY:
+        ShowWebDisplayDialog();
+        break;
+    case ID_TRAY_WEB_OPEN:
+        if (m_webDisplay && m_webDisplay->IsListening()) {
+            QDesktopServices::openUrl(m_webDisplay->LocalPage());
+        }
         break;
     case ID_TRAY_CLEAR_RESULTS:
         EnsureWindows();
@@ -275,9 +291,22 @@ void CMainFrame::FlushDelayedResults() {
     }
 }
 
+void CMainFrame::ShowWebDisplayDialog() {
+    if (!m_webDisplay) {
+        return;
+    }
+    if (!m_webDialog) {
+        m_webDialog = std::make_unique<CDlgWebDisplay>(*m_webDisplay);
+    }
+    m_webDialog->show();
+    m_webDialog->raise();
+}
+
 void CMainFrame::Shutdown() {
     // The log shows that the program ended on purpose, by Exit or a termination signal.
     WriteLog(0, "ENDING BREVANE");
+    m_webDialog.reset();
+    m_webDisplay.reset();
     m_settingsDialog.reset();
     if (m_displayWindow) {
         m_displayWindow->State().ReleaseDisplayContent();

@@ -179,10 +179,13 @@ void CPavixApp::StartDemoFeed() {
         WriteLog(0, "Demo: the demo race cannot be served on 127.0.0.1");
         return;
     }
-    // In memory only: the settings file keeps the user's own host and port.
+    // In memory only: the settings file keeps the user's own host and port, and its own web
+    // display settings; the demo's page is served to this machine alone.
     ProgramSettings().Update([port](SettingsValues& values) {
         values.host = "127.0.0.1";
         values.port = port;
+        values.webEnabled = true;
+        values.webAddress = "127.0.0.1";
     });
 }
 

@@ -7,7 +7,10 @@
 //   - the resident memory with 5,000 results listed,
 //   - the processor time used with results on screen and no traffic, and on the race clocks screen.
 // Run it on a real or virtual display:  xvfb-run -a -s "-screen 0 1920x1080x24" brevane-e2e-driver
-// Options: --idle-seconds N (default 20) for each of the two processor-time phases.
+// Options: --idle-seconds N (default 20) for each of the two processor-time phases; --web-pages N
+// (default 0) turns the browser display on and keeps N pages open on it while everything is
+// measured (bench/drivers/web/idle_pages.py), so the window's figures compare with and without;
+// --pages-cpus LIST pins those pages' process (taskset) away from the program's processors.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -36,6 +39,8 @@
 #include "ui/MainFrame.h"
 #include "ui/PavixApp.h"
 #include "ui/TrayTexts.h"
+#include "ui/WebDisplay.h"
+#include "web/WebServer.h"
 
 namespace {
 
@@ -108,7 +113,8 @@ long ResidentKilobytes() {
 
 class CDriver {
 public:
-    explicit CDriver(int idleSeconds) : m_idleSeconds(idleSeconds) {}
+    CDriver(int idleSeconds, int webPages, std::string pagesCpus)
+        : m_idleSeconds(idleSeconds), m_webPages(webPages), m_pagesCpus(std::move(pagesCpus)) {}
 
     int Run() {
         const SocketHandle listener = ListenTcp("127.0.0.1", 0);
@@ -128,6 +134,10 @@ public:
             std::fprintf(stderr, "the program did not connect\n");
             return 1;
         }
+        if (m_webPages > 0 && !OpenPages()) {
+            std::fprintf(stderr, "the pages did not open\n");
+            return 1;
+        }
         Pump(500ms); // let the first paints settle
 
         MeasureLatencyWithAndWithoutRecord();
@@ -141,6 +151,9 @@ public:
             Window().State().SetInfoMode(INFO_ALL_RACES);
         });
 
+        if (m_pages) {
+            pclose(m_pages);
+        }
         m_app.Frame()->OnCommand(ID_TRAY_EXIT);
         Pump(100ms);
         CloseSocket(m_client);
@@ -152,6 +165,23 @@ private:
     void WriteSettings(int port) {
         std::ofstream ini(std::string(std::getenv("XDG_DATA_HOME")) + "/Ostrel/Brevane/Brevane.ini");
         ini << "[Connection]\nHost=127.0.0.1\nPort=" << port << "\nReconnectSeconds=1\n";
+        if (m_webPages > 0) {
+            const SocketHandle probe = ListenTcp("127.0.0.1", 0);
+            m_webPort = LocalPort(probe);
+            CloseSocket(probe);
+            ini << "[Web]\nEnabled=1\nPort=" << m_webPort << "\nAddress=127.0.0.1\n";
+        }
+    }
+
+    // The pages live in a process of their own, which ends when its standard input closes.
+    bool OpenPages() {
+        const std::string pin = m_pagesCpus.empty() ? "" : "taskset -c " + m_pagesCpus + " ";
+        const std::string command =
+            pin + "/usr/bin/python3 " BREVANE_SOURCE_DIR "/bench/drivers/web/idle_pages.py " +
+            std::to_string(m_webPort) + " " + std::to_string(m_webPages);
+        m_pages = popen(command.c_str(), "w");
+        CWebServer* server = m_app.Frame()->WebDisplay()->Server();
+        return m_pages && server && PumpUntil([&] { return server->Views().Pages() == m_webPages; }, 60s);
     }
 
     CDlg2ndMon& Window() { return *m_app.Frame()->DisplayWindow(); }
@@ -293,6 +323,10 @@ private:
     }
 
     int m_idleSeconds;
+    int m_webPages;
+    std::string m_pagesCpus;
+    int m_webPort = 0;
+    FILE* m_pages = nullptr;
     CPavixApp m_app;
     SocketHandle m_client = kNoSocket;
 };
@@ -301,16 +335,22 @@ private:
 
 int main(int argc, char** argv) {
     int idleSeconds = 20;
+    int webPages = 0;
+    std::string pagesCpus;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--idle-seconds") {
             idleSeconds = std::max(1, std::atoi(argv[i + 1]));
+        } else if (std::string(argv[i]) == "--web-pages") {
+            webPages = std::max(0, std::atoi(argv[i + 1]));
+        } else if (std::string(argv[i]) == "--pages-cpus") {
+            pagesCpus = argv[i + 1];
         }
     }
     const std::string home = MakeHome();
     int status = 0;
     {
         QApplication application(argc, argv);
-        CDriver driver(idleSeconds);
+        CDriver driver(idleSeconds, webPages, pagesCpus);
         status = driver.Run();
     }
     std::error_code ignored;
