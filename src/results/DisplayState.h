@@ -25,12 +25,11 @@ enum class LogIfMoved {
 // information mode, the special list and the race list, and what every received line, timer tick
 // and user command does to them. The Qt window owns one, forwards its events to it and paints
 // from its accessors; everything it must do in return goes through the host.
-// Runs on the user-interface thread. "CLR" lines release the content of the newest state alive.
+// Runs on the user-interface thread.
 class CDisplayState {
 public:
     // The delayed display is program-wide; tests give each state a queue of its own.
     explicit CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed = DelayedDisplay());
-    ~CDisplayState();
     CDisplayState(const CDisplayState&) = delete;
     CDisplayState& operator=(const CDisplayState&) = delete;
 

@@ -37,6 +37,18 @@ TEST_F(DummyResultTest, EachClickAddsTheNextSampleThenTheFileIsReadAgain) {
     EXPECT_EQ(FindTag(m_state.Results().Item(1), "SEX", ""), "F") << "the line break is not part of a sample";
 }
 
+TEST_F(DummyResultTest, ClearSampleClearsTheScreenAndAddsNoRow) {
+    WriteFileText(SamplePath(), ResultLine(1, "00:10:00") + "\nCLR\n" + ResultLine(2, "00:10:00") + "\n");
+    m_state.AddDummyResult();
+    m_host.Forget();
+    m_state.AddDummyResult();
+    EXPECT_EQ(m_state.Results().Count(), 0);
+    EXPECT_TRUE(m_host.Saw("ReleaseSponsorImage"));
+    m_state.AddDummyResult();
+    ASSERT_EQ(m_state.Results().Count(), 1);
+    EXPECT_EQ(NumberOf(m_state.Results().Item(0)), "2");
+}
+
 TEST_F(DummyResultTest, SampleBringsTheResultsBack) {
     WriteFileText(SamplePath(), ResultLine(1, "00:10:00", 0) + "\n");
     m_state.SetInfoMode(INFO_PODIUM);
