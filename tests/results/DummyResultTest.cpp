@@ -3,26 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "results/DisplayState.h"
+#include "support/DisplayStateFixture.h"
 #include "support/LanguageScope.h"
-#include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
-#include "support/SettingsSandbox.h"
 
 namespace {
 
-class DummyResultTest : public ::testing::Test {
+class DummyResultTest : public DisplayStateFixture {
 protected:
-    DummyResultTest() {
-        m_state.SetListLayout(10, 400);
-        m_state.SetSampleFolder(m_sandbox.Folder().Path());
-    }
+    DummyResultTest() { m_state.SetSampleFolder(m_sandbox.Folder().Path()); }
     std::string SamplePath() const { return m_sandbox.Folder().File("Brevane-Samples.txt"); }
-
-    SettingsSandbox m_sandbox;
-    RecordingDisplayHost m_host;
-    CDelayedDisplay m_delayed;
-    CDisplayState m_state{m_host, m_delayed};
 };
 
 TEST_F(DummyResultTest, EachClickAddsTheNextSampleThenTheFileIsReadAgain) {

@@ -3,33 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "results/DisplayState.h"
-#include "support/FakeClock.h"
+#include "support/DisplayStateFixture.h"
 #include "support/LogMessages.h"
-#include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
-#include "support/SettingsSandbox.h"
 
 namespace {
 
-class ReceivedLinesTest : public ::testing::Test {
-protected:
-    ReceivedLinesTest() { m_state.SetListLayout(10, 400); }
-
-    std::vector<std::string> Listed() const {
-        std::vector<std::string> numbers;
-        for (int i = 0; i < m_state.Results().Count(); ++i) {
-            numbers.push_back(NumberOf(m_state.Results().Item(i)));
-        }
-        return numbers;
-    }
-
-    SettingsSandbox m_sandbox;
-    FakeClock m_clock{1772694489, 0};
-    RecordingDisplayHost m_host;
-    CDelayedDisplay m_delayed;
-    CDisplayState m_state{m_host, m_delayed};
-};
+using ReceivedLinesTest = DisplayStateFixture;
 
 TEST_F(ReceivedLinesTest, OnlyDisplayableResultsReachTheList) {
     struct Case {

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "results/DisplayState.h"
-#include "support/RecordingDisplayHost.h"
+#include "support/DisplayStateFixture.h"
 #include "support/ResultRecords.h"
-#include "support/SettingsSandbox.h"
 
 namespace {
 
@@ -13,10 +11,8 @@ std::string TimeOf(const TagList* tags) {
     return FindTag(tags, "TIME", "<blank>");
 }
 
-class ResultListTest : public ::testing::Test {
+class ResultListTest : public DisplayStateFixture {
 protected:
-    ResultListTest() { m_state.SetListLayout(10, 400); }
-
     void SetLogLevel(int level) {
         ProgramSettings().Update([level](SettingsValues& values) { values.logLevel = level; });
     }
@@ -27,10 +23,6 @@ protected:
         }
     }
     const CResultList& List() const { return m_state.Results(); }
-
-    SettingsSandbox m_sandbox;
-    RecordingDisplayHost m_host;
-    CDisplayState m_state{m_host};
 };
 
 TEST_F(ResultListTest, DuplicatesAndCorrections) {
