@@ -12,7 +12,7 @@
 #include "support/FakeClock.h"
 #include "support/ImageFixtures.h"
 #include "support/ResultRecords.h"
-#include "ui/QtScreenProvider.h"
+#include "ui/QtConversions.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "support/QtWait.h"
 #include "support/ResultRecords.h"
 #include "support/TimeZoneScope.h"
+#include "ui/QtConversions.h"
 
 namespace {
 
