@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/ResultLine.h"
+#include "display/LinePainter.h"
 #include "feed/FeedNames.h"
 #include "image/FlagImages.h"
 #include "intake/ResultParser.h"

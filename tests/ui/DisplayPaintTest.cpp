@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QTimer>
 
-#include "display/ResultLine.h"
+#include "display/LinePainter.h"
 #include "display/ScreenColours.h"
 #include "feed/FeedGenerator.h"
 #include "intake/WindowMessages.h"

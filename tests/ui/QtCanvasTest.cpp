@@ -10,7 +10,7 @@
 #include <QPainter>
 
 #include "display/LineLayout.h"
-#include "display/ResultLine.h"
+#include "display/LinePainter.h"
 #include "display/Shading.h"
 #include "image/DibImage.h"
 #include "image/FlagImages.h"
