@@ -60,7 +60,7 @@ void PaintResults(benchmark::State& bench, int width, int height, int lines, boo
     CSilentDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState state(host, delayed);
-    state.SetListLayout(lines, frame.layout.listRect.Height());
+    state.SetLines(lines);
     for (int i = 0; i < lines; ++i) {
         state.OnResultLine(ResultLine(i));
     }

@@ -10,13 +10,6 @@
 #include "intake/ResultParser.h"
 #include "results/ResultStatus.h"
 
-namespace {
-
-// A list item is never higher than this many pixels.
-constexpr int kMaxItemHeight = 255;
-
-} // namespace
-
 CDisplayState::CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed)
     : m_host(host), m_delayed(delayed), m_samples(GetProgramFolder()) {}
 
@@ -62,15 +55,10 @@ void CDisplayState::OnInfoLine(std::string_view line) {
     }
 }
 
-void CDisplayState::SetListLayout(int lines, int listAreaHeight) {
-    // A configuration never holds fewer than one row; this keeps the divisions defined.
+void CDisplayState::SetLines(int lines) {
+    // A configuration never holds fewer than one row; the list is kept at its end by this count.
     m_lines = std::max(1, lines);
-    m_listAreaHeight = listAreaHeight;
     m_host.ListChanged();
-}
-
-int CDisplayState::ItemHeight() const {
-    return std::clamp(m_listAreaHeight / m_lines, 0, kMaxItemHeight);
 }
 
 void CDisplayState::OnEndOfListTimer() {

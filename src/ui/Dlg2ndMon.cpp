@@ -137,7 +137,7 @@ void CDlg2ndMon::ScheduleSponsorSwitch() {
 
 void CDlg2ndMon::UpdateLayout() {
     m_layout = ComputeWindowLayout(ToRect(rect()), m_handleHeight, m_config);
-    m_state->SetListLayout(m_config.m_lines, m_layout.listRect.Height());
+    m_state->SetLines(m_config.m_lines);
 }
 
 void CDlg2ndMon::SaveReducedWindow() {

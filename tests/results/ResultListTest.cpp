@@ -199,18 +199,11 @@ TEST_F(ResultListTest, SettingsTimerTakesOverEditedSettings) {
     EXPECT_FALSE(ProgramSettings().Values().displayAlwaysEndOfList);
 }
 
-TEST_F(ResultListTest, ItemHeightIsTheListAreaShareOfEachRow) {
-    struct Case {
-        int lines;
-        int height;
-        int expected;
-    };
-    const Case cases[] = {{10, 405, 40}, {1, 2000, 255}, {0, 300, 255}, {4, -80, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.lines << " lines, " << c.height << " px");
-        m_state.SetListLayout(c.lines, c.height);
-        EXPECT_EQ(m_state.ItemHeight(), c.expected);
-    }
+TEST_F(ResultListTest, ALineCountBelowOneCountsAsOne) {
+    m_state.SetLines(0);
+    AddResults(3);
+    EXPECT_EQ(m_state.Lines(), 1);
+    EXPECT_EQ(List().TopIndex(), 2) << "the newest item stays in view";
 }
 
 TEST_F(ResultListTest, ClearListEmptiesAndHidesTheList) {

@@ -11,13 +11,13 @@
 #include "SettingsSandbox.h"
 #include "results/DisplayState.h"
 
-// A display state of ten rows in 400 pixels on a recording host, with a delay queue of its own,
+// A display state of ten rows on a recording host, with a delay queue of its own,
 // a settings folder of its own and a clock the test moves.
 class DisplayStateFixture : public ::testing::Test {
 protected:
     static constexpr std::int64_t kStart = 1772694489;
 
-    DisplayStateFixture() { m_state.SetListLayout(10, 400); }
+    DisplayStateFixture() { m_state.SetLines(10); }
 
     // The bib numbers of the list, "-" for a blank row.
     std::vector<std::string> Listed() const {
