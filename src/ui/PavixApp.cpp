@@ -7,7 +7,6 @@
 
 #include "base/Clock.h"
 #include "base/Language.h"
-#include "base/Windows1252.h"
 #include "config/FileLocations.h"
 #include "config/IniStore.h"
 #include "config/Log.h"
@@ -25,6 +24,7 @@
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"
+#include "ui/QtConversions.h"
 #include "ui/QtTranslations.h"
 #include "ui/TerminationSignals.h"
 #include "ui/TrayIcons.h"
@@ -128,8 +128,7 @@ bool CPavixApp::AcquireGuard() {
     }
     if (IsPortable()) {
         const std::string text = AlreadyStartedMessage(GetProgramFolder());
-        UserPrompts::ShowMessage(nullptr, QString::fromStdString(Cp1252ToUtf8(text)),
-                                 UserPrompts::Icon::Information);
+        UserPrompts::ShowMessage(nullptr, UiText(text), UserPrompts::Icon::Information);
     }
     return false;
 }
