@@ -136,6 +136,17 @@ std::optional<std::int64_t> CRecordQuery::DataVersion() {
     return version.ColumnInt(0);
 }
 
+std::optional<bool> CRecordQuery::HasResultTables() {
+    CSqliteStatement tables;
+    if (!m_db.IsOpen() ||
+        !tables.Prepare(m_db, "SELECT count(*) FROM sqlite_master "
+                              "WHERE type = 'table' AND name IN ('results', 'result_tags')") ||
+        tables.Step() != StepResult::Row) {
+        return std::nullopt;
+    }
+    return tables.ColumnInt(0) == 2;
+}
+
 std::optional<std::vector<std::string>> CRecordQuery::Races() {
     CSqliteStatement races;
     if (!m_db.IsOpen() || !races.Prepare(m_db, kRaces)) {

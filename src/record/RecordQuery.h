@@ -34,6 +34,9 @@ public:
     // A number that changes each time the record's writer commits to the file, so that an answer
     // holds while it stays the same. None when the file cannot be read.
     std::optional<std::int64_t> DataVersion();
+    // Whether the record's writer has made its tables yet (a file just created has none); none
+    // when the file cannot be read.
+    std::optional<bool> HasResultTables();
     // Each race of the day once, in order, in UTF-8; none when the file cannot be read.
     std::optional<std::vector<std::string>> Races();
 

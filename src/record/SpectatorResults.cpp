@@ -151,13 +151,22 @@ void CSpectatorResults::Refresh() {
         m_query.Open(path);
     }
     const std::optional<std::int64_t> version = m_query.DataVersion();
-    const Source source = version ? Source::Readable : FileExists(path) ? Source::Unreadable : Source::None;
-    if (path != m_path || source != m_source || version != m_dataVersion) {
+    const bool changed = path != m_path || version != m_dataVersion;
+    Source source = m_source;
+    if (changed || m_source != Source::Readable) {
+        source = version ? TablesSource() : FileExists(path) ? Source::Unreadable : Source::None;
+    }
+    if (changed || source != m_source) {
         StartGeneration();
     }
     m_path = path;
     m_source = source;
     m_dataVersion = version;
+}
+
+CSpectatorResults::Source CSpectatorResults::TablesSource() {
+    const std::optional<bool> tables = m_query.HasResultTables();
+    return !tables ? Source::Unreadable : *tables ? Source::Readable : Source::None;
 }
 
 void CSpectatorResults::StartGeneration() {

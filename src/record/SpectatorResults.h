@@ -50,12 +50,14 @@ public:
 
 private:
     enum class Source {
-        None, // no file for the day yet: no results
+        None, // no file for the day yet, or one without its tables yet: no results
         Readable,
         Unreadable, // the file is there but cannot be read
     };
 
     void Refresh();
+    // What an open file holds, by its tables.
+    Source TablesSource();
     void StartGeneration();
     std::string Tag() const;
     SpectatorAnswer Results(const LiveQuery& query);

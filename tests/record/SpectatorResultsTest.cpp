@@ -172,6 +172,16 @@ TEST_F(SpectatorResultsTest, FollowsTheDayFromItsFirstResultToTheNextDay) {
     EXPECT_EQ(none.body, "{\"version\":1,\"races\":[],\"results\":[],\"next\":null}");
     EXPECT_EQ(m_results.Answer({"10KM", {}, {}, {}, {}}).status, 404);
 
+    // The record's writer has created the file and not yet its tables.
+    {
+        std::filesystem::create_directories(RecordFolder());
+        CSqliteDb db;
+        ASSERT_TRUE(db.Open(TodaysRecordFile(), SqliteOpen::ReadWriteCreate));
+        ASSERT_TRUE(db.Execute("PRAGMA journal_mode = WAL; PRAGMA user_version = 1"));
+    }
+    EXPECT_EQ(m_results.Answer({}).body, none.body);
+    EXPECT_EQ(LogCount("cannot be read"), 0);
+
     Record({Result(1, "MARTIN", "10KM")});
     SpectatorRequest held;
     held.held = none.tag;
