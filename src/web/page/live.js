@@ -9,13 +9,13 @@
 
   const TEXTS = {
     en: {
-      title: 'Live results', live: 'Live', offline: 'Offline, trying again', loading: 'Loading',
+      title: 'Live results', live: 'Live', offline: 'Offline', loading: 'Loading',
       all: 'All races', search: 'Bib or name', more: 'More results',
       none: 'No results yet today. They appear here as they come in.',
       noMatch: 'No result for \u201c%s\u201d.', pass: 'Pass %s', bib: 'Bib %s',
     },
     fr: {
-      title: 'R\u00e9sultats en direct', live: 'En direct', offline: 'Hors ligne, nouvel essai',
+      title: 'R\u00e9sultats en direct', live: 'En direct', offline: 'Hors ligne',
       loading: 'Chargement', all: 'Toutes les courses', search: 'Dossard ou nom', more: 'Plus de r\u00e9sultats',
       none: 'Pas encore de r\u00e9sultat aujourd\u2019hui. Ils s\u2019affichent ici d\u00e8s leur arriv\u00e9e.',
       noMatch: 'Aucun r\u00e9sultat pour \u00ab\u00a0%s\u00a0\u00bb.', pass: 'Passage %s', bib: 'Dossard %s',
