@@ -14,8 +14,10 @@
 
 namespace {
 
-// Answers kept per generation; past this many different questions they start again.
+// Answers kept per generation; past this many different questions, or this many bytes, they
+// start again.
 constexpr std::size_t kMaxKeptAnswers = 256;
+constexpr std::size_t kMaxKeptBytes = 4 * 1024 * 1024;
 // How much of an unknown race's name the answer repeats.
 constexpr std::size_t kMaxEchoedRace = 60;
 
@@ -140,6 +142,10 @@ SpectatorAnswer CSpectatorResults::Answer(const SpectatorRequest& request) {
     } else {
         answer = Results(query);
     }
+    if (answer.status == 503) {
+        // Opened afresh at the next question.
+        m_source = Source::Unreadable;
+    }
     NoteReadable(answer.status != 503);
     return answer;
 }
@@ -173,6 +179,7 @@ void CSpectatorResults::StartGeneration() {
     ++m_generation;
     m_races.reset();
     m_answers.clear();
+    m_keptBytes = 0;
 }
 
 std::string CSpectatorResults::Tag() const {
@@ -202,9 +209,11 @@ SpectatorAnswer CSpectatorResults::Results(const LiveQuery& query) {
     if (!json) {
         return Unavailable();
     }
-    if (m_answers.size() >= kMaxKeptAnswers) {
+    if (m_answers.size() >= kMaxKeptAnswers || m_keptBytes + json->size() > kMaxKeptBytes) {
         m_answers.clear();
+        m_keptBytes = 0;
     }
+    m_keptBytes += json->size();
     m_answers.emplace(std::move(key), *json);
     return {200, std::move(*json), Tag()};
 }

@@ -75,6 +75,7 @@ private:
     // Of the current generation.
     std::optional<std::vector<std::string>> m_races;
     std::unordered_map<std::string, std::string> m_answers;
+    std::size_t m_keptBytes = 0;
     bool m_unreadableLogged = false;
 };
 
