@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/Chrono.h"
+#include "base/Clock.h"
 #include "config/FileLocations.h"
 #include "platform/Files.h"
 
@@ -69,6 +70,10 @@ std::string RecordFilePath(const std::string& folder, std::string_view day) {
     path += day;
     path += kSuffix;
     return path;
+}
+
+std::string TodaysRecordFile() {
+    return RecordFilePath(RecordFolder(), RecordDay(WallClockNow().seconds));
 }
 
 std::vector<std::string> RemoveOldRecordFiles(const std::string& folder, int keepDays,

@@ -15,7 +15,9 @@
 #include "base/Windows1252.h"
 #include "config/Log.h"
 #include "image/DibImage.h"
+#include "record/RecordFiles.h"
 #include "web/GuardedTcpServer.h"
+#include "web/HttpParts.h"
 
 namespace {
 
@@ -28,13 +30,6 @@ constexpr TextPair kBadSize{"La taille doit s'\xE9"
                             "The size is written WIDTHxHEIGHT, for example 1920x1080."};
 constexpr TextPair kNotFound{"Rien ici.", "Nothing here."};
 
-std::optional<std::string> QueryValue(const QUrlQuery& query, const QString& key) {
-    if (!query.hasQueryItem(key)) {
-        return std::nullopt;
-    }
-    return query.queryItemValue(key, QUrl::FullyDecoded).toStdString();
-}
-
 std::optional<quint32> ReadId(const QString& text) {
     bool ok = false;
     const quint32 id = text.toUInt(&ok, 10);
@@ -43,11 +38,6 @@ std::optional<quint32> ReadId(const QString& text) {
         return std::nullopt;
     }
     return id;
-}
-
-QByteArray Resource(const char* name) {
-    QFile file(QStringLiteral(":/web/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray PngOf(const DibImage& image) {
@@ -66,7 +56,7 @@ QByteArray PngOf(const DibImage& image) {
 CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFontCatalogue& fonts,
                        std::string configFolder, const CWebLimits& limits, QObject* parent)
     : QAbstractHttpServer(parent), m_configFolder(configFolder), m_limits(limits),
-      m_views(source, metrics, fonts, std::move(configFolder), limits) {
+      m_views(source, metrics, fonts, std::move(configFolder), limits), m_spectators(TodaysRecordFile) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &CWebServer::AcceptLiveConnections);
 }
 
@@ -146,12 +136,12 @@ bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     } else if (path == QLatin1String("/")) {
         AnswerPage(responder, request);
     } else if (path == QLatin1String("/display.js")) {
-        Answer(responder, Resource("display.js"), "text/javascript; charset=utf-8");
+        Answer(responder, WebResource("display.js"), "text/javascript; charset=utf-8");
     } else if (path.startsWith(QLatin1String("/font/"))) {
         AnswerFont(responder, path.mid(6));
     } else if (path.startsWith(QLatin1String("/picture/"))) {
         AnswerPicture(responder, path.mid(9));
-    } else {
+    } else if (!m_spectators.Answer(request, responder)) {
         AnswerMessage(responder, Status::NotFound, kNotFound);
     }
     if (m_tcp) {
@@ -177,7 +167,7 @@ void CWebServer::AnswerPage(QHttpServerResponder& responder, const QHttpServerRe
     } else if (view.error == ViewRequestError::BadSize) {
         AnswerMessage(responder, Status::BadRequest, kBadSize);
     } else {
-        Answer(responder, Resource("index.html"), "text/html; charset=utf-8");
+        Answer(responder, WebResource("index.html"), "text/html; charset=utf-8");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "web/LiveViews.h"
+#include "web/SpectatorPage.h"
 #include "web/WebLimits.h"
 
 class CGuardedTcpServer;
@@ -21,7 +22,8 @@ class QUrl;
 
 // The browser display's server on the Qt event loop: the page ("/" with "config" and "size"), its
 // script, the font files and pictures its drawings name by identifier, and the live drawings over
-// a WebSocket ("/live"). Only GET is answered and only those; nothing is looked up by a path taken
+// a WebSocket ("/live"); and the spectators' page, a plain GET of "/live" and what it loads
+// (SpectatorPage.h). Only GET is answered and only those; nothing is looked up by a path taken
 // from a request.
 class CWebServer : public QAbstractHttpServer {
     Q_OBJECT
@@ -55,6 +57,7 @@ private:
     std::string m_configFolder;
     CWebLimits m_limits;
     CLiveViews m_views;
+    CSpectatorPage m_spectators;
     CGuardedTcpServer* m_tcp = nullptr;
     QString m_error;
     // Font files read once: a page loads each of them when it starts.

@@ -77,9 +77,10 @@ class Browser:
         """Runs the script in each document the page loads from now on, before the document's own."""
         await self.call('Page.addScriptToEvaluateOnNewDocument', source=script)
 
-    async def open(self, url, width, height):
+    async def open(self, url, width, height, mobile=False):
+        """`mobile` lays the page out as a phone does, by its viewport."""
         await self.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
-                        deviceScaleFactor=1, mobile=False)
+                        deviceScaleFactor=1, mobile=mobile)
         await self.call('Page.navigate', url=url)
 
     async def evaluate(self, expression):

@@ -166,7 +166,8 @@ TEST_F(WebServerTest, AnswersOnlyItsOwnFilesToGet) {
         {"a picture never named", Get("/picture/1"), "HTTP/1.1 404", "text/html"},
         {"a path of the system", Get("/../../etc/passwd"), "HTTP/1.1 404", "text/html"},
         {"a font by path", Get("/font/..%2F..%2Fetc%2Fpasswd"), "HTTP/1.1 404", "text/html"},
-        {"the live drawings without an upgrade", Get("/live"), "HTTP/1.1 404", "text/html"},
+        {"the live drawings without an upgrade: the spectators' page", Get("/live"), "HTTP/1.1 200",
+         "text/html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
