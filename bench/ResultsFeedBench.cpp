@@ -19,7 +19,7 @@ constexpr int kListed = 5000;
 // list, until it holds kListed results.
 struct FullList {
     FullList() {
-        state.SetListLayout(5, 1000);
+        state.SetLines(5);
         for (std::uint32_t seed = 1; state.Results().Count() < kListed; ++seed) {
             for (const FeedLine& line : GenerateLiveRace(seed)) {
                 if (line.text.starts_with("kq") || line.text.starts_with("RES:1")) {

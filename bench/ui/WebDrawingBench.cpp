@@ -35,7 +35,7 @@ std::string ResultLine(int i) {
 
 struct Screen {
     Screen() {
-        state.SetListLayout(config.m_lines, 1080);
+        state.SetLines(config.m_lines);
         for (int i = 0; i < config.m_lines; ++i) {
             state.OnResultLine(ResultLine(next++));
         }

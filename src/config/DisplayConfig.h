@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ColorRef.h"
+#include "config/IntegerField.h"
 
 // The nine text positions of a result line, column by column, in the order their keys are stored.
 enum class LinePosition {
@@ -23,6 +24,15 @@ enum class LinePosition {
 
 constexpr int kLinePositionCount = 9;
 
+// The ranges the display settings dialog accepts. Values loaded from a file are brought into them
+// too: the list area is divided by the line count, and a text height is a font size in points, for
+// which Qt would render images of any size asked for.
+inline constexpr CIntegerRange kLinesRange{1, 50};
+inline constexpr CIntegerRange kSponsorHeightRange{0, 255};
+inline constexpr CIntegerRange kTextSizeRange{0, 120};
+inline constexpr CIntegerRange kSponsorSecondsRange{1, 3600};
+inline constexpr CIntegerRange kStaleMinutesRange{1, 120};
+
 // "TopLeft", "CenterLeft", ...: the key prefix and the dialog's name of a position.
 std::string_view LinePositionName(LinePosition position);
 
@@ -38,8 +48,7 @@ struct CPositionStyle {
 
 // How the display window presents results. A plain value: copies are independent.
 struct C2ndMonConfig {
-    // Lines per screen. Loading raises a stored value below 1 to 1, so a loaded configuration can
-    // always divide by it; the dialog keeps it within 1 to 50.
+    // Lines per screen, within kLinesRange.
     std::int32_t m_lines = 5;
     std::string m_font = "Arial Narrow";
     std::array<CPositionStyle, kLinePositionCount> m_positions = DefaultPositions();
@@ -74,7 +83,8 @@ struct C2ndMonConfig {
     // Reads section "2Mon" of the file (empty: the settings file). Of the first version's 33 keys,
     // one the file lacks leaves its field as it was; an added key the file lacks takes the value
     // above. A file that holds none of the keys (missing, or the settings file of a new user)
-    // changes nothing. Ranges are not checked, except that a Lines value below 1 becomes 1.
+    // changes nothing. A line count, sponsor height, text height, sponsor time or stale time outside
+    // its range becomes the nearest value inside it, with a level-0 log line naming the key.
     void LoadDisplayConfig(const std::string& file);
     // Writes every key into section "2Mon" of the file in one pass, creating the file or section
     // when missing. A failed write leaves the file as it was.

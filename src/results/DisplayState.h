@@ -27,12 +27,11 @@ enum class LogIfMoved {
 // information mode, the special list and the race list, and what every received line, timer tick
 // and user command does to them. The Qt window owns one, forwards its events to it and paints
 // from its accessors; everything it must do in return goes through the host.
-// Runs on the user-interface thread. "CLR" lines release the content of the newest state alive.
+// Runs on the user-interface thread.
 class CDisplayState {
 public:
     // The delayed display is program-wide; tests give each state a queue of its own.
     explicit CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed = DelayedDisplay());
-    ~CDisplayState();
     CDisplayState(const CDisplayState&) = delete;
     CDisplayState& operator=(const CDisplayState&) = delete;
 
@@ -55,8 +54,8 @@ public:
 
     // --- The result list ---
 
-    // Rows of the applied display configuration and the height of the list area in pixels.
-    void SetListLayout(int lines, int listAreaHeight);
+    // Rows of the applied display configuration.
+    void SetLines(int lines);
     // Drops a duplicate, lets a time correction replace its line, appends anything else.
     void HandleTagList(std::unique_ptr<TagList> tags, int status);
     // Who is told of the results HandleTagList lists; none by default.
@@ -99,8 +98,6 @@ public:
     // --- What the painters read ---
 
     int Lines() const { return m_lines; }
-    // List area height / Lines, within 0..255.
-    int ItemHeight() const;
     const CResultList& Results() const { return m_results; }
     int InfoMode() const { return m_infoMode; }
     const CSpecialList& SpecialList() const { return m_specialList; }
@@ -155,7 +152,6 @@ private:
     CListedResultObserver* m_listedObserver = nullptr;
     CResultList m_results;
     int m_lines = 5;
-    int m_listAreaHeight = 0;
     int m_infoMode = INFO_RESULTS;
     CSpecialList m_specialList;
     CRaceInformation m_raceInformation;

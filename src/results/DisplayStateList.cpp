@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "config/Log.h"
+#include "intake/LineKinds.h"
 #include "intake/ResultParser.h"
 #include "results/DisplayState.h"
 #include "results/ListLock.h"
@@ -122,10 +123,15 @@ void CDisplayState::AddDummyResult() {
     if (!sample) {
         return;
     }
+    // A "CLR" sample clears the screen as the feed's would, so a sample file can start over.
+    if (ClassifyLine(*sample) == LineKind::Clear) {
+        ReleaseDisplayContent();
+        return;
+    }
     auto tags = std::make_unique<TagList>();
     std::string kind;
     // Samples skip the race filters and the duplicate check; their status is not looked at.
-    ParseResultLine(SkipRaceFilters::Yes, *sample, tags.get(), kind);
+    ParseResultLine(nullptr, *sample, tags.get(), kind);
     SetInfoMode(INFO_RESULTS);
     m_host.SelectInformationChoice(INFO_RESULTS);
     AddTagList(std::move(tags));

@@ -25,12 +25,13 @@
 #include "ui/AboutDlg.h"
 #include "ui/ColourButton.h"
 #include "ui/ConfigBitmaps.h"
-#include "ui/DialogText.h"
+#include "ui/ControlNames.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfigTexts.h"
 #include "ui/DlgDisplayFilter.h"
 #include "ui/FieldChecks.h"
 #include "ui/FontList.h"
+#include "ui/QtConversions.h"
 #include "ui/QtScreenProvider.h"
 #include "ui/SpinButton.h"
 #include "ui/UserPrompts.h"
@@ -39,11 +40,6 @@ namespace {
 
 using namespace ConfigTexts;
 
-constexpr CIntegerRange kSponsorHeightRange{0, 255};
-constexpr CIntegerRange kTextSizeRange{0, 120};
-constexpr CIntegerRange kLinesRange{1, 50};
-constexpr CIntegerRange kSponsorSecondsRange{1, 3600};
-constexpr CIntegerRange kStaleMinutesRange{1, 120};
 constexpr const char* kFallbackFont = "Arial";
 
 // Shared by every use of the file choosers, for the life of the program.

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "config/Settings.h"
-#include "ui/DialogText.h"
+#include "ui/QtConversions.h"
 #include "ui/UserPrompts.h"
 #include "ui/WebDisplay.h"
 

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "base/Windows1252.h"
 #include "config/Autostart.h"
 #include "config/Log.h"
 #include "config/Settings.h"
@@ -20,18 +19,11 @@
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfig.h"
 #include "ui/DlgWebDisplay.h"
+#include "ui/QtConversions.h"
 #include "ui/TrayIcons.h"
 #include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
 #include "ui/WebDisplay.h"
-
-namespace {
-
-QString FromCp1252(std::string_view text) {
-    return QString::fromStdString(Cp1252ToUtf8(text));
-}
-
-} // namespace
 
 CMainFrame::CMainFrame() {
     setObjectName(QStringLiteral("mainFrame"));
@@ -73,7 +65,7 @@ void CMainFrame::BuildMenu() {
             m_menu->addSeparator();
             continue;
         }
-        QAction* action = m_menu->addAction(FromCp1252(Tr(entry.text)));
+        QAction* action = m_menu->addAction(UiText(entry.text));
         action->setData(entry.command);
         const int command = entry.command;
         connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
@@ -221,7 +213,7 @@ void CMainFrame::OnLine(int message, const std::string& line) {
 void CMainFrame::UpdateTray() {
     const CLinkStatus link = m_displayWindow ? m_displayWindow->State().LinkStatus() : CLinkStatus{};
     const SettingsValues settings = ProgramSettings().Values();
-    m_toolTip = FromCp1252(TrayToolTipWithNote(
+    m_toolTip = UiText(TrayToolTipWithNote(
         TrayToolTip(m_connectionState, settings.host, settings.port, LinkStatusText(link)), m_recordNote));
     if (m_trayIcon) {
         const TrayBadge badge =
@@ -278,7 +270,7 @@ void CMainFrame::ToggleStartAtLogin() {
         const std::string path = AutostartEntryPath();
         WriteLog(0, "Autostart: %s cannot be %s", path.c_str(), enabling ? "written" : "removed");
         UserPrompts::ShowMessage(nullptr,
-                                 FromCp1252(Tr(enabling ? kAutostartNotWritten : kAutostartNotRemoved)) +
+                                 UiText(enabling ? kAutostartNotWritten : kAutostartNotRemoved) +
                                      QFile::decodeName(QByteArray::fromStdString(path)),
                                  UserPrompts::Icon::Exclamation);
     }
@@ -303,6 +295,8 @@ void CMainFrame::ShowWebDisplayDialog() {
 }
 
 void CMainFrame::Shutdown() {
+    // The log shows that the program ended on purpose, by Exit or a termination signal.
+    WriteLog(0, "ENDING BREVANE");
     m_webDialog.reset();
     m_webDisplay.reset();
     m_settingsDialog.reset();

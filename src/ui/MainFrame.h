@@ -10,6 +10,8 @@
 
 class CDlg2ndMon;
 class CDlg2ndMonConfig;
+class CListedResultObserver;
+struct RecordStatus;
 class CDlgWebDisplay;
 class CListedResultObserver;
 class CWebDisplay;

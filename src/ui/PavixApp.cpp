@@ -7,7 +7,6 @@
 
 #include "base/Clock.h"
 #include "base/Language.h"
-#include "base/Windows1252.h"
 #include "config/FileLocations.h"
 #include "config/IniStore.h"
 #include "config/Log.h"
@@ -25,8 +24,11 @@
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"
+#include "ui/QtConversions.h"
 #include "ui/QtTranslations.h"
+#include "ui/TerminationSignals.h"
 #include "ui/TrayIcons.h"
+#include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -82,6 +84,8 @@ bool CPavixApp::InitInstance() {
     QApplication::setWindowIcon(TrayIcon(IDI_NOT_CONNECTED));
     // The program lives in the notification area: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // From here on a termination signal waits for the event loop, which runs once the frame exists.
+    m_terminationSignals = std::make_unique<CTerminationSignals>();
 
     SetIniPath(GetIniFilePath());
     LoadFilters();
@@ -102,6 +106,7 @@ bool CPavixApp::InitInstance() {
             [this] { QMetaObject::invokeMethod(this, &CPavixApp::ShowRecordStatus, Qt::QueuedConnection); });
     }
     m_mainFrame->Create();
+    EndOnTerminationSignals();
     if (m_options.demo) {
         // The demo's lines are laid out for a large screen; the display configuration on file is
         // left as it is.
@@ -123,8 +128,7 @@ bool CPavixApp::AcquireGuard() {
     }
     if (IsPortable()) {
         const std::string text = AlreadyStartedMessage(GetProgramFolder());
-        UserPrompts::ShowMessage(nullptr, QString::fromStdString(Cp1252ToUtf8(text)),
-                                 UserPrompts::Icon::Information);
+        UserPrompts::ShowMessage(nullptr, UiText(text), UserPrompts::Icon::Information);
     }
     return false;
 }
@@ -193,6 +197,17 @@ void CPavixApp::StartConnection() {
         SetConnectionSink(m_connectionSink.get());
     }
     StartConnectionThread();
+}
+
+void CPavixApp::EndOnTerminationSignals() {
+    // Once: a second signal meanwhile must not run the shutdown again.
+    connect(
+        m_terminationSignals.get(), &CTerminationSignals::terminationRequested, m_mainFrame.get(),
+        [frame = m_mainFrame.get()](int signalNumber) {
+            WriteLog(0, "%s received: ending as on Exit", signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+            frame->OnCommand(ID_TRAY_EXIT);
+        },
+        Qt::SingleShotConnection);
 }
 
 void CPavixApp::OnAppAbout() {

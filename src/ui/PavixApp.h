@@ -12,6 +12,7 @@ class CEventRecord;
 class CMainFrame;
 class CQtConnectionSink;
 class CRecordingSink;
+class CTerminationSignals;
 
 // How the program was started.
 struct StartOptions {
@@ -50,6 +51,7 @@ private:
     void ShowRecordStatus();
     void StartDemoFeed();
     void StartConnection();
+    void EndOnTerminationSignals();
 
     StartOptions m_options;
     std::unique_ptr<CDemoFeed> m_demoFeed;
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CQtConnectionSink> m_connectionSink;
     std::unique_ptr<CRecordingSink> m_recordingSink;
+    std::unique_ptr<CTerminationSignals> m_terminationSignals;
     QPointer<CAboutDlg> m_about;
 };
 

@@ -7,9 +7,9 @@
 
 #include <QPainter>
 
-#include "base/Windows1252.h"
 #include "image/DibImage.h"
 #include "ui/QtCanvas.h"
+#include "ui/QtConversions.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ bool SameRecord(const std::optional<TagList>& cached, const TagList* record) {
 }
 
 QFont MakeQFont(const FontSpec& spec) {
-    QFont font(QString::fromUtf8(Cp1252ToUtf8(spec.face)));
+    QFont font(UiText(spec.face));
     font.setPixelSize(std::max(spec.pixelHeight < 0 ? -spec.pixelHeight : spec.pixelHeight, 1));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 100, 900)));
     font.setStyleStrategy(QFont::PreferAntialias);
@@ -93,7 +93,7 @@ CQtPaintCache::Text& CQtPaintCache::TextFor(Font& font, std::string_view text) {
         font.texts.clear();
     }
     Text entry;
-    entry.unicode = QString::fromUtf8(Cp1252ToUtf8(text));
+    entry.unicode = UiText(text);
     entry.width = QFontMetrics(font.font).horizontalAdvance(entry.unicode);
     return font.texts.emplace(key, std::move(entry)).first->second;
 }
@@ -119,7 +119,7 @@ const CQtPaintCache::TextPicture& CQtPaintCache::TextPictureFor(const Font& font
     QPainter painter(&picture.image);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(font.font);
-    painter.setPen(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    painter.setPen(ToQColor(colour));
     painter.drawText(QPoint(-left, font.ascent - top), text.unicode);
     painter.end();
     // Only the inked part is kept: every pixel of the image is blended at each repaint.

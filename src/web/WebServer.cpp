@@ -16,8 +16,10 @@
 #include "base/Windows1252.h"
 #include "config/Log.h"
 #include "image/DibImage.h"
+#include "record/RecordFiles.h"
 #include "results/ResultsJson.h"
 #include "web/GuardedTcpServer.h"
+#include "web/HttpParts.h"
 
 namespace {
 
@@ -32,13 +34,6 @@ constexpr TextPair kNotFound{"Rien ici.", "Nothing here."};
 constexpr TextPair kBadLines{"Le nombre de lignes va de 1 \xE0 1000.",
                              "The number of lines goes from 1 to 1000."};
 
-std::optional<std::string> QueryValue(const QUrlQuery& query, const QString& key) {
-    if (!query.hasQueryItem(key)) {
-        return std::nullopt;
-    }
-    return query.queryItemValue(key, QUrl::FullyDecoded).toStdString();
-}
-
 std::optional<quint32> ReadId(const QString& text) {
     bool ok = false;
     const quint32 id = text.toUInt(&ok, 10);
@@ -47,11 +42,6 @@ std::optional<quint32> ReadId(const QString& text) {
         return std::nullopt;
     }
     return id;
-}
-
-QByteArray Resource(const char* name) {
-    QFile file(QStringLiteral(":/web/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray PngOf(const DibImage& image) {
@@ -70,7 +60,8 @@ QByteArray PngOf(const DibImage& image) {
 CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFontCatalogue& fonts,
                        std::string configFolder, const CWebLimits& limits, QObject* parent)
     : QAbstractHttpServer(parent), m_configFolder(configFolder), m_limits(limits),
-      m_views(source, metrics, fonts, std::move(configFolder), limits), m_feed(source, limits) {
+      m_views(source, metrics, fonts, std::move(configFolder), limits), m_feed(source, limits),
+      m_spectators(TodaysRecordFile) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &CWebServer::AcceptLiveConnections);
 }
 
@@ -193,8 +184,8 @@ std::span<const CWebServer::Route> CWebServer::Routes() {
 
 std::span<const CWebServer::LiveRoute> CWebServer::LiveRoutes() {
     static const LiveRoute routes[] = {
-        {"/live", Live::Display},
-        {"/overlay/live", Live::Overlay},
+        {"/live", Live::DisplayPage},
+        {"/overlay/live", Live::OverlayPage},
         {"/api/stream", Live::Feed},
     };
     return routes;
@@ -232,7 +223,7 @@ bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     } else if (route) {
         (this->*route->answer)(responder, request,
                                path.mid(static_cast<qsizetype>(std::strlen(route->path))));
-    } else {
+    } else if (!m_spectators.Answer(request, responder)) {
         AnswerMessage(responder, Status::NotFound, kNotFound);
     }
     if (m_tcp) {
@@ -255,7 +246,8 @@ CViewRequestResult CWebServer::ReadRequestedView(const QUrl& url, Live kind) con
         return value ? std::optional<std::string_view>(*value) : std::nullopt;
     };
     CViewRequestResult result = ReadViewRequest({view(config), view(size), view(lines)}, m_configFolder);
-    result.request.background = kind == Live::Overlay ? ScreenBackground::Clear : ScreenBackground::Filled;
+    result.request.background =
+        kind == Live::OverlayPage ? ScreenBackground::Clear : ScreenBackground::Filled;
     return result;
 }
 
@@ -267,12 +259,12 @@ bool CWebServer::AcceptsUpgrade(const QUrl& url) const {
 
 void CWebServer::AnswerDisplayPage(QHttpServerResponder& responder, const QHttpServerRequest& request,
                                    const QString&) {
-    AnswerViewPage(responder, request, Live::Display);
+    AnswerViewPage(responder, request, Live::DisplayPage);
 }
 
 void CWebServer::AnswerOverlayPage(QHttpServerResponder& responder, const QHttpServerRequest& request,
                                    const QString&) {
-    AnswerViewPage(responder, request, Live::Overlay);
+    AnswerViewPage(responder, request, Live::OverlayPage);
 }
 
 void CWebServer::AnswerViewPage(QHttpServerResponder& responder, const QHttpServerRequest& request,
@@ -288,14 +280,14 @@ void CWebServer::AnswerViewPage(QHttpServerResponder& responder, const QHttpServ
         AnswerMessage(responder, Status::BadRequest, kBadLines);
         break;
     case ViewRequestError::None:
-        Answer(responder, Resource(kind == Live::Overlay ? "overlay.html" : "index.html"),
+        Answer(responder, WebResource(kind == Live::OverlayPage ? "overlay.html" : "index.html"),
                "text/html; charset=utf-8", Status::Ok, Keep::AMinute);
         break;
     }
 }
 
 void CWebServer::AnswerScript(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&) {
-    Answer(responder, Resource("display.js"), "text/javascript; charset=utf-8", Status::Ok, Keep::AMinute);
+    Answer(responder, WebResource("display.js"), "text/javascript; charset=utf-8", Status::Ok, Keep::AMinute);
 }
 
 CWebServer::RunNamed CWebServer::NamedRun(const QHttpServerRequest& request) const {

@@ -10,6 +10,7 @@
 
 #include "web/FeedStream.h"
 #include "web/LiveViews.h"
+#include "web/SpectatorPage.h"
 #include "web/WebLimits.h"
 
 class CGuardedTcpServer;
@@ -24,8 +25,10 @@ class QUrl;
 // The browser display's server on the Qt event loop: the display page ("/" with "config", "size"
 // and "lines") and the stream overlay ("/overlay", the same without the screen's background), their
 // script, the font files and pictures their drawings name by identifier, the live drawings over a
-// WebSocket, and the results feed for other programs ("/api/..."). Only GET is answered and only
-// those; nothing is looked up by a path taken from a request. Routes() lists every address.
+// WebSocket, and the results feed for other programs ("/api/..."); and the spectators' page, a plain
+// GET of "/live" and what it loads (SpectatorPage.h). Only GET is answered and only those; nothing
+// is looked up by a path taken from a request. Routes() and LiveRoutes() list the addresses of the
+// display and the feed.
 class CWebServer : public QAbstractHttpServer {
     Q_OBJECT
 
@@ -61,8 +64,8 @@ private:
     };
     // What a WebSocket on each path receives.
     enum class Live {
-        Display,
-        Overlay,
+        DisplayPage,
+        OverlayPage,
         Feed,
     };
     struct LiveRoute {
@@ -104,6 +107,7 @@ private:
     CWebLimits m_limits;
     CLiveViews m_views;
     CFeedStream m_feed;
+    CSpectatorPage m_spectators;
     CGuardedTcpServer* m_tcp = nullptr;
     QString m_error;
     // Font files read once: a page loads each of them when it starts.

@@ -7,13 +7,9 @@ import argparse
 import asyncio
 import collections
 import os
-import shutil
-import signal
 import socket
 import subprocess
 import sys
-import tempfile
-import threading
 import time
 import unittest
 
@@ -21,62 +17,11 @@ import websockets
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
+from venue import (PATIENCE, Program, TimingServer, free_port, result_line, wait_until,  # noqa: E402
+                   write_display_settings)
 
-PATIENCE = 45
 WIDTH, HEIGHT = 1280, 800
 OPTIONS = argparse.Namespace(program=None, output=None)
-
-
-def result_line(bib, name, time_text='00:31:45', nation='FRA'):
-    return ('kq06\\1\\10.0\\%s\\10KM\\1\\1\\1\\%d\\%s\\Julien\\M\\SEM\\Senior\\AC Rennes\\%s\\20\\2'
-            % (nation, bib, name, time_text))
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(('127.0.0.1', 0))
-        return probe.getsockname()[1]
-
-
-def wait_until(condition, timeout=PATIENCE):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return condition()
-
-
-class TimingServer:
-    """The timing software: accepts the program's connections and sends them lines."""
-
-    def __init__(self):
-        self.listener = socket.socket()
-        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.listener.bind(('127.0.0.1', 0))
-        self.listener.listen(4)
-        self.port = self.listener.getsockname()[1]
-        self.peers = []
-        self.lock = threading.Lock()
-        threading.Thread(target=self.accept, daemon=True).start()
-
-    def accept(self):
-        while True:
-            try:
-                peer, _ = self.listener.accept()
-            except OSError:
-                return
-            with self.lock:
-                self.peers.append(peer)
-
-    def connections(self):
-        with self.lock:
-            return len(self.peers)
-
-    def send(self, *lines):
-        data = ''.join(line + '\r\n' for line in lines).encode('cp1252')
-        with self.lock:
-            self.peers[-1].sendall(data)
 
 
 def rgb_pixels(source):
@@ -106,45 +51,14 @@ def bands(colours, background):
 BACKGROUND = (12, 12, 0)
 
 
-class Program:
-    def __init__(self, home):
-        self.home = home
-        self.process = None
-
-    def start(self):
-        environment = dict(os.environ, HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, 'data'),
-                           XDG_CONFIG_HOME=os.path.join(self.home, 'config'),
-                           XDG_CACHE_HOME=os.path.join(self.home, 'cache'),
-                           XDG_RUNTIME_DIR=os.path.join(self.home, 'run'), QT_QPA_PLATFORM='xcb')
-        environment.pop('DBUS_SESSION_BUS_ADDRESS', None)
-        self.process = subprocess.Popen([OPTIONS.program], env=environment, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-
-    def running(self):
-        return self.process is not None and self.process.poll() is None
-
-    def stop(self):
-        if self.running():
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(15)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-
-
 class BrowserDisplayTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.home = tempfile.mkdtemp(prefix='brevane-browser-')
-        for folder in ('data/Ostrel/Brevane', 'config', 'cache', 'run'):
-            os.makedirs(os.path.join(cls.home, folder), exist_ok=True)
-        os.chmod(os.path.join(cls.home, 'run'), 0o700)
-        cls.data = os.path.join(cls.home, 'data/Ostrel/Brevane')
+        cls.program = Program(OPTIONS.program)
+        cls.data = cls.program.data
         cls.timing = TimingServer()
         cls.web_port = free_port()
         cls.write_settings()
-        cls.program = Program(cls.home)
         cls.program.start()
         cls.loop = asyncio.new_event_loop()
         cls.browser = Browser()
@@ -157,36 +71,15 @@ class BrowserDisplayTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.loop.run_until_complete(cls.browser.stop())
         cls.loop.close()
-        cls.program.stop()
-        shutil.rmtree(cls.home, ignore_errors=True)
+        cls.program.remove()
 
     @classmethod
     def write_settings(cls):
-        # Full screen on the 1280 x 800 screen; a flag and the bib on the left, the name on the
-        # right, nothing in the middle, so a column down the middle shows the bands alone.
-        positions = {position: ('', 0, '255,255,255') for position in (
-            'TopLeft', 'CenterLeft', 'BottomLeft', 'TopCenter', 'CenterCenter', 'BottomCenter',
-            'TopRight', 'CenterRight', 'BottomRight')}
-        positions['CenterLeft'] = ('$$FLAG $$NUMBER', 40, '255,215,0')
-        positions['CenterRight'] = ('$$LASTNAME', 40, '255,255,255')
-        layout = ''.join('%s.Format=\xa4%s\xa4\n%s.Height=%d\n%s.RGB=%s\n' % (
-            name, text, name, height, name, colour) for name, (text, height, colour) in positions.items())
-        settings = ('[Connection]\nHost=127.0.0.1\nPort=%d\nReconnectSeconds=3\n[Settings]\nLogLevel=100\n'
-                    '[Web]\nEnabled=1\nPort=%d\nAddress=127.0.0.1\n'
-                    '[2Mon]\nDisplayMode=2\nGlobal.Lines=5\nGlobal.Font=Arial\n%s'
-                    % (cls.timing.port, cls.web_port, layout))
-        with open(os.path.join(cls.data, 'Brevane.ini'), 'w', encoding='cp1252') as file:
-            file.write(settings)
-        with open(os.path.join(cls.data, 'VIP.mon'), 'w', encoding='cp1252') as file:
-            file.write('[2Mon]\nGlobal.Lines=3\nGlobal.Font=Verdana\n' + layout)
+        write_display_settings(cls.program, cls.timing.port, cls.web_port)
 
     @classmethod
     def log(cls):
-        try:
-            with open(os.path.join(cls.data, 'logfiles/Brevane.log'), encoding='cp1252') as file:
-                return file.read()
-        except OSError:
-            return ''
+        return cls.program.log()
 
     @classmethod
     def send_results(cls, *names):

@@ -83,9 +83,10 @@ class Browser:
         DevTools protocol, so the same background is set through it."""
         await self.call('Emulation.setDefaultBackgroundColorOverride', color={'r': 0, 'g': 0, 'b': 0, 'a': 0})
 
-    async def open(self, url, width, height):
+    async def open(self, url, width, height, mobile=False):
+        """`mobile` lays the page out as a phone does, by its viewport."""
         await self.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
-                        deviceScaleFactor=1, mobile=False)
+                        deviceScaleFactor=1, mobile=mobile)
         await self.call('Page.navigate', url=url)
 
     async def evaluate(self, expression):

@@ -16,7 +16,7 @@ import websockets
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
-from venue import Venue, res_line  # noqa: E402
+from venue import WebVenue, res_line, wait_until  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 800
 OPTIONS = argparse.Namespace(program=None, output=None)
@@ -46,7 +46,7 @@ class OverlayAndFeedTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # Each part is stopped however far the start went.
-        cls.venue = Venue(OPTIONS.program)
+        cls.venue = WebVenue(OPTIONS.program)
         cls.addClassCleanup(cls.venue.stop)
         cls.loop = asyncio.new_event_loop()
         cls.addClassCleanup(cls.loop.close)
@@ -97,7 +97,7 @@ class OverlayAndFeedTest(unittest.TestCase):
 
     def test_2_the_feed_holds_the_listed_results_and_streams_each_change_in_order(self):
         self.venue.send('CLR')
-        self.assertTrue(wait_until_empty(self))
+        self.assertTrue(wait_until(lambda: self.feed('/api/results')['results'] == [], 30))
 
         async def read():
             async with websockets.connect('ws://127.0.0.1:%d/api/stream' % self.venue.web_port,
@@ -153,15 +153,6 @@ class OverlayAndFeedTest(unittest.TestCase):
         self.venue.send(res_line(204, 'BLANC', '00:43:00'))
         self.overlay_shot('&lines=1', 'BLANC', 'overlay-after-bad-requests.png')
         self.assertTrue(self.venue.program.running())
-
-
-def wait_until_empty(test):
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        if test.feed('/api/results')['results'] == []:
-            return True
-        time.sleep(0.05)
-    return False
 
 
 if __name__ == '__main__':

@@ -2,7 +2,7 @@
 """Debian's nginx in front of the running program with the configuration of docs/nginx/brevane.conf,
 on loopback with a prefix of its own in a temporary folder and an unprivileged port: headless
 chromium gets the display page and its updates through it, the page's files come from nginx's
-cache, and the results feed answers through it. Run by ctest under tests/e2e/RunUnderXvfb.sh."""
+cache, and the results feed's documents and stream come through it. Run by ctest under tests/e2e/RunUnderXvfb.sh."""
 
 import argparse
 import asyncio
@@ -14,13 +14,13 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
+import websockets
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_test import free_port, wait_until  # noqa: E402
 from cdp import Browser  # noqa: E402
-from venue import Venue, res_line  # noqa: E402
+from venue import WebVenue, free_port, res_line, wait_until  # noqa: E402
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '../..')
 OPTIONS = argparse.Namespace(program=None, output=None)
@@ -73,7 +73,7 @@ class ThroughNginxTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # Each part is stopped however far the start went.
-        cls.venue = Venue(OPTIONS.program)
+        cls.venue = WebVenue(OPTIONS.program)
         cls.addClassCleanup(cls.venue.stop)
         cls.nginx = Nginx(cls.venue.web_port)
         cls.addClassCleanup(cls.nginx.stop)
@@ -121,11 +121,20 @@ class ThroughNginxTest(unittest.TestCase):
         status, headers, body = self.venue.get('/api/results', self.nginx.port)
         self.assertEqual(status, 200)
         self.assertEqual([item['fields']['NUMBER'] for item in json.loads(body)['results']][-1], '302')
-        time.sleep(1.1)
-        self.venue.send(res_line(303, 'GARNIER', '00:35:03'))
+        self.assertEqual(self.venue.get('/api/results', self.nginx.port)[1]['X-Cache-Status'], 'HIT')
+
+        async def read_stream():
+            async with websockets.connect('ws://127.0.0.1:%d/api/stream' % self.nginx.port) as reader:
+                self.assertEqual(json.loads(await reader.recv())['type'], 'snapshot')
+                await asyncio.get_running_loop().run_in_executor(
+                    None, self.venue.send, res_line(303, 'GARNIER', '00:35:03'))
+                return json.loads(await asyncio.wait_for(reader.recv(), 30))
+
+        added = self.run_async(read_stream())
+        self.assertEqual((added['type'], added['item']['fields']['NUMBER']), ('added', '303'))
         self.assertTrue(self.shows('GARNIER'))
         self.assertTrue(wait_until(lambda: json.loads(self.venue.get('/api/results', self.nginx.port)[2])
-                                   ['results'][-1]['fields']['NUMBER'] == '303', 5))
+                                   ['results'][-1]['fields']['NUMBER'] == '303', 5), 'a second later, the new list')
 
 
 if __name__ == '__main__':

@@ -1,9 +1,13 @@
 #include "config/DisplayConfig.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "support/LogMessages.h"
+#include "support/SettingsSandbox.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -226,10 +230,6 @@ TEST_F(DisplayConfigFileTest, KeysTheFileLacksOrCannotReadLeaveTheirFields) {
         {"colour out of range", "BottomRight.RGB=300,-1,0\n", changed([](C2ndMonConfig& c) {
              c.Position(LinePosition::BottomRight).m_rgb = MakeRgb(44, 255, 0);
          })},
-        {"no lines", "Global.Lines=0\n", changed([](C2ndMonConfig& c) { c.m_lines = 1; })},
-        {"negative lines", "Global.Lines=-7\n", changed([](C2ndMonConfig& c) { c.m_lines = 1; })},
-        {"heights are not range-checked", "CenterCenter.Height=500\n",
-         changed([](C2ndMonConfig& c) { c.Position(LinePosition::CenterCenter).m_height = 500; })},
         {"only an added key", "Global.BStaleMark=1\n", changed([](C2ndMonConfig& c) { c.m_bStaleMark = 1; })},
         {"further sponsor pictures, blanks and empty names dropped",
          "global.sponsormorefiles= b.jpg | |c d.bmp|\n", changed([](C2ndMonConfig& c) {
@@ -257,6 +257,82 @@ TEST_F(DisplayConfigFileTest, KeysTheFileLacksOrCannotReadLeaveTheirFields) {
     C2ndMonConfig withoutFile = Unusual();
     withoutFile.LoadDisplayConfig(folder.File("missing.mon"));
     EXPECT_EQ(withoutFile, Unusual());
+}
+
+// A hand-edited file or an old .mon file must not stop start-up with a range message or ask for
+// a font of 100000 points: each value comes into the dialog's range, and the log says which key.
+TEST_F(DisplayConfigFileTest, ValuesOutsideTheDialogsRangesAreBroughtIntoThemAndLogged) {
+    SettingsSandbox sandbox;
+    const struct {
+        const char* line;
+        std::int32_t C2ndMonConfig::*global;
+        LinePosition position;
+        std::int32_t expected;
+        const char* logged;
+    } cases[] = {
+        {"Global.Lines=51",
+         &C2ndMonConfig::m_lines,
+         {},
+         50,
+         "Global.Lines=51 in %s is outside 1 to 50, 50 is used"},
+        {"Global.Lines=0",
+         &C2ndMonConfig::m_lines,
+         {},
+         1,
+         "Global.Lines=0 in %s is outside 1 to 50, 1 is used"},
+        {"Global.Lines=-7",
+         &C2ndMonConfig::m_lines,
+         {},
+         1,
+         "Global.Lines=-7 in %s is outside 1 to 50, 1 is used"},
+        {"Global.SponsorHeight=256",
+         &C2ndMonConfig::m_sponsorHeight,
+         {},
+         255,
+         "Global.SponsorHeight=256 in %s is outside 0 to 255, 255 is used"},
+        {"Global.SponsorHeight=-1",
+         &C2ndMonConfig::m_sponsorHeight,
+         {},
+         0,
+         "Global.SponsorHeight=-1 in %s is outside 0 to 255, 0 is used"},
+        {"TopRight.Height=100000", nullptr, LinePosition::TopRight, 120,
+         "TopRight.Height=100000 in %s is outside 0 to 120, 120 is used"},
+        {"CenterCenter.Height=-3", nullptr, LinePosition::CenterCenter, 0,
+         "CenterCenter.Height=-3 in %s is outside 0 to 120, 0 is used"},
+        {"Global.SponsorSeconds=0",
+         &C2ndMonConfig::m_sponsorSeconds,
+         {},
+         1,
+         "Global.SponsorSeconds=0 in %s is outside 1 to 3600, 1 is used"},
+        {"Global.StaleMinutes=500",
+         &C2ndMonConfig::m_staleMinutes,
+         {},
+         120,
+         "Global.StaleMinutes=500 in %s is outside 1 to 120, 120 is used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::filesystem::remove(sandbox.LogPath());
+        WriteMon(std::string(c.line) + "\nGlobal.Font=Kept\n");
+        C2ndMonConfig loaded;
+        loaded.LoadDisplayConfig(Path());
+        EXPECT_EQ(c.global ? loaded.*c.global : loaded.Position(c.position).m_height, c.expected);
+        EXPECT_EQ(loaded.m_font, "Kept") << "the rest of the file is applied";
+        char message[200];
+        std::snprintf(message, sizeof message, c.logged, Path().c_str());
+        EXPECT_EQ(LogMessages(sandbox.LogPath()),
+                  std::vector<std::string>{std::string("Display configuration: ") + message});
+    }
+
+    // Values inside the ranges, at their ends, load as they are and log nothing.
+    std::filesystem::remove(sandbox.LogPath());
+    WriteMon("Global.Lines=50\nGlobal.SponsorHeight=255\nTopLeft.Height=0\n");
+    C2ndMonConfig loaded;
+    loaded.LoadDisplayConfig(Path());
+    EXPECT_EQ(loaded.m_lines, 50);
+    EXPECT_EQ(loaded.m_sponsorHeight, 255);
+    EXPECT_EQ(loaded.Position(LinePosition::TopLeft).m_height, 0);
+    EXPECT_FALSE(std::filesystem::exists(sandbox.LogPath()));
 }
 
 } // namespace

@@ -168,6 +168,20 @@ TEST_F(IniStoreTest, AFileThatCannotBeWrittenOrReadIsLeftAlone) {
     EXPECT_EQ(ReadIniInt("S", "K", 9, folderPath), 9);
     EXPECT_TRUE(std::filesystem::is_directory(folderPath));
 
+    // A file made read-only stays as it is, although its folder would let a rename replace it.
+    for (const auto readOnly : {std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                    std::filesystem::perms::others_read,
+                                std::filesystem::perms::owner_read}) {
+        Given("[S]\nK=3\n");
+        std::filesystem::permissions(m_sandbox.IniPath(), readOnly);
+        WriteIniInt("S", "K", 1);
+        WriteIniString("S", "New", "x");
+        EXPECT_EQ(FileText(), "[S]\nK=3\n");
+        EXPECT_EQ(std::filesystem::status(m_sandbox.IniPath()).permissions(), readOnly);
+        EXPECT_EQ(ReadIniInt("S", "K", 9), 3);
+        std::filesystem::permissions(m_sandbox.IniPath(), std::filesystem::perms::owner_all);
+    }
+
     const std::string nowhere = m_sandbox.Folder().File("missing/Brevane.ini");
     WriteIniInt("S", "K", 1, nowhere);
     EXPECT_FALSE(std::filesystem::exists(nowhere));

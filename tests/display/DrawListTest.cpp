@@ -173,7 +173,7 @@ TEST(DrawListPaintTest, CarriesWhatThePaintersDrawOnAnyCanvas) {
     CFlagImages flags{sandbox.Folder().Path()};
     const CLineStyle style{config, flags, true};
     const CScreenFrame frame = MakeScreenFrame({0, 0, 1280, 720}, 0, config, Picture(400, 50));
-    state.SetListLayout(config.m_lines, frame.layout.listRect.Height());
+    state.SetLines(config.m_lines);
     for (int bib = 1; bib <= 7; ++bib) {
         state.OnResultLine(ResultLine(bib, "00:40:1" + std::to_string(bib)));
     }
@@ -220,7 +220,7 @@ TEST(DrawListPaintTest, CarriesWhatThePaintersDrawOnAnyCanvas) {
 class DisplayViewTest : public ::testing::Test {
 protected:
     DisplayViewTest() {
-        state.SetListLayout(config.m_lines, 600);
+        state.SetLines(config.m_lines);
         for (int bib = 1; bib <= 7; ++bib) {
             state.OnResultLine(ResultLine(bib, "00:40:1" + std::to_string(bib)));
         }

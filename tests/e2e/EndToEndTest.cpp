@@ -16,13 +16,14 @@
 
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
 #include "XDesktop.h"
 #include "base/Clock.h"
 #include "feed/FeedGenerator.h"
 #include "record/EventRecord.h"
 #include "record/RecordFiles.h"
 #include "record/Sqlite.h"
+#include "support/ChildProcess.h"
+#include "support/ImageFixtures.h"
 #include "support/LoopbackServer.h"
 #include "support/RecordRows.h"
 #include "support/TempFolder.h"
@@ -84,24 +85,25 @@ protected:
     }
 
     // The program, or a command that runs it (prlimit, setpriv), with extra environment entries.
-    std::unique_ptr<CChildProcess> Start(const std::string& program = kProgram,
-                                         const std::vector<std::string>& arguments = {},
-                                         const std::string& locale = "C.UTF-8",
-                                         const CChildProcess::Environment& extra = {}) const {
-        CChildProcess::Environment environment{{"HOME", m_home.Path()},
-                                               {"XDG_DATA_HOME", m_home.File("data")},
-                                               {"XDG_CONFIG_HOME", m_home.File("config")},
-                                               {"XDG_CACHE_HOME", m_home.File("cache")},
-                                               {"XDG_RUNTIME_DIR", m_home.File("run")},
-                                               {"LC_ALL", ""},
-                                               {"LC_MESSAGES", ""},
-                                               {"LANG", locale},
-                                               {"QT_QPA_PLATFORM", "xcb"},
-                                               {"DBUS_SESSION_BUS_ADDRESS", ""}};
+    std::unique_ptr<ChildProcess> Start(const std::string& program = kProgram,
+                                        const std::vector<std::string>& arguments = {},
+                                        const std::string& locale = "C.UTF-8",
+                                        const ChildProcess::Environment& extra = {}) const {
+        ChildProcess::Environment environment{{"HOME", m_home.Path()},
+                                              {"XDG_DATA_HOME", m_home.File("data")},
+                                              {"XDG_CONFIG_HOME", m_home.File("config")},
+                                              {"XDG_CACHE_HOME", m_home.File("cache")},
+                                              {"XDG_RUNTIME_DIR", m_home.File("run")},
+                                              {"LC_ALL", ""},
+                                              {"LC_MESSAGES", ""},
+                                              {"LANG", locale},
+                                              {"QT_QPA_PLATFORM", "xcb"},
+                                              {"DBUS_SESSION_BUS_ADDRESS", ""}};
         for (const auto& [name, value] : extra) {
             environment[name] = value;
         }
-        auto process = std::make_unique<CChildProcess>(program, arguments, EnvironmentWith(environment));
+        auto process =
+            std::make_unique<ChildProcess>(program, arguments, environment, ChildProcess::Output::Inherited);
         EXPECT_TRUE(process->Started());
         return process;
     }
@@ -126,7 +128,7 @@ protected:
     }
 
     // The program's icon in the notification area: its small window inside the tray.
-    std::string TrayIconWindow(CChildProcess& process) const {
+    std::string TrayIconWindow(ChildProcess& process) const {
         std::string found;
         WaitUntil(
             [&] {
@@ -144,7 +146,7 @@ protected:
     }
 
     // True when the process shows a window larger than a tray icon: the display window, or a menu.
-    static bool ShowsLargeWindow(CChildProcess& process) {
+    static bool ShowsLargeWindow(ChildProcess& process) {
         for (const std::string& window : XDesktop::WindowsOf(process.Pid(), true)) {
             const auto geometry = XDesktop::GeometryOf(window);
             if (geometry && geometry->width > 300 && geometry->height > 300) {
@@ -154,7 +156,7 @@ protected:
         return false;
     }
 
-    static bool ShowsWindowOfWidth(CChildProcess& process, int width) {
+    static bool ShowsWindowOfWidth(ChildProcess& process, int width) {
         for (const std::string& window : XDesktop::WindowsOf(process.Pid(), true)) {
             const auto geometry = XDesktop::GeometryOf(window);
             if (geometry && geometry->width == width) {
@@ -165,7 +167,7 @@ protected:
     }
 
     // Right-click on the tray icon and, once the menu is open, the keys that choose an item.
-    bool ChooseFromTrayMenu(CChildProcess& process, const std::string& keys) const {
+    bool ChooseFromTrayMenu(ChildProcess& process, const std::string& keys) const {
         const std::string icon = TrayIconWindow(process);
         if (icon.empty()) {
             ADD_FAILURE() << "no tray icon";
@@ -190,7 +192,7 @@ protected:
     // The menu's Exit item ("Quitter", second from the bottom). Returns how long the process took
     // to end after the item was chosen. A menu that missed its keys (they can arrive before its
     // keyboard grab on a loaded machine) is closed and opened again.
-    std::optional<std::chrono::milliseconds> ExitThroughTrayMenu(CChildProcess& process) const {
+    std::optional<std::chrono::milliseconds> ExitThroughTrayMenu(ChildProcess& process) const {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (!ChooseFromTrayMenu(process, "Up Up Return")) {
                 return std::nullopt;
@@ -307,6 +309,199 @@ TEST_F(EndToEndTest, ExitWhileConnectedToASilentPeerEndsAtOnceAndLeavesNoIcon) {
     EXPECT_LT(exitTime->count(), 1000);
     EXPECT_EQ(*brevane->WaitExit(0ms), 0);
     EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
+    EXPECT_TRUE(WaitForLogInOrder({"ENDING BREVANE"}, 0, 0ms));
+}
+
+// A settings file the user made read-only is read, used and left exactly as it was, although its
+// folder would let the program replace it.
+TEST_F(EndToEndTest, AReadOnlySettingsFileIsUsedAndLeftAsItIs) {
+    CLoopbackServer server;
+    const std::string settings = ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n";
+    WriteSettings(settings);
+    ::chmod(IniPath().c_str(), 0444);
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    ASSERT_TRUE(WaitForLogInOrder({"STARTING BREVANE", "Tray: " + ConnectedTip(server.Port())}));
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+
+    EXPECT_EQ(ReadFileText(IniPath()), settings);
+    struct stat info {};
+    ASSERT_EQ(::stat(IniPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+}
+
+// A race name from the feed holding an escape sequence and a carriage return must not forge a line
+// in a terminal that shows the log: both are written visibly.
+TEST_F(EndToEndTest, ControlBytesFromTheFeedReachTheLogVisibly) {
+    CLoopbackServer server;
+    WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n");
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    ASSERT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+
+    std::string forged = kResult;
+    forged.replace(forged.find("10KM"), 4, "10KM\x1B[2K\r01 January 2026 - 00:00:00 : STARTING BREVANE");
+    ASSERT_TRUE(server.Send(forged + "\n"));
+    EXPECT_TRUE(WaitForLogInOrder(
+        {"race [10KM\\x1B[2K\\x0D01 January 2026 - 00:00:00 : STARTING BREVANE]", "Handling new result"}))
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find('\x1B'), std::string::npos);
+    EXPECT_EQ(log.find('\r'), std::string::npos);
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+}
+
+// A value outside the display dialog's ranges in the settings file once put up a range message
+// before the connection started, at every start, until someone clicked it away.
+TEST_F(EndToEndTest, OutOfRangeDisplayValuesNeitherAskNorHoldUpTheConnection) {
+    const struct {
+        const char* line;
+        const char* logged;
+    } cases[] = {
+        {"Global.Lines=51", "Global.Lines=51 in "},
+        {"Global.SponsorHeight=300", "Global.SponsorHeight=300 in "},
+        {"Global.SponsorHeight=-1", "Global.SponsorHeight=-1 in "},
+        {"CenterLeft.Height=100000", "CenterLeft.Height=100000 in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CLoopbackServer server;
+        std::filesystem::remove(LogPath());
+        WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n[2Mon]\n" + c.line +
+                      "\n");
+        auto brevane = Start();
+        EXPECT_TRUE(server.Accept(kPatience));
+        EXPECT_TRUE(WaitForLogInOrder({c.logged, "Tray: " + ConnectedTip(server.Port())})) << Log();
+        EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+    }
+}
+
+// A desktop logout, `kill` or Ctrl+C in a terminal ends the program as Exit does: the display is
+// released, the reduced window saved, the icon removed, and the status is 0, at once although the
+// peer is silent.
+TEST_F(EndToEndTest, TerminationSignalsEndTheProgramAsExitDoes) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber == SIGTERM ? "SIGTERM" : "SIGINT");
+        CLoopbackServer server;
+        std::filesystem::remove(LogPath());
+        WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n");
+        auto brevane = Start();
+        ASSERT_TRUE(server.Accept(kPatience));
+        ASSERT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+        ASSERT_FALSE(TrayIconWindow(*brevane).empty());
+
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(brevane->Pid(), signalNumber);
+        const std::optional<int> status = brevane->WaitExit(kPatience);
+        const auto took = std::chrono::steady_clock::now() - sent;
+        ASSERT_TRUE(status) << "the program did not end";
+        EXPECT_EQ(*status, 0);
+        EXPECT_LT(took, 1s);
+        const std::string name = signalNumber == SIGTERM ? "SIGTERM" : "SIGINT";
+        EXPECT_TRUE(WaitForLogInOrder({name + " received: ending as on Exit", "ENDING BREVANE"}, 0, 0ms))
+            << Log();
+        const std::string ini = ReadFileText(IniPath());
+        EXPECT_NE(ini.find("[ReducedWindow]"), std::string::npos) << ini;
+        EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
+    }
+}
+
+// A sponsor path naming a FIFO once hung the display at start-up, before the connection began.
+TEST_F(EndToEndTest, AFifoAsSponsorIsNoPictureAndHoldsNothingUp) {
+    CLoopbackServer server;
+    const std::string fifo = m_home.File("sponsor.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    WriteSettings(ConnectionSection(server.Port()) +
+                  "[Settings]\nLogLevel=100\n[2Mon]\nGlobal.SponsorHeight=100\n" +
+                  "Global.SponsorFile=" + fifo + "\n");
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    EXPECT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+}
+
+// A solid picture of one colour as a 1-bit BMP: small files for pictures of any size.
+fixtures::Bytes SolidBmp(int width, int height, fixtures::BmpColor colour) {
+    fixtures::BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitCount = 1;
+    spec.palette = {colour, colour};
+    spec.colorsUsed = 2;
+    spec.pixels = fixtures::Bytes(static_cast<std::size_t>((width + 31) / 32 * 4) * height, 0);
+    return fixtures::BmpBytes(spec);
+}
+
+long ResidentKb(pid_t pid) {
+    const std::string status = ReadFileText("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + 6));
+}
+
+// Pictures take the memory they need to be drawn, not what their files claim: a 9000 x 7000
+// sponsor, a 4000 x 3000 flag and a 14 KB file claiming 7500 x 7500 once kept some 900 MB resident.
+// The program's resident memory with them on screen is compared with a run showing small pictures
+// of the same colours.
+TEST_F(EndToEndTest, PictureBombsCostTheProgramOnlyAFewMegabytes) {
+    const fixtures::BmpColor magenta{255, 0, 255};
+    const fixtures::BmpColor cyan{0, 255, 255};
+    const fixtures::Bytes smallJpeg = fixtures::JpegBytes(fixtures::Samples::Filled(75, 75, {0, 0, 255}));
+    struct Pictures {
+        fixtures::Bytes sponsor;
+        fixtures::Bytes flag;
+        fixtures::Bytes claimingFlag;
+    };
+    const Pictures small{SolidBmp(90, 70, magenta), SolidBmp(40, 30, cyan), smallJpeg};
+    const Pictures bombs{SolidBmp(9000, 7000, magenta), SolidBmp(4000, 3000, cyan),
+                         fixtures::WithFrameSize(smallJpeg, 7500, 7500)};
+    ASSERT_LT(bombs.claimingFlag.size(), 16000u);
+
+    const auto residentKbShowing = [&](const Pictures& pictures) -> long {
+        // A program folder of its own, for its own flags.
+        TempFolder programFolder;
+        const std::string program = programFolder.File("brevane");
+        std::filesystem::copy_file(kProgram, program);
+        std::filesystem::create_directory(programFolder.File("flags"));
+        fixtures::WriteFile(programFolder.File("flags/BOM.jpg"), pictures.flag);
+        fixtures::WriteFile(programFolder.File("flags/ZZZ.jpg"), pictures.claimingFlag);
+        const std::string sponsor = m_home.File("sponsor.bmp");
+        fixtures::WriteFile(sponsor, pictures.sponsor);
+
+        CLoopbackServer server;
+        WriteSettings(ConnectionSection(server.Port()) +
+                      "[Settings]\nLogLevel=100\n[2Mon]\nGlobal.Lines=2\nGlobal.SponsorHeight=150\n"
+                      "Global.SponsorFile=" +
+                      sponsor + "\nTopLeft.Format=\xA4$$FLAG $$LASTNAME\xA4\nTopLeft.Height=120\n");
+        auto brevane = Start(program);
+        if (!server.Accept(kPatience) || !WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())})) {
+            ADD_FAILURE() << "no connection";
+            return -1;
+        }
+        std::string withFlags = kResult;
+        withFlags.replace(withFlags.find("FRA"), 3, "BOM");
+        std::string withClaim = kResult;
+        withClaim.replace(withClaim.find("FRA"), 3, "ZZZ");
+        withClaim.replace(withClaim.find("\\42\\"), 4, "\\43\\");
+        EXPECT_TRUE(server.Send(withClaim + "\n" + withFlags + "\n"));
+        const std::string shot = std::string(BREVANE_E2E_OUTPUT) + "/picture-bombs.png";
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const XDesktop::Screenshot screen = XDesktop::TakeScreenshot(shot);
+                return screen.Count(255, 0, 255) > 2000 && screen.Count(0, 255, 255) > 500;
+            },
+            kPatience))
+            << "the sponsor and the flag are not both on the screen; see " << shot;
+        const long resident = ResidentKb(brevane->Pid());
+        EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+        return resident;
+    };
+    const long reference = residentKbShowing(small);
+    const long withBombs = residentKbShowing(bombs);
+    RecordProperty("ResidentKbSmallPictures", std::to_string(reference));
+    RecordProperty("ResidentKbPictureBombs", std::to_string(withBombs));
+    // Each picture is kept at two million pixels at most, 14 MB decoded and drawn; these three
+    // are reduced to about a million pixels each.
+    EXPECT_LT(withBombs - reference, 40 * 1024) << reference << " kB with small pictures";
 }
 
 TEST_F(EndToEndTest, DemoServesItsOwnRaceAndLeavesTheSettingsFileAlone) {
@@ -543,10 +738,10 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
         const char* logged;   // what the log says
         const char* trayNote; // what the tooltip adds, "" when recording does not pause
         std::function<void()> set;
-        std::function<void(CChildProcess& brevane)> remove;
+        std::function<void(ChildProcess& brevane)> remove;
         std::string program;
         std::vector<std::string> arguments;
-        CChildProcess::Environment environment;
+        ChildProcess::Environment environment;
     };
     // The soft limit only, which the test may lift again without privileges.
     const std::string fsize = "--fsize=" + std::to_string(3 * 1024 * 1024) + ":unlimited";
@@ -566,7 +761,7 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
              std::filesystem::create_directories(RecordsFolder());
              WriteFileText(DayFile(), std::string(8192, '\x7F'));
          },
-         [](CChildProcess&) {},
+         [](ChildProcess&) {},
          kProgram,
          {},
          {}},
@@ -579,7 +774,7 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
              ASSERT_TRUE(locker.Open(DayFile(), SqliteOpen::ReadWriteCreate));
              ASSERT_TRUE(locker.Execute("BEGIN EXCLUSIVE"));
          },
-         [&](CChildProcess&) {
+         [&](ChildProcess&) {
              ASSERT_TRUE(locker.Execute("COMMIT"));
              locker.Close();
          },
@@ -590,7 +785,7 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
          "Record paused: the disk is full",
          "Enregistrement en pause : disque plein",
          [] {},
-         [](CChildProcess& brevane) {
+         [](ChildProcess& brevane) {
              const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
              ASSERT_EQ(::prlimit(brevane.Pid(), RLIMIT_FSIZE, &unlimited, nullptr), 0)
                  << std::strerror(errno);
@@ -610,7 +805,7 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
              ::chmod(DayFile().c_str(), 0444);
              ::chmod(RecordsFolder().c_str(), 0555);
          },
-         [this](CChildProcess&) {
+         [this](ChildProcess&) {
              ::chmod(RecordsFolder().c_str(), 0755);
              ::chmod(DayFile().c_str(), 0644);
          },
@@ -618,7 +813,7 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
          root ? std::vector<std::string>{"--reuid=65534", "--regid=65534", "--clear-groups", kProgram}
               : std::vector<std::string>{},
          // Without the display's authority file: the window is drawn off screen.
-         root ? CChildProcess::Environment{{"QT_QPA_PLATFORM", "offscreen"}} : CChildProcess::Environment{}},
+         root ? ChildProcess::Environment{{"QT_QPA_PLATFORM", "offscreen"}} : ChildProcess::Environment{}},
     };
     for (Obstacle& obstacle : obstacles) {
         SCOPED_TRACE(obstacle.name);

@@ -16,7 +16,7 @@ TEST(DisplayStateObserverTest, HearsOfEveryChangeTheWindowRepaintsFor) {
     RecordingDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState state(host, delayed);
-    state.SetListLayout(1, 100);
+    state.SetLines(1);
     state.OnResultLine(ResultLine(5, "00:39:00"));
     state.OnResultLine(ResultLine(6, "00:39:30"));
     int changes = 0;

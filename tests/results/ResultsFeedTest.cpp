@@ -31,7 +31,7 @@ std::string Summary(const std::string& message) {
 
 class ResultsFeedTest : public ::testing::Test {
 protected:
-    ResultsFeedTest() { state.SetListLayout(5, 500); }
+    ResultsFeedTest() { state.SetLines(5); }
 
     // What the transport does once the state has changed.
     void Line(const std::string& line) {

@@ -47,7 +47,7 @@ TEST_F(ResultsJsonTest, TheResultsAreEveryListedItemWithItsKeywordsInUtf8) {
 }
 
 TEST_F(ResultsJsonTest, TheStateTellsTheModeTheRacesWithTheirClocksThePodiumAndTheSpecialList) {
-    state.SetListLayout(3, 300);
+    state.SetLines(3);
     state.OnResultLine("[STAYERS]" + ResultPayload(3, "00:30:00", 2));
     state.HandlePodiumLine(Record({{"NUMBER", "4"}, {"CMD", "POD:0"}}), "POD:0");
     state.HandlePodiumLine(Record({{"NUMBER", "9"}, {"CMD", "POD:1"}}), "POD:1");

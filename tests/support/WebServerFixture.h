@@ -50,7 +50,7 @@ struct Exchange {
 class WebServerFixture : public ::testing::Test {
 protected:
     WebServerFixture() {
-        source.state.SetListLayout(source.config.m_lines, 1080);
+        source.state.SetLines(source.config.m_lines);
         WriteFileText(sandbox.Folder().File("VIP.mon"), "[2Mon]\nGlobal.Lines=3\n");
     }
 

@@ -129,6 +129,31 @@ TEST_F(DisplaySettingsDialogTest, LoadingKeepsWhatTheFileLacks) {
     EXPECT_EQ(window->AppliedConfig(), loaded);
 }
 
+// Values outside the ranges in a .mon file come in brought into range, with the rest of the file:
+// no range message, nothing half applied, and the settings file keeps only values the dialog takes.
+TEST_F(DisplaySettingsDialogTest, LoadingBringsValuesOutOfRangeIntoRangeWithoutAMessage) {
+    Open();
+    const std::string file = sandbox.Folder().File("wild.mon");
+    WriteIniString("2Mon", "Global.Lines", "80", file);
+    WriteIniString("2Mon", "Global.SponsorHeight", "999", file);
+    WriteIniString("2Mon", "TopLeft.Height", "100000", file);
+    WriteIniString("2Mon", "TopLeft.Format", "\xA4$$BIB\xA4", file);
+    UserPrompts::ResetTestState();
+
+    UserPrompts::PresetFile(QString::fromStdString(file));
+    Button(Id::kLoadId)->click();
+    EXPECT_TRUE(UserPrompts::ShownMessages().empty());
+    const C2ndMonConfig& loaded = window->AppliedConfig();
+    EXPECT_EQ(loaded.m_lines, 50);
+    EXPECT_EQ(loaded.m_sponsorHeight, 255);
+    EXPECT_EQ(loaded.Position(LinePosition::TopLeft).m_height, 120);
+    EXPECT_EQ(loaded.Position(LinePosition::TopLeft).m_format, "$$BIB");
+    EXPECT_EQ(Edit(Id::kLinesId)->text(), "50");
+    EXPECT_EQ(Edit(Id::kTextSizeId)->text(), "120");
+    EXPECT_EQ(Edit(Id::kSponsorHeightId)->text(), "255");
+    EXPECT_EQ(ReadIniInt("2Mon", "Global.Lines", 0), 50);
+}
+
 TEST_F(DisplaySettingsDialogTest, AFontThatIsNotInstalledBecomesArial) {
     C2ndMonConfig stored;
     stored.m_font = "No Such Face";
