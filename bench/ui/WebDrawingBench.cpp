@@ -53,7 +53,7 @@ void BM_DrawingPerNewResult1080p(benchmark::State& bench) {
     Screen screen;
     CQtTextMetrics metrics;
     CDrawResources resources;
-    CDisplayView view(1920, 1080, ViewList::AsWindow);
+    CDisplayView view(1920, 1080, {ViewList::AsWindow});
     view.SetConfig(screen.config);
     view.Paint(screen.state, metrics, resources, true);
     std::size_t bytes = 0;
@@ -72,7 +72,7 @@ void BM_DrawingUnchanged1080p(benchmark::State& bench) {
     Screen screen;
     CQtTextMetrics metrics;
     CDrawResources resources;
-    CDisplayView view(1920, 1080, ViewList::AsWindow);
+    CDisplayView view(1920, 1080, {ViewList::AsWindow});
     view.SetConfig(screen.config);
     view.Paint(screen.state, metrics, resources, true);
     for (auto _ : bench) {

@@ -7,3 +7,6 @@
 // characters below 0x20 are escaped, every other byte is copied. UTF-8 text gives valid JSON; so
 // does Windows-1252 text that is converted to UTF-8 afterwards, since only ASCII bytes change.
 void AppendJsonString(std::string& out, std::string_view text);
+
+// The same for Windows-1252 text, converted to UTF-8 on the way.
+void AppendCp1252JsonString(std::string& out, std::string_view cp1252);

@@ -81,10 +81,22 @@ size_t DecodeUtf8(std::string_view text, size_t pos, char32_t& cp) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (char c : bytes) {
-        AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
-    }
+    AppendCp1252AsUtf8(out, bytes);
     return out;
+}
+
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+    // ASCII, nearly all of the text, is copied a run at a time.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80) {
+            out.append(bytes.data() + run, i - run);
+            AppendUtf8(out, CodePointOf(byte));
+            run = i + 1;
+        }
+    }
+    out.append(bytes.data() + run, bytes.size() - run);
 }
 
 std::string Utf8ToCp1252(std::string_view utf8) {

@@ -48,6 +48,9 @@ public:
     virtual int LogicalDpiY() const = 0;
 
     virtual void FillRect(const Rect& rect, ColorRef colour) = 0;
+    // The screen's own background where nothing else is drawn. A canvas that shows the screen
+    // over something else (a stream overlay) leaves it out; every other canvas fills it.
+    virtual void FillBackground(const Rect& rect, ColorRef colour) { FillRect(rect, colour); }
     // Row by row from `top` on the first row to `bottom` on the last.
     virtual void FillVerticalGradient(const Rect& rect, ColorRef top, ColorRef bottom) = 0;
 

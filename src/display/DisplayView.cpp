@@ -1,5 +1,7 @@
 #include "display/DisplayView.h"
 
+#include <algorithm>
+
 #include "base/Windows1252.h"
 #include "display/DisplayPainter.h"
 #include "display/DrawListCanvas.h"
@@ -7,8 +9,8 @@
 #include "image/ImageLoader.h"
 #include "results/DisplayState.h"
 
-CDisplayView::CDisplayView(int width, int height, ViewList list, std::string flagFolder)
-    : m_width(width), m_height(height), m_list(list), m_flags(std::move(flagFolder)) {}
+CDisplayView::CDisplayView(int width, int height, const CViewStyle& style, std::string flagFolder)
+    : m_width(width), m_height(height), m_style(style), m_flags(std::move(flagFolder)) {}
 
 void CDisplayView::SetConfig(const C2ndMonConfig& config) {
     const bool newSponsor = !m_configured || config.m_sponsorFile != m_config.m_sponsorFile;
@@ -30,6 +32,15 @@ void CDisplayView::LoadSponsor() {
     }
 }
 
+std::optional<int> CDisplayView::FirstIndex(const CDisplayState& state) const {
+    if (m_style.list == ViewList::AsWindow) {
+        return std::nullopt;
+    }
+    // Never more rows than the layout has: the list area shows the first ones from this item.
+    const int rows = m_style.rows > 0 ? std::min(m_style.rows, m_config.m_lines) : m_config.m_lines;
+    return state.Results().NewestTop(rows);
+}
+
 bool CDisplayView::Paint(CDisplayState& state, ITextMetrics& metrics, CDrawResources& resources,
                          bool sexColours) {
     if (m_sponsorReleases && *m_sponsorReleases != state.SponsorReleases()) {
@@ -39,10 +50,8 @@ bool CDisplayView::Paint(CDisplayState& state, ITextMetrics& metrics, CDrawResou
     const CScreenFrame frame = MakeScreenFrame({0, 0, m_width, m_height}, 0, m_config, m_sponsor);
     const CLineStyle style{m_config, m_flags, sexColours};
     CListPaint list;
-    if (m_list == ViewList::NewestRows) {
-        list.firstIndex = state.Results().NewestTop(m_config.m_lines);
-    }
-    CDrawListCanvas canvas(m_width, m_height, metrics, resources);
+    list.firstIndex = FirstIndex(state);
+    CDrawListCanvas canvas(m_width, m_height, metrics, resources, m_style.background);
     if (PaintDisplay(canvas, frame, state, style, list) != state.InfoMode()) {
         state.FallBackToAllRaces();
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/DisplayConfig.h"
+#include "display/DrawListCanvas.h"
 #include "image/FlagImages.h"
 
 class CDisplayState;
@@ -21,11 +22,20 @@ enum class ViewList {
     NewestRows,
 };
 
+// How a view draws the state, beyond its display configuration.
+struct CViewStyle {
+    ViewList list = ViewList::AsWindow;
+    // With NewestRows: at most this many rows, from the top of the list area; 0: every row of the
+    // layout.
+    int rows = 0;
+    ScreenBackground background = ScreenBackground::Filled;
+};
+
 // The display state drawn at a size and with a display configuration of its own, as a draw list
 // (DrawList.h) for the pages that show it. Every page of one view shares its drawing.
 class CDisplayView {
 public:
-    CDisplayView(int width, int height, ViewList list, std::string flagFolder = FlagFolder());
+    CDisplayView(int width, int height, const CViewStyle& style, std::string flagFolder = FlagFolder());
 
     // The configuration the view draws with; a sponsor file of another name is loaded.
     void SetConfig(const C2ndMonConfig& config);
@@ -41,10 +51,12 @@ public:
 
 private:
     void LoadSponsor();
+    // The first list item the view shows; none: the window's.
+    std::optional<int> FirstIndex(const CDisplayState& state) const;
 
     int m_width;
     int m_height;
-    ViewList m_list;
+    CViewStyle m_style;
     C2ndMonConfig m_config;
     bool m_configured = false;
     CFlagImages m_flags;

@@ -8,8 +8,9 @@
 #include "display/TextMetrics.h"
 
 CDrawListCanvas::CDrawListCanvas(int width, int height, ITextMetrics& metrics, CDrawResources& resources,
-                                 int dpiY)
-    : m_metrics(metrics), m_resources(resources), m_dpiY(dpiY), m_writer(width, height) {}
+                                 ScreenBackground background, int dpiY)
+    : m_metrics(metrics), m_resources(resources), m_background(background), m_dpiY(dpiY),
+      m_writer(width, height) {}
 
 int CDrawListCanvas::LogicalDpiY() const {
     return m_dpiY;
@@ -18,6 +19,13 @@ int CDrawListCanvas::LogicalDpiY() const {
 void CDrawListCanvas::FillRect(const Rect& rect, ColorRef colour) {
     if (rect.Width() > 0 && rect.Height() > 0) {
         m_writer.Fill(rect, colour);
+    }
+}
+
+void CDrawListCanvas::FillBackground(const Rect& rect, ColorRef colour) {
+    // The page starts each drawing on a clear canvas: what is not filled stays clear.
+    if (m_background == ScreenBackground::Filled) {
+        FillRect(rect, colour);
     }
 }
 

@@ -38,11 +38,11 @@ Rect InsetByTenth(const Rect& rect) {
 } // namespace
 
 RaceClock ComputeRaceClock(std::string_view time, const CChrono& receivedAt, const CChrono& now) {
-    CChrono atSending;
-    if (!atSending.ParseTime(time) || !atSending.IsSet()) {
+    const std::optional<CChrono> clock = RunningClock(time, receivedAt, now);
+    if (!clock) {
         return {std::string(Tr(kNotStarted)), kNotStartedColour};
     }
-    return {atSending.Sum(now.Difference(receivedAt)).FormatClock(), kClockColour};
+    return {clock->FormatClock(), kClockColour};
 }
 
 std::string LocalDateText(std::int64_t moment) {

@@ -21,14 +21,14 @@ Rect ContentArea(const CScreenFrame& frame) {
                        frame.handleHeight);
 }
 
-void PaintBackground(Canvas& canvas, const Rect& client) {
-    canvas.FillRect(client, kBackgroundColour);
+void PaintBackground(Canvas& canvas, const Rect& rect) {
+    canvas.FillBackground(rect, kBackgroundColour);
 }
 
 namespace {
 
-// Fills what of `outer` lies outside `inner`.
-void FillAround(Canvas& canvas, const Rect& outer, Rect inner, ColorRef colour) {
+// The background on what of `outer` lies outside `inner`.
+void PaintBackgroundAround(Canvas& canvas, const Rect& outer, Rect inner) {
     inner = {std::clamp(inner.left, outer.left, outer.right), std::clamp(inner.top, outer.top, outer.bottom),
              std::clamp(inner.right, outer.left, outer.right),
              std::clamp(inner.bottom, outer.top, outer.bottom)};
@@ -40,7 +40,7 @@ void FillAround(Canvas& canvas, const Rect& outer, Rect inner, ColorRef colour) 
     };
     for (const Rect& strip : strips) {
         if (strip.Width() > 0 && strip.Height() > 0) {
-            canvas.FillRect(strip, colour);
+            canvas.FillBackground(strip, kBackgroundColour);
         }
     }
 }
@@ -58,7 +58,7 @@ int WholeRows(const CScreenFrame& frame, size_t items) {
 
 void PaintListRow(Canvas& canvas, const Rect& row, int index, const TagList* record,
                   const CLineStyle& lineStyle) {
-    FillAround(canvas, row, InsetLine(row, LineMode::List), kBackgroundColour);
+    PaintBackgroundAround(canvas, row, InsetLine(row, LineMode::List));
     Rect band = row;
     DrawResultLine(index, canvas, band, record, LineMode::List, LineEmphasis::Normal, lineStyle);
 }
@@ -70,8 +70,7 @@ void PaintResultsScreen(Canvas& canvas, const CScreenFrame& frame, std::span<con
     const Rect& list = frame.layout.listRect;
     const int height = frame.layout.lineHeight;
     const int rows = WholeRows(frame, items.size());
-    FillAround(canvas, frame.client, {list.left, list.top, list.right, list.top + rows * height},
-               kBackgroundColour);
+    PaintBackgroundAround(canvas, frame.client, {list.left, list.top, list.right, list.top + rows * height});
     for (int i = 0; i < rows; ++i) {
         const int top = list.top + i * height;
         const Rect row{list.left, top, list.right, top + height};
@@ -114,7 +113,7 @@ void PaintSponsorBand(Canvas& canvas, const CScreenFrame& frame, int infoMode) {
     if (infoMode == INFO_RESULTS) {
         FillShaded(canvas, band, kSponsorBandColour, kSponsorBandShade);
     } else {
-        canvas.FillRect(band, kBackgroundColour);
+        PaintBackground(canvas, band);
     }
     DrawImageFitted(canvas, frame.sponsorImage, band, ImageAlign::Center);
 }

@@ -39,8 +39,8 @@ struct CInformationContent {
     std::span<const TagList> specialListSlots;
 };
 
-// The whole client area in the background colour.
-void PaintBackground(Canvas& canvas, const Rect& client);
+// The rectangle (mostly the whole client area) in the background colour.
+void PaintBackground(Canvas& canvas, const Rect& rect);
 
 // One row of the results list over all of `row`: its band inset, the background around it. Every
 // way of showing a row draws it with this.

@@ -10,11 +10,12 @@ namespace {
 // A file name of the folder, never a long one: names come from the network.
 constexpr std::size_t kMaxConfigName = 120;
 
-std::optional<int> ReadSide(std::string_view text) {
+// A whole number within 1 to `largest`, with nothing before or after it.
+std::optional<int> ReadCount(std::string_view text, int largest) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
-        value > kMaxViewSide) {
+        value > largest) {
         return std::nullopt;
     }
     return value;
@@ -26,15 +27,15 @@ std::string ConfigFilePath(const std::string& configFolder, std::string_view nam
     return configFolder + "/" + std::string(name) + ".mon";
 }
 
-CViewRequestResult ReadViewRequest(std::optional<std::string_view> config,
-                                   std::optional<std::string_view> size, const std::string& configFolder) {
+CViewRequestResult ReadViewRequest(const CViewQuery& query, const std::string& configFolder) {
     CViewRequestResult result;
-    if (size) {
-        const std::size_t cross = size->find('x');
+    if (query.size) {
+        const std::string_view size = *query.size;
+        const std::size_t cross = size.find('x');
         const std::optional<int> width =
-            cross == std::string_view::npos ? std::nullopt : ReadSide(size->substr(0, cross));
+            cross == std::string_view::npos ? std::nullopt : ReadCount(size.substr(0, cross), kMaxViewSide);
         const std::optional<int> height =
-            cross == std::string_view::npos ? std::nullopt : ReadSide(size->substr(cross + 1));
+            cross == std::string_view::npos ? std::nullopt : ReadCount(size.substr(cross + 1), kMaxViewSide);
         if (!width || !height) {
             result.error = ViewRequestError::BadSize;
             return result;
@@ -42,13 +43,22 @@ CViewRequestResult ReadViewRequest(std::optional<std::string_view> config,
         result.request.width = *width;
         result.request.height = *height;
     }
-    if (config) {
-        if (config->size() > kMaxConfigName || !IsPlainNation(*config) ||
-            !GetFileStamp(ConfigFilePath(configFolder, *config))) {
+    if (query.lines) {
+        const std::optional<int> lines = ReadCount(*query.lines, kMaxViewLines);
+        if (!lines) {
+            result.error = ViewRequestError::BadLines;
+            return result;
+        }
+        result.request.lines = *lines;
+    }
+    if (query.config) {
+        const std::string_view config = *query.config;
+        if (config.size() > kMaxConfigName || !IsPlainNation(config) ||
+            !GetFileStamp(ConfigFilePath(configFolder, config))) {
             result.error = ViewRequestError::UnknownConfig;
             return result;
         }
-        result.request.config = std::string(*config);
+        result.request.config = std::string(config);
     }
     return result;
 }

@@ -102,7 +102,11 @@ void CDisplayState::SetInfoMode(int mode) {
 }
 
 void CDisplayState::FallBackToAllRaces() {
-    m_infoMode = INFO_ALL_RACES;
+    if (m_infoMode != INFO_ALL_RACES) {
+        m_infoMode = INFO_ALL_RACES;
+        // The window is painting already; the other readers of the state are told.
+        m_host.Changed();
+    }
 }
 
 void CDisplayState::SwitchToResults() {
@@ -134,13 +138,18 @@ void CDisplayState::ReportLink() {
     }
 }
 
-void CDisplayState::SetChangeObserver(std::function<void()> observer) {
-    m_host.observer = std::move(observer);
+int CDisplayState::AddChangeObserver(std::function<void()> observer) {
+    m_host.observers.emplace_back(++m_host.lastObserverId, std::move(observer));
+    return m_host.lastObserverId;
+}
+
+void CDisplayState::RemoveChangeObserver(int id) {
+    std::erase_if(m_host.observers, [id](const auto& observer) { return observer.first == id; });
 }
 
 void CDisplayState::CObservedHost::Changed() const {
-    if (observer) {
-        observer();
+    for (const auto& observer : observers) {
+        observer.second();
     }
 }
 

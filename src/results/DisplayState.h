@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "intake/TagList.h"
 #include "results/DelayedDisplay.h"
@@ -104,9 +106,12 @@ public:
     // picture when this changes, as the window does.
     int SponsorReleases() const { return m_sponsorReleases; }
 
-    // Another drawing of the state (the web pages) hears of every change that makes the window
-    // repaint. One observer; none to stop.
-    void SetChangeObserver(std::function<void()> observer);
+    // Other drawings of the state (the web pages) and other readers of it (the results feed) hear
+    // of every change that makes the window repaint. The number returned removes the observer.
+    int AddChangeObserver(std::function<void()> observer);
+    void RemoveChangeObserver(int id);
+    // Who is told of every change of the result list's items; none by default.
+    void SetResultListObserver(CResultListObserver* observer) { m_results.SetObserver(observer); }
 
 private:
     // Passes every request on to the window and tells the observer of those that change the picture.
@@ -125,11 +130,13 @@ private:
         bool IsAltHeldOverWindow() const override;
         void LinkStatusChanged() override;
 
-        std::function<void()> observer;
-
-    private:
+        // Tells the observers alone.
         void Changed() const;
 
+        std::vector<std::pair<int, std::function<void()>>> observers;
+        int lastObserverId = 0;
+
+    private:
         CDisplayStateHost& m_window;
     };
 

@@ -18,3 +18,11 @@ const RaceEntry* CRaceInformation::Race(int k) const {
     }
     return &m_races[static_cast<size_t>(k)];
 }
+
+std::optional<CChrono> RunningClock(std::string_view time, const CChrono& receivedAt, const CChrono& now) {
+    CChrono atSending;
+    if (!atSending.ParseTime(time) || !atSending.IsSet()) {
+        return std::nullopt;
+    }
+    return atSending.Sum(now.Difference(receivedAt));
+}

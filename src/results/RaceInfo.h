@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,3 +32,7 @@ private:
     CChrono m_received;
     std::vector<RaceEntry> m_races;
 };
+
+// The clock of a race at `now`: its time as the list gave it, run on from the moment the list
+// came. None for a race not yet started: its time is unreadable or zero.
+std::optional<CChrono> RunningClock(std::string_view time, const CChrono& receivedAt, const CChrono& now);

@@ -19,8 +19,9 @@ constexpr std::string_view kFirstKeyword = "NUMBER";
 
 } // namespace
 
-CResultList::Entry::Entry(std::unique_ptr<TagList> record)
-    : tags(std::move(record)), number(tags ? FindTagView(*tags, kFirstKeyword) : std::string_view()) {}
+CResultList::Entry::Entry(std::unique_ptr<TagList> record, std::uint64_t identifier)
+    : tags(std::move(record)), id(identifier),
+      number(tags ? FindTagView(*tags, kFirstKeyword) : std::string_view()) {}
 
 const TagList* CResultList::Item(int index) const {
     if (index < 0 || index >= Count()) {
@@ -29,17 +30,27 @@ const TagList* CResultList::Item(int index) const {
     return m_items[static_cast<size_t>(index)].tags.get();
 }
 
+std::uint64_t CResultList::ItemId(int index) const {
+    if (index < 0 || index >= Count()) {
+        return 0;
+    }
+    return m_items[static_cast<size_t>(index)].id;
+}
+
 void CResultList::SetTopIndex(int index) {
     m_topIndex = std::clamp(index, 0, std::max(0, Count() - 1));
 }
 
 void CResultList::Append(std::unique_ptr<TagList> tags) {
-    m_items.emplace_back(std::move(tags));
+    const Entry& entry = m_items.emplace_back(std::move(tags), ++m_lastId);
+    Tell({ListChangeKind::Appended, entry.id, entry.tags.get()});
 }
 
 void CResultList::Replace(int index, std::unique_ptr<TagList> tags) {
     if (index >= 0 && index < Count()) {
-        m_items[static_cast<size_t>(index)] = Entry(std::move(tags));
+        Entry& entry = m_items[static_cast<size_t>(index)];
+        entry = Entry(std::move(tags), entry.id);
+        Tell({ListChangeKind::Replaced, entry.id, entry.tags.get()});
     }
 }
 
@@ -47,11 +58,24 @@ void CResultList::DropOldest(int count) {
     const int dropped = std::clamp(count, 0, Count());
     m_items.erase(m_items.begin(), m_items.begin() + dropped);
     SetTopIndex(m_topIndex - dropped);
+    if (dropped > 0) {
+        Tell({ListChangeKind::DroppedOldest, 0, nullptr, dropped});
+    }
 }
 
 void CResultList::Clear() {
+    const bool had = !m_items.empty();
     m_items.clear();
     m_topIndex = 0;
+    if (had) {
+        Tell({ListChangeKind::Cleared});
+    }
+}
+
+void CResultList::Tell(const CListChange& change) const {
+    if (m_observer) {
+        m_observer->OnListChange(change);
+    }
 }
 
 int CResultList::FindDuplicate(const TagList& tags) const {

@@ -1,20 +1,53 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string_view>
 
 #include "intake/TagList.h"
 
+enum class ListChangeKind {
+    // A new item at the end.
+    Appended,
+    // Another record in place of an item's (a time correction, a podium line).
+    Replaced,
+    // The oldest items removed.
+    DroppedOldest,
+    // Every item removed.
+    Cleared,
+};
+
+// One change of the result list, told as it happens.
+struct CListChange {
+    ListChangeKind kind = ListChangeKind::Appended;
+    // Appended, Replaced: the item and its record (nullptr for a blank row).
+    std::uint64_t id = 0;
+    const TagList* record = nullptr;
+    // DroppedOldest: how many items went.
+    int count = 0;
+};
+
+// Told of every change of the items (not of the first visible one), after it is made.
+class CResultListObserver {
+public:
+    virtual ~CResultListObserver() = default;
+    virtual void OnListChange(const CListChange& change) = 0;
+};
+
 // The items of the result list in arrival order (index 0 the oldest), each owning its result
-// record or holding none (a blank row), and the first visible item. A deque keeps dropping the
-// oldest items as cheap as appending new ones.
+// record or holding none (a blank row), and the first visible item. Each item has an identifier,
+// counted from 1 in the order items came and kept when its record is replaced, so that whoever
+// follows the list can tell items apart while indexes shift. A deque keeps dropping the oldest
+// items as cheap as appending new ones.
 class CResultList {
 public:
     int Count() const { return static_cast<int>(m_items.size()); }
     bool Empty() const { return m_items.empty(); }
     // The record of an item, nullptr for a blank item or an index out of range.
     const TagList* Item(int index) const;
+    // The identifier of an item; 0 for an index out of range.
+    std::uint64_t ItemId(int index) const;
 
     int TopIndex() const { return m_topIndex; }
     // Clamped to the items present (0 when there are none).
@@ -34,10 +67,14 @@ public:
     int FindDuplicate(const TagList& tags) const;
     int FindCorrection(const TagList& tags) const;
 
+    // One observer; none to stop.
+    void SetObserver(CResultListObserver* observer) { m_observer = observer; }
+
 private:
     struct Entry {
-        explicit Entry(std::unique_ptr<TagList> record);
+        Entry(std::unique_ptr<TagList> record, std::uint64_t identifier);
         std::unique_ptr<TagList> tags;
+        std::uint64_t id;
         // The record's "NUMBER", read once: every search compares it first. A view into the
         // record, which is never changed while listed.
         std::string_view number;
@@ -45,7 +82,10 @@ private:
 
     // valuesOf reads the values that decide the match (ResultMatch.h).
     template <typename ValuesOf> int FindAmongNewest(const TagList& tags, ValuesOf valuesOf) const;
+    void Tell(const CListChange& change) const;
 
     std::deque<Entry> m_items;
     int m_topIndex = 0;
+    std::uint64_t m_lastId = 0;
+    CResultListObserver* m_observer = nullptr;
 };

@@ -13,10 +13,12 @@ class CDlg2ndMonConfig;
 class CListedResultObserver;
 struct RecordStatus;
 class CDlgWebDisplay;
+class CListedResultObserver;
 class CWebDisplay;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+struct RecordStatus;
 
 // The hidden main frame: it owns the tray icon and its menu, the results display window and the
 // display settings dialog, shows the connection state in the tray and releases delayed results

@@ -37,6 +37,8 @@ public:
         }
     }
 
+    qint64 Waiting() const { return m_socket.bytesToWrite(); }
+
     void Upgraded() {
         m_deadline.stop();
         disconnect(&m_socket, &QTcpSocket::readyRead, this, &Guard::CheckMethod);
@@ -117,6 +119,16 @@ void CGuardedTcpServer::Upgraded(const QHostAddress& peer, quint16 peerPort) {
     if (Guard* guard = GuardOf(peer, peerPort)) {
         guard->Upgraded();
     }
+}
+
+qint64 CGuardedTcpServer::BytesWaiting() const {
+    qint64 waiting = 0;
+    for (const auto& entry : m_guards) {
+        if (entry.second) {
+            waiting += entry.second->Waiting();
+        }
+    }
+    return waiting;
 }
 
 void CGuardedTcpServer::Forget(const PeerKey& key, const Guard* guard) {

@@ -25,6 +25,8 @@ public:
     ~CGuardedTcpServer() override;
 
     int OpenConnections() const { return static_cast<int>(m_guards.size()); }
+    // Bytes written to the open connections and not yet sent, WebSockets included.
+    qint64 BytesWaiting() const;
     // The request on `socket` was answered: its time starts again for the next one.
     void Answered(QTcpSocket* socket);
     // The connection from that peer is now a WebSocket.

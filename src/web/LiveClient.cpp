@@ -32,19 +32,25 @@ QString CLiveClient::Peer() const {
     return m_socket->peerAddress().toString() + ":" + QString::number(m_socket->peerPort());
 }
 
-void CLiveClient::SendDrawing(const QByteArray& drawing) {
+bool CLiveClient::HasRoom() {
     if (m_closed) {
-        return;
+        return false;
     }
     if (m_socket->bytesToWrite() > m_limits.maxQueuedBytes) {
         Drop("fell behind");
-        return;
+        return false;
     }
-    m_socket->sendBinaryMessage(drawing);
+    return true;
+}
+
+void CLiveClient::SendDrawing(const QByteArray& drawing) {
+    if (HasRoom()) {
+        m_socket->sendBinaryMessage(drawing);
+    }
 }
 
 void CLiveClient::SendText(const QString& text) {
-    if (!m_closed) {
+    if (HasRoom()) {
         m_socket->sendTextMessage(text);
     }
 }

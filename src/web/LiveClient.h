@@ -8,10 +8,10 @@
 
 #include "web/WebLimits.h"
 
-// One page's live connection: it receives every drawing of its view in order and sends nothing
-// that matters. A page that lets too much wait unsent has fallen behind and is dropped, so that it
-// can neither hold up the display nor grow the program's memory; one that answers no ping for too
-// long is gone and is closed.
+// One page's or reader's live connection: it receives every drawing of its view, or every message
+// of the results feed, in order and sends nothing that matters. A page that lets too much wait unsent has
+// fallen behind and is dropped, so that it can neither hold up the display nor grow the program's memory; one
+// that answers no ping for too long is gone and is closed.
 class CLiveClient : public QObject {
     Q_OBJECT
 
@@ -35,6 +35,8 @@ signals:
     void closed(CLiveClient* client);
 
 private:
+    // False when closed, or dropped now for what waits unsent.
+    bool HasRoom();
     void Drop(const char* reason);
 
     std::unique_ptr<QWebSocket> m_socket;

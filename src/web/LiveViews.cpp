@@ -15,9 +15,14 @@
 #include "web/LiveClient.h"
 
 struct CLiveViews::View {
-    View(const CViewRequest& asked)
-        : request(asked), drawing(asked.width, asked.height,
-                                  asked.config.empty() ? ViewList::AsWindow : ViewList::NewestRows) {}
+    View(const CViewRequest& asked) : request(asked), drawing(asked.width, asked.height, StyleOf(asked)) {}
+
+    // The window's configuration at the window's list position, unless a line count or a
+    // configuration of its own asks for the newest rows.
+    static CViewStyle StyleOf(const CViewRequest& asked) {
+        const bool asWindow = asked.config.empty() && asked.lines == 0;
+        return {asWindow ? ViewList::AsWindow : ViewList::NewestRows, asked.lines, asked.background};
+    }
 
     CViewRequest request;
     CDisplayView drawing;
@@ -92,11 +97,11 @@ void CLiveViews::Observe(CDisplayState* state) {
     }
     // A state that is no longer the window's is gone with its window.
     if (m_observed && m_observed == m_source.State()) {
-        m_observed->SetChangeObserver(nullptr);
+        m_observed->RemoveChangeObserver(m_observerId);
     }
     m_observed = state;
     if (m_observed) {
-        m_observed->SetChangeObserver([this] { ScheduleFrame(); });
+        m_observerId = m_observed->AddChangeObserver([this] { ScheduleFrame(); });
     }
 }
 

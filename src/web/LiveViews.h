@@ -50,6 +50,8 @@ public:
     void Add(std::unique_ptr<QWebSocket> socket, const CViewRequest& request);
 
     CDrawResources& Resources() { return m_resources; }
+    // This run of the program, as the pages are greeted with it.
+    const QString& Run() const { return m_run; }
     int Pages() const;
     // Views with at least one page.
     int Views() const;
@@ -79,6 +81,7 @@ private:
     QString m_run;
     // The state told of its changes, while there are pages.
     CDisplayState* m_observed = nullptr;
+    int m_observerId = 0;
     QTimer m_frameTimer;
     QTimer m_tickTimer;
     QElapsedTimer m_sinceFrame;

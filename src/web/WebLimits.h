@@ -12,6 +12,10 @@ struct CWebLimits {
     int requestMs = 10000;
     // Drawings waiting for a slow page; past this it has fallen behind and is dropped.
     qint64 maxQueuedBytes = 512 * 1024;
+    // What all clients together leave waiting unsent: past this, the large answers (the list of
+    // results, a feed reader's first message) are refused for a moment, so that clients that ask
+    // and never read cannot make the program hold their answers without end.
+    qint64 maxWaitingBytes = 64 * 1024 * 1024;
     // A page that answers no ping for this long is gone.
     int silenceMs = 45000;
     // How often pages are pinged and greeted.

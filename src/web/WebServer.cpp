@@ -1,5 +1,6 @@
 #include "web/WebServer.h"
 
+#include <cstring>
 #include <optional>
 
 #include <QBuffer>
@@ -16,6 +17,7 @@
 #include "config/Log.h"
 #include "image/DibImage.h"
 #include "record/RecordFiles.h"
+#include "results/ResultsJson.h"
 #include "web/GuardedTcpServer.h"
 #include "web/HttpParts.h"
 
@@ -29,6 +31,8 @@ constexpr TextPair kBadSize{"La taille doit s'\xE9"
                             "crire LARGEURxHAUTEUR, par exemple 1920x1080.",
                             "The size is written WIDTHxHEIGHT, for example 1920x1080."};
 constexpr TextPair kNotFound{"Rien ici.", "Nothing here."};
+constexpr TextPair kBadLines{"Le nombre de lignes va de 1 \xE0 1000.",
+                             "The number of lines goes from 1 to 1000."};
 
 std::optional<quint32> ReadId(const QString& text) {
     bool ok = false;
@@ -56,7 +60,8 @@ QByteArray PngOf(const DibImage& image) {
 CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFontCatalogue& fonts,
                        std::string configFolder, const CWebLimits& limits, QObject* parent)
     : QAbstractHttpServer(parent), m_configFolder(configFolder), m_limits(limits),
-      m_views(source, metrics, fonts, std::move(configFolder), limits), m_spectators(TodaysRecordFile) {
+      m_views(source, metrics, fonts, std::move(configFolder), limits), m_feed(source, limits),
+      m_spectators(TodaysRecordFile) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &CWebServer::AcceptLiveConnections);
 }
 
@@ -101,11 +106,35 @@ int CWebServer::OpenConnections() const {
 
 namespace {
 
+// How long a browser or a proxy may keep an answer.
+enum class Keep {
+    // Live content: asked again each time.
+    Never,
+    // The page and its script: a crowd that loads them at once costs one request a minute.
+    AMinute,
+    // What an identifier of this run names never changes.
+    ForGood,
+};
+
+QByteArray CacheControl(Keep keep) {
+    switch (keep) {
+    case Keep::AMinute:
+        return "public, max-age=60";
+    case Keep::ForGood:
+        return "public, max-age=31536000, immutable";
+    case Keep::Never:
+        break;
+    }
+    return "no-store";
+}
+
 void Answer(QHttpServerResponder& responder, const QByteArray& body, const QByteArray& type,
-            Status status = Status::Ok) {
-    responder.write(
-        body, {{"Content-Type", type}, {"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}},
-        status);
+            Status status = Status::Ok, Keep keep = Keep::Never) {
+    responder.write(body,
+                    {{"Content-Type", type},
+                     {"Cache-Control", CacheControl(keep)},
+                     {"X-Content-Type-Options", "nosniff"}},
+                    status);
 }
 
 QByteArray MessagePage(Status status, const TextPair& text) {
@@ -121,26 +150,79 @@ void AnswerMessage(QHttpServerResponder& responder, Status status, const TextPai
     Answer(responder, MessagePage(status, text), "text/html; charset=utf-8", status);
 }
 
+// Other programs read the feed from pages of their own: any origin may.
+void AnswerJson(QHttpServerResponder& responder, const QByteArray& json, Status status = Status::Ok) {
+    responder.write(json,
+                    {{"Content-Type", "application/json; charset=utf-8"},
+                     {"Cache-Control", "no-store"},
+                     {"Access-Control-Allow-Origin", "*"},
+                     {"X-Content-Type-Options", "nosniff"}},
+                    status);
+}
+
+void AnswerJsonError(QHttpServerResponder& responder, Status status, const char* error) {
+    AnswerJson(responder,
+               "{\"version\":" + QByteArray::number(kResultsFeedVersion) + ",\"error\":\"" + error + "\"}",
+               status);
+}
+
 } // namespace
 
+std::span<const CWebServer::Route> CWebServer::Routes() {
+    static const Route routes[] = {
+        {"/", false, &CWebServer::AnswerDisplayPage},
+        {"/overlay", false, &CWebServer::AnswerOverlayPage},
+        {"/display.js", false, &CWebServer::AnswerScript},
+        {"/font/", true, &CWebServer::AnswerFont},
+        {"/picture/", true, &CWebServer::AnswerPicture},
+        {"/api/results", false, &CWebServer::AnswerResults},
+        {"/api/state", false, &CWebServer::AnswerState},
+        {"/api/", true, &CWebServer::AnswerUnknownApi},
+    };
+    return routes;
+}
+
+std::span<const CWebServer::LiveRoute> CWebServer::LiveRoutes() {
+    static const LiveRoute routes[] = {
+        {"/live", Live::DisplayPage},
+        {"/overlay/live", Live::OverlayPage},
+        {"/api/stream", Live::Feed},
+    };
+    return routes;
+}
+
+const CWebServer::Route* CWebServer::FindRoute(const QString& path) {
+    for (const Route& route : Routes()) {
+        const QLatin1StringView start(route.path);
+        if (route.prefix ? path.size() > start.size() && path.startsWith(start) : path == start) {
+            return &route;
+        }
+    }
+    return nullptr;
+}
+
+const CWebServer::LiveRoute* CWebServer::FindLiveRoute(const QString& path) {
+    for (const LiveRoute& route : LiveRoutes()) {
+        if (path == QLatin1StringView(route.path)) {
+            return &route;
+        }
+    }
+    return nullptr;
+}
+
 bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    const QString path = request.url().path();
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
         // True hands the connection over to the WebSocket side, unanswered; false answers 404.
-        return path == QLatin1String("/live") &&
-               ReadRequestedView(request.url()).error == ViewRequestError::None;
+        return AcceptsUpgrade(request.url());
     }
     QHttpServerResponder responder = makeResponder(request, socket);
+    const QString path = request.url().path();
+    const Route* route = FindRoute(path);
     if (request.method() != QHttpServerRequest::Method::Get) {
         responder.write({{"Allow", "GET"}, {"Content-Length", "0"}}, Status::MethodNotAllowed);
-    } else if (path == QLatin1String("/")) {
-        AnswerPage(responder, request);
-    } else if (path == QLatin1String("/display.js")) {
-        Answer(responder, WebResource("display.js"), "text/javascript; charset=utf-8");
-    } else if (path.startsWith(QLatin1String("/font/"))) {
-        AnswerFont(responder, path.mid(6));
-    } else if (path.startsWith(QLatin1String("/picture/"))) {
-        AnswerPicture(responder, path.mid(9));
+    } else if (route) {
+        (this->*route->answer)(responder, request,
+                               path.mid(static_cast<qsizetype>(std::strlen(route->path))));
     } else if (!m_spectators.Answer(request, responder)) {
         AnswerMessage(responder, Status::NotFound, kNotFound);
     }
@@ -155,26 +237,75 @@ void CWebServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* s
     AnswerMessage(responder, Status::NotFound, kNotFound);
 }
 
-CViewRequestResult CWebServer::ReadRequestedView(const QUrl& url) const {
+CViewRequestResult CWebServer::ReadRequestedView(const QUrl& url, Live kind) const {
     const QUrlQuery query(url);
-    return ReadViewRequest(QueryValue(query, "config"), QueryValue(query, "size"), m_configFolder);
+    const std::optional<std::string> config = QueryValue(query, "config");
+    const std::optional<std::string> size = QueryValue(query, "size");
+    const std::optional<std::string> lines = QueryValue(query, "lines");
+    auto view = [](const std::optional<std::string>& value) {
+        return value ? std::optional<std::string_view>(*value) : std::nullopt;
+    };
+    CViewRequestResult result = ReadViewRequest({view(config), view(size), view(lines)}, m_configFolder);
+    result.request.background =
+        kind == Live::OverlayPage ? ScreenBackground::Clear : ScreenBackground::Filled;
+    return result;
 }
 
-void CWebServer::AnswerPage(QHttpServerResponder& responder, const QHttpServerRequest& request) {
-    const CViewRequestResult view = ReadRequestedView(request.url());
-    if (view.error == ViewRequestError::UnknownConfig) {
+bool CWebServer::AcceptsUpgrade(const QUrl& url) const {
+    const LiveRoute* route = FindLiveRoute(url.path());
+    return route &&
+           (route->kind == Live::Feed || ReadRequestedView(url, route->kind).error == ViewRequestError::None);
+}
+
+void CWebServer::AnswerDisplayPage(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                                   const QString&) {
+    AnswerViewPage(responder, request, Live::DisplayPage);
+}
+
+void CWebServer::AnswerOverlayPage(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                                   const QString&) {
+    AnswerViewPage(responder, request, Live::OverlayPage);
+}
+
+void CWebServer::AnswerViewPage(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                                Live kind) {
+    switch (ReadRequestedView(request.url(), kind).error) {
+    case ViewRequestError::UnknownConfig:
         AnswerMessage(responder, Status::NotFound, kUnknownConfig);
-    } else if (view.error == ViewRequestError::BadSize) {
+        break;
+    case ViewRequestError::BadSize:
         AnswerMessage(responder, Status::BadRequest, kBadSize);
-    } else {
-        Answer(responder, WebResource("index.html"), "text/html; charset=utf-8");
+        break;
+    case ViewRequestError::BadLines:
+        AnswerMessage(responder, Status::BadRequest, kBadLines);
+        break;
+    case ViewRequestError::None:
+        Answer(responder, WebResource(kind == Live::OverlayPage ? "overlay.html" : "index.html"),
+               "text/html; charset=utf-8", Status::Ok, Keep::AMinute);
+        break;
     }
 }
 
-void CWebServer::AnswerFont(QHttpServerResponder& responder, const QString& text) {
+void CWebServer::AnswerScript(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&) {
+    Answer(responder, WebResource("display.js"), "text/javascript; charset=utf-8", Status::Ok, Keep::AMinute);
+}
+
+CWebServer::RunNamed CWebServer::NamedRun(const QHttpServerRequest& request) const {
+    const QUrlQuery query(request.url());
+    if (!query.hasQueryItem("run")) {
+        return RunNamed::None;
+    }
+    return query.queryItemValue("run") == m_views.Run() ? RunNamed::This : RunNamed::Other;
+}
+
+void CWebServer::AnswerFont(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                            const QString& text) {
     const std::optional<quint32> id = ReadId(text);
+    const RunNamed run = NamedRun(request);
     const std::optional<std::string> path =
-        id && *id <= 0xFFFF ? m_views.Resources().FontPath(static_cast<std::uint16_t>(*id)) : std::nullopt;
+        id && *id <= 0xFFFF && run != RunNamed::Other
+            ? m_views.Resources().FontPath(static_cast<std::uint16_t>(*id))
+            : std::nullopt;
     if (!path) {
         AnswerMessage(responder, Status::NotFound, kNotFound);
         return;
@@ -189,18 +320,64 @@ void CWebServer::AnswerFont(QHttpServerResponder& responder, const QString& text
         AnswerMessage(responder, Status::NotFound, kNotFound);
         return;
     }
-    Answer(responder, *cached, "font/ttf");
+    Answer(responder, *cached, "font/ttf", Status::Ok, run == RunNamed::This ? Keep::ForGood : Keep::Never);
 }
 
-void CWebServer::AnswerPicture(QHttpServerResponder& responder, const QString& text) {
+void CWebServer::AnswerPicture(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                               const QString& text) {
     const std::optional<quint32> id = ReadId(text);
-    const std::shared_ptr<const DibImage> image = id ? m_views.Resources().Image(*id) : nullptr;
+    const RunNamed run = NamedRun(request);
+    const std::shared_ptr<const DibImage> image =
+        id && run != RunNamed::Other ? m_views.Resources().Image(*id) : nullptr;
     if (!image) {
         AnswerMessage(responder, Status::NotFound, kNotFound);
         return;
     }
-    Answer(responder, PngOf(*image), "image/png");
+    Answer(responder, PngOf(*image), "image/png", Status::Ok,
+           run == RunNamed::This ? Keep::ForGood : Keep::Never);
 }
+
+bool CWebServer::Busy() const {
+    return m_tcp && m_tcp->BytesWaiting() > m_limits.maxWaitingBytes;
+}
+
+void CWebServer::AnswerResults(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&) {
+    if (Busy()) {
+        AnswerJsonError(responder, Status::ServiceUnavailable, "busy, ask again in a moment");
+        return;
+    }
+    const QByteArray json = m_feed.ResultsDocument();
+    if (json.isEmpty()) {
+        AnswerJsonError(responder, Status::ServiceUnavailable, "no display window");
+    } else {
+        AnswerJson(responder, json);
+    }
+}
+
+void CWebServer::AnswerState(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&) {
+    const QByteArray json = m_feed.StateDocument();
+    if (json.isEmpty()) {
+        AnswerJsonError(responder, Status::ServiceUnavailable, "no display window");
+    } else {
+        AnswerJson(responder, json);
+    }
+}
+
+void CWebServer::AnswerUnknownApi(QHttpServerResponder& responder, const QHttpServerRequest&,
+                                  const QString&) {
+    AnswerJsonError(responder, Status::NotFound, "no such address");
+}
+
+namespace {
+
+void Refuse(std::unique_ptr<QWebSocket> socket, QWebSocketProtocol::CloseCode code,
+            const QString& reason = {}) {
+    QWebSocket* refused = socket.release();
+    refused->close(code, reason);
+    refused->deleteLater();
+}
+
+} // namespace
 
 void CWebServer::AcceptLiveConnections() {
     while (hasPendingWebSocketConnections()) {
@@ -208,14 +385,24 @@ void CWebServer::AcceptLiveConnections() {
         if (m_tcp) {
             m_tcp->Upgraded(socket->peerAddress(), socket->peerPort());
         }
-        // Checked before the upgrade; a configuration file removed meanwhile is refused here.
-        const CViewRequestResult view = ReadRequestedView(socket->requestUrl());
-        if (view.error != ViewRequestError::None) {
-            QWebSocket* refused = socket.release();
-            refused->close(QWebSocketProtocol::CloseCodePolicyViolated);
-            refused->deleteLater();
-            continue;
+        const LiveRoute* route = FindLiveRoute(socket->requestUrl().path());
+        if (!route) {
+            Refuse(std::move(socket), QWebSocketProtocol::CloseCodePolicyViolated);
+        } else if (route->kind == Live::Feed) {
+            if (Busy()) {
+                Refuse(std::move(socket), QWebSocketProtocol::CloseCodeGoingAway,
+                       QStringLiteral("busy, connect again in a moment"));
+            } else {
+                m_feed.Add(std::move(socket));
+            }
+        } else {
+            // Checked before the upgrade; a configuration file removed meanwhile is refused here.
+            const CViewRequestResult view = ReadRequestedView(socket->requestUrl(), route->kind);
+            if (view.error != ViewRequestError::None) {
+                Refuse(std::move(socket), QWebSocketProtocol::CloseCodePolicyViolated);
+            } else {
+                m_views.Add(std::move(socket), view.request);
+            }
         }
-        m_views.Add(std::move(socket), view.request);
     }
 }

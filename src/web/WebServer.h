@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include <QAbstractHttpServer>
 #include <QHash>
 #include <QString>
 
+#include "web/FeedStream.h"
 #include "web/LiveViews.h"
 #include "web/SpectatorPage.h"
 #include "web/WebLimits.h"
@@ -20,11 +22,13 @@ class QHttpServerResponder;
 class QTcpSocket;
 class QUrl;
 
-// The browser display's server on the Qt event loop: the page ("/" with "config" and "size"), its
-// script, the font files and pictures its drawings name by identifier, and the live drawings over
-// a WebSocket ("/live"); and the spectators' page, a plain GET of "/live" and what it loads
-// (SpectatorPage.h). Only GET is answered and only those; nothing is looked up by a path taken
-// from a request.
+// The browser display's server on the Qt event loop: the display page ("/" with "config", "size"
+// and "lines") and the stream overlay ("/overlay", the same without the screen's background), their
+// script, the font files and pictures their drawings name by identifier, the live drawings over a
+// WebSocket, and the results feed for other programs ("/api/..."); and the spectators' page, a plain
+// GET of "/live" and what it loads (SpectatorPage.h). Only GET is answered and only those; nothing
+// is looked up by a path taken from a request. Routes() and LiveRoutes() list the addresses of the
+// display and the feed.
 class CWebServer : public QAbstractHttpServer {
     Q_OBJECT
 
@@ -41,6 +45,7 @@ public:
     QString ErrorText() const { return m_error; }
 
     CLiveViews& Views() { return m_views; }
+    CFeedStream& Feed() { return m_feed; }
     int OpenConnections() const;
 
 protected:
@@ -48,15 +53,60 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
-    CViewRequestResult ReadRequestedView(const QUrl& url) const;
-    void AnswerPage(QHttpServerResponder& responder, const QHttpServerRequest& request);
-    void AnswerFont(QHttpServerResponder& responder, const QString& id);
-    void AnswerPicture(QHttpServerResponder& responder, const QString& id);
+    // Answers a GET; `rest` is what of the path follows a prefix route.
+    using Answerer = void (CWebServer::*)(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                                          const QString& rest);
+    struct Route {
+        const char* path;
+        // The path begins with it (and something follows), or is it.
+        bool prefix;
+        Answerer answer;
+    };
+    // What a WebSocket on each path receives.
+    enum class Live {
+        DisplayPage,
+        OverlayPage,
+        Feed,
+    };
+    struct LiveRoute {
+        const char* path;
+        Live kind;
+    };
+
+    static std::span<const Route> Routes();
+    static std::span<const LiveRoute> LiveRoutes();
+    static const Route* FindRoute(const QString& path);
+    static const LiveRoute* FindLiveRoute(const QString& path);
+
+    CViewRequestResult ReadRequestedView(const QUrl& url, Live kind) const;
+    bool AcceptsUpgrade(const QUrl& url) const;
+    void AnswerDisplayPage(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                           const QString&);
+    void AnswerOverlayPage(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                           const QString&);
+    void AnswerViewPage(QHttpServerResponder& responder, const QHttpServerRequest& request, Live kind);
+    void AnswerScript(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
+    void AnswerFont(QHttpServerResponder& responder, const QHttpServerRequest& request, const QString& id);
+    void AnswerPicture(QHttpServerResponder& responder, const QHttpServerRequest& request, const QString& id);
+    void AnswerResults(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
+    void AnswerState(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
+    void AnswerUnknownApi(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
+    // Which run of the program a font or picture request names ("run"): one of this run may be
+    // kept for good, one of another run is not served (identifiers start again on each run).
+    enum class RunNamed {
+        None,
+        This,
+        Other,
+    };
+    RunNamed NamedRun(const QHttpServerRequest& request) const;
     void AcceptLiveConnections();
+    // Too much waits unsent to take on another large answer now.
+    bool Busy() const;
 
     std::string m_configFolder;
     CWebLimits m_limits;
     CLiveViews m_views;
+    CFeedStream m_feed;
     CSpectatorPage m_spectators;
     CGuardedTcpServer* m_tcp = nullptr;
     QString m_error;

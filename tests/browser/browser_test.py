@@ -17,7 +17,8 @@ import websockets
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
-from venue import PATIENCE, Program, TimingServer, free_port, result_line, wait_until  # noqa: E402
+from venue import (PATIENCE, Program, TimingServer, free_port, result_line, wait_until,  # noqa: E402
+                   write_display_settings)
 
 WIDTH, HEIGHT = 1280, 800
 OPTIONS = argparse.Namespace(program=None, output=None)
@@ -74,22 +75,7 @@ class BrowserDisplayTest(unittest.TestCase):
 
     @classmethod
     def write_settings(cls):
-        # Full screen on the 1280 x 800 screen; a flag and the bib on the left, the name on the
-        # right, nothing in the middle, so a column down the middle shows the bands alone.
-        positions = {position: ('', 0, '255,255,255') for position in (
-            'TopLeft', 'CenterLeft', 'BottomLeft', 'TopCenter', 'CenterCenter', 'BottomCenter',
-            'TopRight', 'CenterRight', 'BottomRight')}
-        positions['CenterLeft'] = ('$$FLAG $$NUMBER', 40, '255,215,0')
-        positions['CenterRight'] = ('$$LASTNAME', 40, '255,255,255')
-        layout = ''.join('%s.Format=\xa4%s\xa4\n%s.Height=%d\n%s.RGB=%s\n' % (
-            name, text, name, height, name, colour) for name, (text, height, colour) in positions.items())
-        settings = ('[Connection]\nHost=127.0.0.1\nPort=%d\nReconnectSeconds=3\n[Settings]\nLogLevel=100\n'
-                    '[Web]\nEnabled=1\nPort=%d\nAddress=127.0.0.1\n'
-                    '[2Mon]\nDisplayMode=2\nGlobal.Lines=5\nGlobal.Font=Arial\n%s'
-                    % (cls.timing.port, cls.web_port, layout))
-        cls.program.write_settings(settings)
-        with open(os.path.join(cls.data, 'VIP.mon'), 'w', encoding='cp1252') as file:
-            file.write('[2Mon]\nGlobal.Lines=3\nGlobal.Font=Verdana\n' + layout)
+        write_display_settings(cls.program, cls.timing.port, cls.web_port)
 
     @classmethod
     def log(cls):

@@ -77,6 +77,12 @@ class Browser:
         """Runs the script in each document the page loads from now on, before the document's own."""
         await self.call('Page.addScriptToEvaluateOnNewDocument', source=script)
 
+    async def clear_background(self):
+        """Pages without a background of their own show nothing behind them, as with chromium's
+        --default-background-color=00000000; that option makes chromium 156 lose its pages to the
+        DevTools protocol, so the same background is set through it."""
+        await self.call('Emulation.setDefaultBackgroundColorOverride', color={'r': 0, 'g': 0, 'b': 0, 'a': 0})
+
     async def open(self, url, width, height, mobile=False):
         """`mobile` lays the page out as a phone does, by its viewport."""
         await self.call('Emulation.setDeviceMetricsOverride', width=width, height=height,

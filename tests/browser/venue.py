@@ -9,6 +9,8 @@ import subprocess
 import tempfile
 import threading
 import time
+import urllib.error
+import urllib.request
 
 PATIENCE = 45
 
@@ -118,3 +120,63 @@ class Program:
         if self.running():
             self.process.kill()
             self.process.wait()
+
+
+def write_display_settings(program, timing_port, web_port):
+    """The browser display's settings: full screen on the 1280 x 800 screen, five lines, a flag and
+    the bib on the left, the name on the right, nothing in the middle, so that a column down the
+    middle shows the bands alone; and VIP.mon, three lines in another font."""
+    positions = {position: ('', 0, '255,255,255') for position in (
+        'TopLeft', 'CenterLeft', 'BottomLeft', 'TopCenter', 'CenterCenter', 'BottomCenter',
+        'TopRight', 'CenterRight', 'BottomRight')}
+    positions['CenterLeft'] = ('$$FLAG $$NUMBER', 40, '255,215,0')
+    positions['CenterRight'] = ('$$LASTNAME', 40, '255,255,255')
+    layout = ''.join('%s.Format=\xa4%s\xa4\n%s.Height=%d\n%s.RGB=%s\n' % (
+        name, text, name, height, name, colour) for name, (text, height, colour) in positions.items())
+    program.write_settings('[Connection]\nHost=127.0.0.1\nPort=%d\nReconnectSeconds=3\n[Settings]\nLogLevel=100\n'
+                           '[Web]\nEnabled=1\nPort=%d\nAddress=127.0.0.1\n'
+                           '[2Mon]\nDisplayMode=2\nGlobal.Lines=5\nGlobal.Font=Arial\n%s'
+                           % (timing_port, web_port, layout))
+    with open(os.path.join(program.data, 'VIP.mon'), 'w', encoding='cp1252') as file:
+        file.write('[2Mon]\nGlobal.Lines=3\nGlobal.Font=Verdana\n' + layout)
+
+
+def res_line(bib, name, time_text, status=2):
+    """A "RES:1" line of race 10KM; status 1 makes it a time correction."""
+    return ('RES:1 a\\b\\1\\5.0\\FRA\\10KM\\3\\2\\1\\%d\\%s\\Lea\\F\\SEF\\Senior\\ASC\\%s\\20\\%d'
+            % (bib, name, time_text, status))
+
+
+class WebVenue:
+    """The program with the browser display's settings, connected to a timing server, its web
+    display on a free loopback port; and plain HTTP requests to it or to a proxy in front."""
+
+    def __init__(self, program):
+        self.timing = TimingServer()
+        self.web_port = free_port()
+        self.program = Program(program)
+        write_display_settings(self.program, self.timing.port, self.web_port)
+        self.program.start()
+        if not wait_until(lambda: self.timing.connections() == 1):
+            self.program.remove()
+            raise RuntimeError('the program did not connect')
+        if not wait_until(lambda: 'Web display: listening' in self.program.log()):
+            self.program.remove()
+            raise RuntimeError(self.program.log())
+
+    def stop(self):
+        self.program.remove()
+
+    def send(self, *lines):
+        self.timing.send(*lines)
+
+    def url(self, target, port=None):
+        return 'http://127.0.0.1:%d%s' % (port or self.web_port, target)
+
+    def get(self, target, port=None):
+        """(status, headers, body) of a GET, whatever the status."""
+        try:
+            with urllib.request.urlopen(self.url(target, port), timeout=30) as answer:
+                return answer.status, answer.headers, answer.read()
+        except urllib.error.HTTPError as error:
+            return error.code, error.headers, error.read()

@@ -249,7 +249,7 @@ protected:
 };
 
 TEST_F(DisplayViewTest, TellsWhetherTheDrawingChanged) {
-    CDisplayView view(1920, 1080, ViewList::AsWindow, sandbox.Folder().Path());
+    CDisplayView view(1920, 1080, {ViewList::AsWindow}, sandbox.Folder().Path());
     view.SetConfig(config);
     EXPECT_TRUE(Paint(view));
     EXPECT_FALSE(Paint(view));
@@ -261,16 +261,46 @@ TEST_F(DisplayViewTest, TellsWhetherTheDrawingChanged) {
 TEST_F(DisplayViewTest, EachViewKeepsItsOwnListPosition) {
     state.ScrollList(-2);
     ASSERT_EQ(state.Results().TopIndex(), 0);
-    CDisplayView window(1280, 720, ViewList::AsWindow, sandbox.Folder().Path());
+    CDisplayView window(1280, 720, {ViewList::AsWindow}, sandbox.Folder().Path());
     window.SetConfig(config);
     C2ndMonConfig three = config;
     three.m_lines = 3;
-    CDisplayView vip(1280, 720, ViewList::NewestRows, sandbox.Folder().Path());
+    CDisplayView vip(1280, 720, {ViewList::NewestRows}, sandbox.Folder().Path());
     vip.SetConfig(three);
     Paint(window);
     Paint(vip);
     EXPECT_EQ(Numbers(window), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(Numbers(vip), (std::vector<std::string>{"5", "6", "7"}));
+}
+
+// The stream overlay is the same drawing without the screen's background: the bands where the
+// screen has them, nothing in between; and a line count keeps the newest lines only.
+TEST_F(DisplayViewTest, AnOverlayLeavesOutTheBackgroundAndShowsItsNewestLines) {
+    const std::string flags = sandbox.Folder().Path();
+    CDisplayView screen(1280, 720, {ViewList::NewestRows}, flags);
+    CDisplayView overlay(1280, 720, {ViewList::NewestRows, 0, ScreenBackground::Clear}, flags);
+    CDisplayView two(1280, 720, {ViewList::NewestRows, 2, ScreenBackground::Clear}, flags);
+    CDisplayView beyond(1280, 720, {ViewList::NewestRows, 50, ScreenBackground::Clear}, flags);
+    for (CDisplayView* view : {&screen, &overlay, &two, &beyond}) {
+        view->SetConfig(config);
+        Paint(*view);
+    }
+    std::vector<DecodedFill> bands;
+    for (const DecodedFill& fill : Decode(screen.Message()).fills) {
+        if (fill.colour != kBackgroundColour) {
+            bands.push_back(fill);
+        }
+    }
+    const std::vector<DecodedFill> overlayFills = Decode(overlay.Message()).fills;
+    ASSERT_EQ(overlayFills.size(), bands.size());
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        EXPECT_EQ(overlayFills[i].rect, bands[i].rect);
+        EXPECT_EQ(overlayFills[i].colour, bands[i].colour);
+    }
+    EXPECT_EQ(Numbers(overlay), Numbers(screen));
+    EXPECT_EQ(Numbers(two), (std::vector<std::string>{"6", "7"}));
+    EXPECT_EQ(Numbers(beyond), (std::vector<std::string>{"3", "4", "5", "6", "7"}))
+        << "no more than the layout's rows";
 }
 
 TEST_F(DisplayViewTest, DropsTheSponsorWhenTheContentIsReleasedUntilAnotherFileIsNamed) {
@@ -286,7 +316,7 @@ TEST_F(DisplayViewTest, DropsTheSponsorWhenTheContentIsReleasedUntilAnotherFileI
     }
     config.m_sponsorHeight = 50;
     config.m_sponsorFile = sponsorFile;
-    CDisplayView view(1280, 720, ViewList::AsWindow, sandbox.Folder().Path());
+    CDisplayView view(1280, 720, {ViewList::AsWindow}, sandbox.Folder().Path());
     view.SetConfig(config);
     Paint(view);
     EXPECT_EQ(Decode(view.Message()).images.size(), 1u);
@@ -305,7 +335,7 @@ TEST_F(DisplayViewTest, DropsTheSponsorWhenTheContentIsReleasedUntilAnotherFileI
 TEST_F(DisplayViewTest, AChosenRaceThatIsGoneFallsBackToAllRaces) {
     state.OnInfoLine("NFO:8 10KM\\00:12:30");
     state.SetInfoMode(INFO_RACE_BASE + 2);
-    CDisplayView view(1280, 720, ViewList::NewestRows, sandbox.Folder().Path());
+    CDisplayView view(1280, 720, {ViewList::NewestRows}, sandbox.Folder().Path());
     view.SetConfig(config);
     Paint(view);
     EXPECT_EQ(state.InfoMode(), INFO_ALL_RACES);

@@ -10,7 +10,7 @@
 namespace {
 
 // The web pages redraw when the window would: every change that asks the window for a repaint
-// reaches the observer too, and the window still gets its request.
+// reaches each observer too, and the window still gets its request.
 TEST(DisplayStateObserverTest, HearsOfEveryChangeTheWindowRepaintsFor) {
     SettingsSandbox sandbox;
     RecordingDisplayHost host;
@@ -20,7 +20,9 @@ TEST(DisplayStateObserverTest, HearsOfEveryChangeTheWindowRepaintsFor) {
     state.OnResultLine(ResultLine(5, "00:39:00"));
     state.OnResultLine(ResultLine(6, "00:39:30"));
     int changes = 0;
-    state.SetChangeObserver([&] { ++changes; });
+    int others = 0;
+    const int observer = state.AddChangeObserver([&] { ++changes; });
+    state.AddChangeObserver([&] { ++others; });
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -36,15 +38,19 @@ TEST(DisplayStateObserverTest, HearsOfEveryChangeTheWindowRepaintsFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         changes = 0;
+        others = 0;
         const int windowRequests = host.listChanges + static_cast<int>(host.calls.size());
         c.change();
         EXPECT_GT(changes, 0);
+        EXPECT_EQ(others, changes);
         EXPECT_GT(host.listChanges + static_cast<int>(host.calls.size()), windowRequests);
     }
-    state.SetChangeObserver(nullptr);
+    state.RemoveChangeObserver(observer);
     changes = 0;
+    others = 0;
     state.OnResultLine(ResultLine(9, "00:42:00"));
     EXPECT_EQ(changes, 0);
+    EXPECT_GT(others, 0) << "the other observer stays";
 }
 
 } // namespace

@@ -217,3 +217,53 @@ TEST_F(ResultListTest, ClearListEmptiesAndHidesTheList) {
 }
 
 } // namespace
+
+// Whoever follows the list (the results feed) hears each change of its items in order, and tells
+// items apart by identifiers that survive a replacement and the shifts of a purge.
+class ListChangesTest : public ResultListTest, public CResultListObserver {
+protected:
+    ListChangesTest() { m_state.SetResultListObserver(this); }
+
+    void OnListChange(const CListChange& change) override {
+        std::string text = std::to_string(static_cast<int>(change.kind)) + ":";
+        if (change.kind == ListChangeKind::Appended || change.kind == ListChangeKind::Replaced) {
+            text += std::to_string(change.id) + "=" + NumberOf(change.record) + "@" + TimeOf(change.record);
+        } else if (change.kind == ListChangeKind::DroppedOldest) {
+            text += std::to_string(change.count);
+        }
+        changes.push_back(text);
+    }
+
+    std::vector<std::string> changes;
+};
+
+TEST_F(ListChangesTest, TellsEachChangeAsItHappens) {
+    constexpr int kAppended = 0, kReplaced = 1, kDropped = 2, kCleared = 3;
+    auto change = [](int kind, const std::string& rest = "") { return std::to_string(kind) + ":" + rest; };
+    AddResults(2, 7);
+    m_state.HandleTagList(MakeResult(8, "00:10:00"), 2);
+    m_state.HandleTagList(MakeResult(7, "00:09:58"), 1);
+    m_state.OnResultLine("CLR");
+    m_state.OnResultLine("CLR");
+    m_state.HandlePodiumLine(MakeResult(4, "00:30:00"), "POD:0");
+    const std::vector<std::string> first(changes.begin(),
+                                         changes.begin() + std::min<size_t>(4, changes.size()));
+    EXPECT_EQ(first, (std::vector<std::string>{
+                         change(kAppended, "1=7@00:10:00"),
+                         change(kAppended, "2=8@00:10:00"),
+                         change(kReplaced, "1=7@00:09:58"),
+                         change(kCleared),
+                     }))
+        << "a duplicate changes nothing, nor does clearing an empty list";
+    // Then nine blank rows, and the podium entry in the first of them.
+    ASSERT_EQ(changes.size(), 4u + 10u);
+    EXPECT_EQ(changes[4], change(kAppended, "3=<blank>@<blank>"));
+    EXPECT_EQ(changes.back(), change(kReplaced, "3=4@00:30:00"));
+
+    m_state.ClearList();
+    changes.clear();
+    AddResults(5002);
+    EXPECT_EQ(changes[5001], change(kDropped, "3000"));
+    EXPECT_EQ(List().ItemId(0), List().ItemId(List().Count() - 1) - 2001);
+    EXPECT_EQ(List().ItemId(List().Count()), 0u);
+}

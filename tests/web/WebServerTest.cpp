@@ -1,151 +1,17 @@
-// The web server on loopback with real clients: raw TCP for HTTP and for misbehaving peers,
-// QWebSocket for pages, in the test's own event loop.
+// The web server's pages, files and live drawings, and how it stands up to misbehaving clients.
 #include "web/WebServer.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <QTcpSocket>
-#include <QWebSocket>
-
-#include "config/Log.h"
-#include "results/DisplayState.h"
 #include "results/InfoModes.h"
-#include "support/DrawListReader.h"
-#include "support/LogMessages.h"
-#include "support/QtWait.h"
-#include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
-#include "support/SettingsSandbox.h"
-#include "ui/QtFontCatalogue.h"
-#include "ui/QtTextMetrics.h"
-#include "web/DisplaySource.h"
+#include "support/WebServerFixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class TestSource : public IDisplaySource {
-public:
-    CDisplayState* State() override { return &state; }
-    C2ndMonConfig WindowConfig() const override { return config; }
-
-    RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state{host, delayed};
-    C2ndMonConfig config;
-};
-
-// An HTTP exchange over a plain socket: what the server answered before it closed the connection
-// or the wait ended.
-struct Exchange {
-    QByteArray answer;
-    bool closed = false;
-};
-
-class WebServerTest : public ::testing::Test {
-protected:
-    WebServerTest() {
-        source.state.SetLines(source.config.m_lines);
-        WriteFileText(sandbox.Folder().File("VIP.mon"), "[2Mon]\nGlobal.Lines=3\n");
-    }
-
-    void Start(const CWebLimits& limits = {}) {
-        server = std::make_unique<CWebServer>(source, metrics, fonts, sandbox.Folder().Path(), limits);
-        ASSERT_TRUE(server->Listen("127.0.0.1", 0));
-    }
-
-    quint16 Port() const { return server->Port(); }
-
-    std::unique_ptr<QTcpSocket> Connect() {
-        auto socket = std::make_unique<QTcpSocket>();
-        socket->connectToHost("127.0.0.1", Port());
-        EXPECT_TRUE(WaitForEvents([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
-        return socket;
-    }
-
-    Exchange Send(const QByteArray& request, std::chrono::milliseconds wait = 3s) {
-        auto socket = Connect();
-        socket->write(request);
-        Exchange exchange;
-        const bool ended = WaitForEvents(
-            [&] {
-                exchange.answer += socket->readAll();
-                return socket->state() == QAbstractSocket::UnconnectedState || Complete(exchange.answer);
-            },
-            wait);
-        exchange.answer += socket->readAll();
-        exchange.closed = ended && socket->state() == QAbstractSocket::UnconnectedState;
-        return exchange;
-    }
-
-    static bool Complete(const QByteArray& answer) {
-        const qsizetype end = answer.indexOf("\r\n\r\n");
-        if (end < 0) {
-            return false;
-        }
-        const qsizetype length = answer.indexOf("Content-Length: ");
-        return length >= 0 &&
-               answer.size() >= end + 4 + answer.mid(length + 16).split('\r').front().toLongLong();
-    }
-
-    static QByteArray Get(const QByteArray& target) {
-        return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    }
-
-    static QByteArray Body(const QByteArray& answer) { return answer.mid(answer.indexOf("\r\n\r\n") + 4); }
-
-    // A page on the live connection: everything it receives, in order.
-    struct Page {
-        QWebSocket socket;
-        QStringList texts;
-        std::vector<QByteArray> drawings;
-    };
-
-    std::unique_ptr<Page> OpenPage(const QString& query = {}) {
-        auto page = std::make_unique<Page>();
-        QObject::connect(&page->socket, &QWebSocket::textMessageReceived,
-                         [raw = page.get()](const QString& text) { raw->texts << text; });
-        QObject::connect(&page->socket, &QWebSocket::binaryMessageReceived,
-                         [raw = page.get()](const QByteArray& drawing) { raw->drawings.push_back(drawing); });
-        page->socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live%2").arg(Port()).arg(query)));
-        return page;
-    }
-
-    static DecodedDrawList Decoded(const QByteArray& drawing) {
-        return DrawListReader(std::string_view(drawing.constData(), static_cast<size_t>(drawing.size())))
-            .Read()
-            .value_or(DecodedDrawList{});
-    }
-
-    static bool Shows(const QByteArray& drawing, const std::string& text) {
-        for (const DecodedText& drawn : Decoded(drawing).texts) {
-            if (drawn.utf8 == text) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool LogHas(const std::string& part) const {
-        for (const std::string& message : LogMessages(sandbox.LogPath())) {
-            if (message.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    SettingsSandbox sandbox;
-    TestSource source;
-    CQtTextMetrics metrics;
-    CQtFontCatalogue fonts;
-    std::unique_ptr<CWebServer> server;
-};
+class WebServerTest : public WebServerFixture {};
 
 TEST_F(WebServerTest, AnswersOnlyItsOwnFilesToGet) {
     Start();
@@ -168,6 +34,17 @@ TEST_F(WebServerTest, AnswersOnlyItsOwnFilesToGet) {
         {"a font by path", Get("/font/..%2F..%2Fetc%2Fpasswd"), "HTTP/1.1 404", "text/html"},
         {"the live drawings without an upgrade: the spectators' page", Get("/live"), "HTTP/1.1 200",
          "text/html"},
+        {"the overlay", Get("/overlay?lines=2&config=VIP"), "HTTP/1.1 200", "text/html"},
+        {"the newest lines of the display", Get("/?lines=3"), "HTTP/1.1 200", "text/html"},
+        {"a negative line count", Get("/overlay?lines=-1"), "HTTP/1.1 400", "text/html"},
+        {"a line count past any integer", Get("/overlay?lines=99999999999"), "HTTP/1.1 400", "text/html"},
+        {"an overlay configuration outside the folder", Get("/overlay?config=../x"), "HTTP/1.1 404",
+         "text/html"},
+        {"a path below the overlay", Get("/overlay/x"), "HTTP/1.1 404", "text/html"},
+        {"the results", Get("/api/results"), "HTTP/1.1 200", "application/json"},
+        {"the state", Get("/api/state?anything=1"), "HTTP/1.1 200", "application/json"},
+        {"another address of the feed", Get("/api/result"), "HTTP/1.1 404", "application/json"},
+        {"the feed's stream without an upgrade", Get("/api/stream"), "HTTP/1.1 404", "application/json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,6 +146,13 @@ TEST_F(WebServerTest, APageGetsTheGreetingTheDrawingAndEveryChange) {
     const Exchange file = Send(Get("/font/" + QByteArray::number(font)));
     EXPECT_TRUE(file.answer.startsWith("HTTP/1.1 200"));
     EXPECT_TRUE(Body(file.answer).startsWith(QByteArray("\x00\x01\x00\x00", 4)));
+    // Named with this run of the program, a proxy may keep it for good; another run's is not served.
+    const QByteArray run = page->texts.front().section('"', 3, 3).toUtf8();
+    const Exchange kept = Send(Get("/font/" + QByteArray::number(font) + "?run=" + run));
+    EXPECT_TRUE(kept.answer.contains("Cache-Control: public, max-age=31536000, immutable"));
+    EXPECT_TRUE(file.answer.contains("Cache-Control: no-store"));
+    EXPECT_TRUE(
+        Send(Get("/font/" + QByteArray::number(font) + "?run=x" + run)).answer.startsWith("HTTP/1.1 404"));
 
     page->socket.close();
     EXPECT_TRUE(WaitForEvents([&] { return server->Views().Pages() == 0; }));
@@ -307,31 +191,6 @@ TEST_F(WebServerTest, ViewsOfOneLayoutShareADrawingAndOthersHaveTheirOwn) {
     EXPECT_TRUE(Shows(window->drawings.front(), "3"));
     EXPECT_TRUE(unknown->drawings.empty());
 }
-
-// A raw WebSocket peer with a tiny receive window that never reads and never answers a ping.
-class StuckPeer {
-public:
-    explicit StuckPeer(quint16 port) {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int small = 4096;
-        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        const std::string handshake = "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-                                      "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                                      "Sec-WebSocket-Version: 13\r\n\r\n";
-        m_connected = m_connected && ::send(m_socket, handshake.data(), handshake.size(), 0) > 0;
-    }
-    ~StuckPeer() { ::close(m_socket); }
-    bool Connected() const { return m_connected; }
-
-private:
-    int m_socket = -1;
-    bool m_connected = false;
-};
 
 TEST_F(WebServerTest, APageThatFallsBehindIsDroppedAndOneThatGoesSilentIsClosed) {
     CWebLimits limits;

@@ -9,6 +9,8 @@
   // A page that hears nothing for this long (the program greets every 15 s) has lost its contact.
   const SILENCE_MS = 40000;
 
+  // The page names the live drawings it shows: the display's, or the overlay's.
+  const live = document.currentScript.dataset.live;
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
   const utf8 = new TextDecoder('utf-8');
@@ -93,11 +95,12 @@
     return 'brevane-' + run + '-' + file;
   }
 
-  // Font files and pictures are fetched once per run of the program; a drawing waits for those
-  // it needs, so it never shows in a stand-in font.
+  // Font files and pictures are fetched once per run of the program, which their addresses name
+  // so that a cache keeps them apart; a drawing waits for those it needs, so it never shows in a
+  // stand-in font.
   function loadFont(file) {
     if (!fonts.has(file)) {
-      const face = new FontFace(family(file), 'url(/font/' + file + ')');
+      const face = new FontFace(family(file), 'url(/font/' + file + '?run=' + run + ')');
       fonts.set(file, face.load().then(() => document.fonts.add(face), () => null));
     }
     return fonts.get(file);
@@ -106,7 +109,7 @@
   function loadPicture(id) {
     if (!pictures.has(id)) {
       const image = new Image();
-      image.src = '/picture/' + id;
+      image.src = '/picture/' + id + '?run=' + run;
       pictures.set(id, image.decode().then(() => image, () => null));
     }
     return pictures.get(id);
@@ -203,7 +206,7 @@
 
   function connect() {
     const scheme = location.protocol === 'https:' ? 'wss:' : 'ws:';
-    const socket = new WebSocket(scheme + '//' + location.host + '/live' + location.search);
+    const socket = new WebSocket(scheme + '//' + location.host + live + location.search);
     socket.binaryType = 'arraybuffer';
     const hush = () => {
       clearTimeout(silence);

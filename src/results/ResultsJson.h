@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/Chrono.h"
+
+class CDisplayState;
+class CResultList;
+class TagList;
+
+// The results feed's format (docs/results-feed.md), told in every document and message: a reader
+// that meets another version knows the fields may have changed.
+inline constexpr int kResultsFeedVersion = 1;
+
+// {"version":1,"at":<ms>,"results":[<item>,...]}: every listed item, oldest first. `now` gives
+// "at", milliseconds since 1970.
+std::string ResultsDocument(const CResultList& results, const CChrono& now);
+// {"version":1,"at":<ms>,"state":<state>}, the race clocks as they stand at `now`.
+std::string StateDocument(const CDisplayState& state, const CChrono& now);
+
+// The parts the documents and the feed's messages are made of, appended as UTF-8 JSON.
+// "\"version\":1,\"at\":<ms>"
+void AppendVersionAndMoment(std::string& out, const CChrono& now);
+// {"id":<n>,"fields":<the record's keywords and values, or null for a blank row>}
+void AppendListItem(std::string& out, std::uint64_t id, const TagList* record);
+// [<item>,...]
+void AppendListItems(std::string& out, const CResultList& results);
+// {"mode":...,"race":...,"races":[...],"racesReceived":<ms>,"podium":[...],"special":{...}}
+void AppendState(std::string& out, const CDisplayState& state, const CChrono& now);

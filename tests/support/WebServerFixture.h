@@ -1,0 +1,180 @@
+#pragma once
+
+// The web server on loopback with real clients: raw TCP for HTTP and for misbehaving peers,
+// QWebSocket for pages and feed readers, in the test's own event loop.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QTcpSocket>
+#include <QWebSocket>
+
+#include "config/Log.h"
+#include "results/DisplayState.h"
+#include "support/DrawListReader.h"
+#include "support/LogMessages.h"
+#include "support/QtWait.h"
+#include "support/RecordingDisplayHost.h"
+#include "support/SettingsSandbox.h"
+#include "ui/QtFontCatalogue.h"
+#include "ui/QtTextMetrics.h"
+#include "web/DisplaySource.h"
+#include "web/WebServer.h"
+
+class TestSource : public IDisplaySource {
+public:
+    CDisplayState* State() override { return &state; }
+    C2ndMonConfig WindowConfig() const override { return config; }
+
+    RecordingDisplayHost host;
+    CDelayedDisplay delayed;
+    CDisplayState state{host, delayed};
+    C2ndMonConfig config;
+};
+
+// An HTTP exchange over a plain socket: what the server answered before it closed the connection
+// or the wait ended.
+struct Exchange {
+    QByteArray answer;
+    bool closed = false;
+};
+
+class WebServerFixture : public ::testing::Test {
+protected:
+    WebServerFixture() {
+        source.state.SetLines(source.config.m_lines);
+        WriteFileText(sandbox.Folder().File("VIP.mon"), "[2Mon]\nGlobal.Lines=3\n");
+    }
+
+    void Start(const CWebLimits& limits = {}) {
+        server = std::make_unique<CWebServer>(source, metrics, fonts, sandbox.Folder().Path(), limits);
+        ASSERT_TRUE(server->Listen("127.0.0.1", 0));
+    }
+
+    quint16 Port() const { return server->Port(); }
+
+    std::unique_ptr<QTcpSocket> Connect() {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost("127.0.0.1", Port());
+        EXPECT_TRUE(WaitForEvents([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+        return socket;
+    }
+
+    Exchange Send(const QByteArray& request, std::chrono::milliseconds wait = std::chrono::seconds(3)) {
+        auto socket = Connect();
+        socket->write(request);
+        Exchange exchange;
+        const bool ended = WaitForEvents(
+            [&] {
+                exchange.answer += socket->readAll();
+                return socket->state() == QAbstractSocket::UnconnectedState || Complete(exchange.answer);
+            },
+            wait);
+        exchange.answer += socket->readAll();
+        exchange.closed = ended && socket->state() == QAbstractSocket::UnconnectedState;
+        return exchange;
+    }
+
+    static bool Complete(const QByteArray& answer) {
+        const qsizetype end = answer.indexOf("\r\n\r\n");
+        if (end < 0) {
+            return false;
+        }
+        const qsizetype length = answer.indexOf("Content-Length: ");
+        return length >= 0 &&
+               answer.size() >= end + 4 + answer.mid(length + 16).split('\r').front().toLongLong();
+    }
+
+    static QByteArray Get(const QByteArray& target) {
+        return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    }
+
+    static QByteArray Body(const QByteArray& answer) { return answer.mid(answer.indexOf("\r\n\r\n") + 4); }
+
+    // A page on the live connection: everything it receives, in order.
+    struct Page {
+        QWebSocket socket;
+        QStringList texts;
+        std::vector<QByteArray> drawings;
+    };
+
+    // A page of the display ("/live"), of the overlay ("/overlay/live") or a reader of the results
+    // feed ("/api/stream").
+    std::unique_ptr<Page> OpenPage(const QString& query = {}, const QString& path = "/live") {
+        auto page = std::make_unique<Page>();
+        QObject::connect(&page->socket, &QWebSocket::textMessageReceived,
+                         [raw = page.get()](const QString& text) { raw->texts << text; });
+        QObject::connect(&page->socket, &QWebSocket::binaryMessageReceived,
+                         [raw = page.get()](const QByteArray& drawing) { raw->drawings.push_back(drawing); });
+        page->socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2%3").arg(Port()).arg(path, query)));
+        return page;
+    }
+
+    static DecodedDrawList Decoded(const QByteArray& drawing) {
+        return DrawListReader(std::string_view(drawing.constData(), static_cast<size_t>(drawing.size())))
+            .Read()
+            .value_or(DecodedDrawList{});
+    }
+
+    static bool Shows(const QByteArray& drawing, const std::string& text) {
+        for (const DecodedText& drawn : Decoded(drawing).texts) {
+            if (drawn.utf8 == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool LogHas(const std::string& part) const {
+        for (const std::string& message : LogMessages(sandbox.LogPath())) {
+            if (message.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    SettingsSandbox sandbox;
+    TestSource source;
+    CQtTextMetrics metrics;
+    CQtFontCatalogue fonts;
+    std::unique_ptr<CWebServer> server;
+};
+
+// A raw peer with a tiny receive window that never reads and never answers a ping: by default a
+// page of the display, or whatever its request asks for.
+class StuckPeer {
+public:
+    static constexpr const char* kLivePage =
+        "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+        "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+        "Sec-WebSocket-Version: 13\r\n\r\n";
+
+    explicit StuckPeer(quint16 port, const std::string& request = kLivePage) {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 4096;
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        m_connected = m_connected && ::send(m_socket, request.data(), request.size(), 0) > 0;
+    }
+    ~StuckPeer() { ::close(m_socket); }
+    StuckPeer(const StuckPeer&) = delete;
+    StuckPeer& operator=(const StuckPeer&) = delete;
+    bool Connected() const { return m_connected; }
+
+private:
+    int m_socket = -1;
+    bool m_connected = false;
+};
