@@ -87,13 +87,13 @@ bool ReplaceFileContents(const std::string& path, const std::string& contents) {
     return ok;
 }
 
-bool AppendToFile(const std::string& path, const std::string& bytes) {
+AppendResult AppendToFile(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return false;
+        return errno == ENOENT ? AppendResult::FolderMissing : AppendResult::Failed;
     }
     const bool ok = WriteAll(fd, bytes);
-    return (::close(fd) == 0) && ok;
+    return (::close(fd) == 0) && ok ? AppendResult::Appended : AppendResult::Failed;
 }
 
 bool RemoveFile(const std::string& path) {

@@ -18,8 +18,14 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents);
 // keeps its permissions. Returns false, with the old file untouched, when any step fails.
 bool ReplaceFileContents(const std::string& path, const std::string& contents);
 
+enum class AppendResult {
+    Appended,
+    FolderMissing, // nothing written: a folder of the path does not exist
+    Failed,
+};
+
 // Appends the bytes in one write to the file, creating it when missing.
-bool AppendToFile(const std::string& path, const std::string& bytes);
+AppendResult AppendToFile(const std::string& path, const std::string& bytes);
 
 // Removes a file; true when there is none at that path afterwards (also when there was none).
 bool RemoveFile(const std::string& path);
