@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "intake/ReceivedLine.h"
 #include "intake/TagList.h"
 #include "results/DelayedDisplay.h"
 #include "results/DisplayHost.h"
@@ -37,6 +40,10 @@ public:
     void OnResultLine(std::string_view line);
     // An information line ("NFO..."): "NFO:8" brings the race list, "NFO:30" is logged.
     void OnInfoLine(std::string_view line);
+    // Lines received together, in their order, each taken as OnResultLine or OnInfoLine takes it
+    // (the same decisions and log lines), with one list redraw at the end and the Alt question
+    // asked at most once: the lines of a batch arrive at the same moment.
+    void OnReceivedLines(std::span<const ReceivedLine> lines);
 
     // --- The result list ---
 
@@ -90,6 +97,14 @@ public:
     const CRaceInformation& RaceInformation() const { return m_raceInformation; }
 
 private:
+    // What a batch of lines defers to its end.
+    struct Batch {
+        bool listChanged = false;
+        std::optional<bool> altHeld;
+    };
+
+    void ListChanged();
+    bool IsAltHeldOverWindow();
     void SwitchToResults();
     CDelayedDisplay::Release ReleaseToList();
     void StartPodiumBlock();
@@ -103,4 +118,6 @@ private:
     CSpecialList m_specialList;
     CRaceInformation m_raceInformation;
     CSampleLines m_samples;
+    // Set while OnReceivedLines runs.
+    std::optional<Batch> m_batch;
 };
