@@ -272,6 +272,10 @@ void CDlg2ndMon::OnInfoLine(const QByteArray& line) {
     m_state->OnInfoLine(View(line));
 }
 
+void CDlg2ndMon::OnReceivedLines(std::span<const ReceivedLine> lines) {
+    m_state->OnReceivedLines(lines);
+}
+
 void CDlg2ndMon::wheelEvent(QWheelEvent* event) {
     // One notch turns as many rows as the desktop scrolls text by; turning away from the user
     // goes back towards older results.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 #include "display/ScreenPainter.h"
 #include "display/WindowLayout.h"
 #include "image/FlagImages.h"
+#include "intake/ReceivedLine.h"
 #include "results/DisplayHost.h"
 #include "results/DisplayState.h"
 #include "ui/QtPaintCache.h"
@@ -73,6 +75,11 @@ public slots:
     void OnResultLine(const QByteArray& line);
     // One information line ("NFO..."), the same way.
     void OnInfoLine(const QByteArray& line);
+
+public:
+    // Lines the connection read together, taken through the list in one pass and shown with one
+    // repaint.
+    void OnReceivedLines(std::span<const ReceivedLine> lines);
 
 signals:
     // A double-click on the window: the shell opens the display settings.

@@ -171,15 +171,9 @@ void CMainFrame::OnConnectionState(int state) {
     SetTrayState(TrayIconFor(state), FromCp1252(tip));
 }
 
-void CMainFrame::OnLine(int message, const std::string& line) {
-    if (!m_displayWindow) {
-        return;
-    }
-    const QByteArray bytes = QByteArray::fromStdString(line);
-    if (message == WM_INFO_LINE) {
-        m_displayWindow->OnInfoLine(bytes);
-    } else {
-        m_displayWindow->OnResultLine(bytes);
+void CMainFrame::OnLines(std::span<const ReceivedLine> lines) {
+    if (m_displayWindow) {
+        m_displayWindow->OnReceivedLines(lines);
     }
 }
 

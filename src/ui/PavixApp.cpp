@@ -50,6 +50,7 @@ CPavixApp::~CPavixApp() {
     // The thread posts to the frame through the sink: it ends before either goes.
     StopConnectionThread();
     SetConnectionSink(nullptr);
+    SetConnectionGate(nullptr);
     if (m_demoFeed) {
         m_demoFeed->Stop();
     }
@@ -129,6 +130,7 @@ void CPavixApp::StartDemoFeed() {
 void CPavixApp::StartConnection() {
     m_connectionSink = std::make_unique<CQtConnectionSink>(*m_mainFrame);
     SetConnectionSink(m_connectionSink.get());
+    SetConnectionGate(m_connectionSink.get());
     StartConnectionThread();
 }
 
