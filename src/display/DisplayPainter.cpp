@@ -27,7 +27,7 @@ int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState&
     } else if (mode == INFO_RESULTS) {
         const std::vector<const TagList*> items =
             list.visible ? VisibleItems(state, frame) : std::vector<const TagList*>{};
-        PaintResultsScreen(canvas, frame, items, state.Results().TopIndex(), lineStyle, list.paintRow);
+        PaintResultsScreen(canvas, frame, items, state.Results().TopIndex(), lineStyle);
     } else {
         PaintBackground(canvas, frame.client);
     }

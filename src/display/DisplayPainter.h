@@ -8,8 +8,6 @@ class CDisplayState;
 struct CListPaint {
     // False while the list is hidden (the display state refills it): its rows show the background.
     bool visible = true;
-    // Empty: each row drawn straight with PaintListRow.
-    RowPainter paintRow;
 };
 
 // Paints the whole window from the display state: the background, the result lines or the

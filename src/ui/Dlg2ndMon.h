@@ -112,9 +112,6 @@ private:
     void ShowWarning(std::string_view text) override;
     bool IsAltHeldOverWindow() const override;
 
-    // Puts a row on the screen from its cached picture.
-    void PaintRow(QPainter& painter, Canvas& canvas, const Rect& row, int index, const TagList* record,
-                  const CLineStyle& lineStyle);
     QTimer* MakeTimer(int id, int intervalMs);
     void RefreshInformationScreen();
     void RunStartup();
