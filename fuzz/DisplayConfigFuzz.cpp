@@ -1,5 +1,5 @@
 // Display configuration files from anywhere, read through the settings store: loading never fails
-// and always leaves a line count the display can divide by.
+// and always leaves every ranged value within its range.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "config/DisplayConfig.h"
+#include "config/Settings.h"
 
 namespace {
 
@@ -20,16 +21,35 @@ struct ScratchFile {
     std::string path;
 };
 
+bool Within(std::int32_t value, CIntegerRange range) {
+    return value >= range.minimum && value <= range.maximum;
+}
+
+bool InRanges(const C2ndMonConfig& config) {
+    for (const CPositionStyle& position : config.m_positions) {
+        if (!Within(position.m_height, kTextSizeRange)) {
+            return false;
+        }
+    }
+    return Within(config.m_lines, kLinesRange) && Within(config.m_sponsorHeight, kSponsorHeightRange);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const ScratchFile scratch;
+    // The values brought into range are logged; the fuzzer's log would only fill the user's folder.
+    static const bool quiet = [] {
+        ProgramSettings().Update([](SettingsValues& values) { values.logLevel = -1; });
+        return true;
+    }();
+    (void)quiet;
     const std::string& path = scratch.path;
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     C2ndMonConfig config;
     config.LoadDisplayConfig(path);
-    if (config.m_lines < 1) {
+    if (!InRanges(config)) {
         std::abort();
     }
     // Whatever was loaded can be saved and read back.

@@ -3,7 +3,7 @@
 # itself and the folders before it in the list; the order is the one the README's layout table gives.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-layers=(base platform config intake feed results image display web ui app)
+layers=(base platform config intake feed results record image display web ui app)
 status=0
 for ((i = 0; i < ${#layers[@]}; i++)); do
   folder=${layers[i]}

@@ -4,7 +4,7 @@
 
 BREVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config clang-format git
-  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libsqlite3-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   xvfb xauth trayer xdotool imagemagick
   fonts-liberation fonts-dejavu-core

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the pictures of the display under docs/manual/screens with brevane-render, from the
-# inputs in docs/render. Run after a build: scripts/render-screens.sh [build folder].
+# inputs in docs/render, and those of the default layout under docs/layout. Run after a build:
+# scripts/render-screens.sh [build folder].
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -31,3 +32,14 @@ export TZ=UTC
 "$render" --out "$out/podium-plus.png" --lines "$inputs/podium-plus.txt" "${common[@]}"
 "$render" --out "$out/results-sponsor.png" --lines "$inputs/results.txt" --mon "$inputs/sponsor.mon" \
   --sponsor "$sponsor" "${common[@]}"
+
+# A new user's layout, its texts following the line height, with the sample results: at 1, 5, 10
+# and 20 lines in the reduced window (its template's size at 96 dpi, below its drag strip), at
+# 1080p and at 4K.
+layouts=docs/layout
+mkdir -p "$layouts"
+for lines in 1 5 10 20; do
+  "$render" --out "$layouts/reduced-$lines.png" --rows "$lines" --size 641x471 --handle 30 "${common[@]}"
+  "$render" --out "$layouts/1080p-$lines.png" --rows "$lines" --size 1920x1080 "${common[@]}"
+  "$render" --out "$layouts/4k-$lines.png" --rows "$lines" --size 3840x2160 "${common[@]}"
+done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test under AddressSanitizer and UndefinedBehaviorSanitizer
-# (san-build-asan), then the connection tests (names starting with "Connection") under
+# (san-build-asan), then the connection and event record tests under
 # ThreadSanitizer (san-build-tsan). Not part of ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,5 +27,5 @@ configure_and_build san-build-asan address,undefined
 ctest --test-dir san-build-asan --output-on-failure -j "$jobs" --timeout 600 || status=1
 
 configure_and_build san-build-tsan thread
-ctest --test-dir san-build-tsan --output-on-failure -j "$jobs" --timeout 600 -R '^Connection' || status=1
+ctest --test-dir san-build-tsan --output-on-failure -j "$jobs" --timeout 600 -R '^(Connection|EventRecord|RecordObstacles)' || status=1
 exit $status

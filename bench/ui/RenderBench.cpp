@@ -10,9 +10,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include "../tests/support/ImageFixtures.h"
+#include "../tests/support/TempFolder.h"
 #include "config/DisplayConfig.h"
 #include "display/DisplayPainter.h"
+#include "display/SponsorPictures.h"
 #include "image/FlagImages.h"
+#include "image/ImageLoader.h"
 #include "results/DisplayState.h"
 #include "results/SilentDisplayHost.h"
 #include "ui/QtCanvas.h"
@@ -83,6 +87,48 @@ void PaintInformation(benchmark::State& bench, int mode, bool warm) {
     PaintFrames(bench, state, frame, style, image, warm);
 }
 
+enum class Switch {
+    KeptPictures,
+    DecodeEachTime,
+};
+
+// The sponsor band at 1080p as it is painted at each switch between two 720 x 120 pictures: from
+// the pictures kept decoded (the band's way), against reading the next one from its file at each
+// switch (the reference).
+void BM_SponsorSwitch(benchmark::State& bench, Switch how) {
+    TempFolder folder;
+    std::vector<std::string> files;
+    for (std::uint8_t red : {200, 30}) {
+        files.push_back(folder.File(std::to_string(red) + ".jpg"));
+        fixtures::WriteFile(
+            files.back(),
+            fixtures::JpegBytes(fixtures::Samples::Filled(720, 120, {red, 60, 90}), {.exact = false}));
+    }
+    C2ndMonConfig config;
+    config.m_sponsorHeight = 121;
+    config.m_bSponsorBottom = 1;
+    CSponsorPictures pictures;
+    pictures.Apply(files, 1);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    CQtPaintCache cache;
+    std::int64_t tickMs = 0;
+    for (auto _ : bench) {
+        tickMs += 1000;
+        std::shared_ptr<const DibImage> picture = pictures.At(tickMs);
+        if (how == Switch::DecodeEachTime) {
+            picture = std::make_shared<const DibImage>(*LoadImageFile(files[(tickMs / 1000) % 2]));
+        }
+        const CScreenFrame frame = MakeScreenFrame({0, 0, 1920, 1080}, 0, config, picture);
+        {
+            QPainter painter(&image);
+            QtCanvas canvas(painter, cache);
+            PaintSponsorBand(canvas, frame, INFO_RESULTS);
+        }
+        cache.EndPaint();
+    }
+    bench.counters["decodes"] = pictures.Decodes();
+}
+
 void BM_DateTime1080p(benchmark::State& bench, bool warm) {
     PaintInformation(bench, INFO_DATE_TIME, warm);
 }
@@ -110,6 +156,8 @@ BENCHMARK_CAPTURE(BM_DateTime1080p, warm, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DateTime1080p, cold, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AllRaces1080p, warm, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AllRaces1080p, cold, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SponsorSwitch, kept_pictures, Switch::KeptPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SponsorSwitch, decode_each_time, Switch::DecodeEachTime)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

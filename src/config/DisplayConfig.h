@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ColorRef.h"
+#include "config/IntegerField.h"
 
 // The nine text positions of a result line, column by column, in the order their keys are stored.
 enum class LinePosition {
@@ -22,6 +24,15 @@ enum class LinePosition {
 
 constexpr int kLinePositionCount = 9;
 
+// The ranges the display settings dialog accepts. Values loaded from a file are brought into them
+// too: the list area is divided by the line count, and a text height is a font size in points, for
+// which Qt would render images of any size asked for.
+inline constexpr CIntegerRange kLinesRange{1, 50};
+inline constexpr CIntegerRange kSponsorHeightRange{0, 255};
+inline constexpr CIntegerRange kTextSizeRange{0, 120};
+inline constexpr CIntegerRange kSponsorSecondsRange{1, 3600};
+inline constexpr CIntegerRange kStaleMinutesRange{1, 120};
+
 // "TopLeft", "CenterLeft", ...: the key prefix and the dialog's name of a position.
 std::string_view LinePositionName(LinePosition position);
 
@@ -37,8 +48,7 @@ struct CPositionStyle {
 
 // How the display window presents results. A plain value: copies are independent.
 struct C2ndMonConfig {
-    // Lines per screen. Loading raises a stored value below 1 to 1, so a loaded configuration can
-    // always divide by it; the dialog keeps it within 1 to 50.
+    // Lines per screen, within kLinesRange.
     std::int32_t m_lines = 5;
     std::string m_font = "Arial Narrow";
     std::array<CPositionStyle, kLinePositionCount> m_positions = DefaultPositions();
@@ -51,23 +61,46 @@ struct C2ndMonConfig {
     // 0 reduced, 1 maximised, n >= 2 full screen on monitor n - 1.
     std::int32_t m_displayMode = 0;
 
+    // Keys added since the first version. A file that holds a display configuration without
+    // them means what the display did before them: the values below.
+
+    // Non-zero: the positions' sizes are those of a row of 5 lines on a 1080-pixel screen, scaled
+    // to the row they are drawn in.
+    std::int32_t m_bScaleTextToLine = 0;
+    // Pictures shown after SponsorFile in the sponsor band, in turn, each for m_sponsorSeconds.
+    std::vector<std::string> m_sponsorMoreFiles;
+    std::int32_t m_sponsorSeconds = 10;
+    // Non-zero: a strip along the bottom of the screen says when the results may be stale.
+    std::int32_t m_bStaleMark = 0;
+    // Connected but without a line for longer than this: the results may be stale.
+    std::int32_t m_staleMinutes = 5;
+
     CPositionStyle& Position(LinePosition position) { return m_positions[static_cast<int>(position)]; }
     const CPositionStyle& Position(LinePosition position) const {
         return m_positions[static_cast<int>(position)];
     }
 
-    // Reads the 33 keys of section "2Mon" of the file (empty: the settings file). A key the file
-    // lacks leaves its field as it was, and so does a missing file. Ranges are not checked, except
-    // that a Lines value below 1 becomes 1.
+    // Reads section "2Mon" of the file (empty: the settings file). Of the first version's 33 keys,
+    // one the file lacks leaves its field as it was; an added key the file lacks takes the value
+    // above. A file that holds none of the keys (missing, or the settings file of a new user)
+    // changes nothing. A line count, sponsor height, text height, sponsor time or stale time outside
+    // its range becomes the nearest value inside it, with a level-0 log line naming the key.
     void LoadDisplayConfig(const std::string& file);
-    // Writes the 33 keys into section "2Mon" of the file in one pass, creating the file or section
+    // Writes every key into section "2Mon" of the file in one pass, creating the file or section
     // when missing. A failed write leaves the file as it was.
     void SaveDisplayConfig(const std::string& file) const;
+
+    // SponsorFile and the further pictures, in the order they are shown; empty names left out.
+    std::vector<std::string> SponsorFiles() const;
 
     bool operator==(const C2ndMonConfig&) const = default;
 
     static std::array<CPositionStyle, kLinePositionCount> DefaultPositions();
 };
+
+// What a user without a stored configuration starts with: the default layout, its texts
+// following the line height.
+C2ndMonConfig NewUserDisplayConfig();
 
 // "r,g,b" in decimal; each number keeps its low 8 bits; text after the third number is ignored.
 // Anything that does not start with three such numbers gives the fallback.

@@ -127,6 +127,22 @@ std::optional<std::string> CIniDocument::Find(std::string_view section, std::str
     return text.substr(found->valueStart, length);
 }
 
+std::vector<std::string> CIniDocument::Keys(std::string_view section) const {
+    std::vector<std::string> keys;
+    const size_t sectionLine = FindSection(section);
+    if (sectionLine == npos) {
+        return keys;
+    }
+    for (size_t i = sectionLine + 1; i < m_lines.size() && !SectionName(m_lines[i].text); ++i) {
+        const std::string& text = m_lines[i].text;
+        const size_t equals = text.find('=');
+        if (equals != npos && !IsComment(text)) {
+            keys.emplace_back(Trim(std::string_view(text).substr(0, equals)));
+        }
+    }
+    return keys;
+}
+
 void CIniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
     value = CutAtLineBreak(value);
     size_t sectionLine = FindSection(section);

@@ -16,6 +16,8 @@ public:
 
     // The value of the key in the first section of that name, cut to kMaxValueLength characters.
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+    // The names of the keys of the first section of that name, in file order.
+    std::vector<std::string> Keys(std::string_view section) const;
 
     // Replaces the value in place, or adds the key (and the section) when missing. A line break
     // in the value would split it into lines the next read cannot match, so the value ends there.

@@ -92,6 +92,15 @@ bool ReadIniBool(std::string_view section, std::string_view key, bool defaultVal
     return first == '1' || first == 'y' || first == 'o';
 }
 
+std::vector<std::string> ReadIniKeys(std::string_view section, const std::string& file) {
+    std::lock_guard lock(g_storeMutex);
+    std::string contents;
+    if (ReadWholeFile(Resolve(file), contents) != ReadResult::Read) {
+        return {};
+    }
+    return CIniDocument(contents).Keys(section);
+}
+
 void WriteIniInt(std::string_view section, std::string_view key, int value, const std::string& file) {
     WriteIniString(section, key, std::to_string(value), file);
 }

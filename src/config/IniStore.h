@@ -24,6 +24,9 @@ std::string ReadIniString(std::string_view section, std::string_view key, std::s
 bool ReadIniBool(std::string_view section, std::string_view key, bool defaultValue,
                  const std::string& file = {});
 
+// The names of the section's keys, in file order; none for a missing file or section.
+std::vector<std::string> ReadIniKeys(std::string_view section, const std::string& file = {});
+
 void WriteIniInt(std::string_view section, std::string_view key, int value, const std::string& file = {});
 void WriteIniString(std::string_view section, std::string_view key, std::string_view text,
                     const std::string& file = {});

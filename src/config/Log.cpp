@@ -26,13 +26,37 @@ std::string TimeStamp() {
                                     g_monthNames.load(std::memory_order_relaxed));
 }
 
+// Outside text reaches messages (race names, filter texts, lines from the feed): a carriage return
+// or an escape sequence in it could make a terminal showing the log display a line that was never
+// written. Control bytes are written as \xHH instead. A final line feed is the program's own (an
+// empty line after an error text) and stays.
+void AppendVisible(std::string& line, std::string_view message) {
+    const bool endsWithLineFeed = !message.empty() && message.back() == '\n';
+    if (endsWithLineFeed) {
+        message.remove_suffix(1);
+    }
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            line += escaped;
+        } else {
+            line += c;
+        }
+    }
+    if (endsWithLineFeed) {
+        line += '\n';
+    }
+}
+
 void Append(std::string_view message) {
     std::string line;
     if (message == "\n") {
         line = "\n";
     } else {
         line = TimeStamp() + " : ";
-        line.append(message);
+        AppendVisible(line, message);
         line += '\n';
     }
     // The folders are made only when one is missing, not before every message: a deleted log

@@ -7,7 +7,9 @@
 // The activity log, "Brevane.log" in the log folder. A message is written when its level is not
 // above the LogLevel setting; the test comes before any formatting or file access. Each message
 // opens, appends to and closes the file, so the log can be read, moved or deleted between
-// messages. Failures are silent: the message is lost and the program goes on.
+// messages. Failures are silent: the message is lost and the program goes on. Control bytes in a
+// message are written as \xHH (\x1B, \x0D), except a final line feed, so that outside text cannot
+// forge or hide log lines.
 
 // A printf-style message of at most 4095 characters (longer ones are cut). The format must be the
 // program's own text: outside text (from the network, files or the system) goes through

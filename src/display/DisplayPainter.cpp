@@ -1,5 +1,6 @@
 #include "display/DisplayPainter.h"
 
+#include "display/StaleMark.h"
 #include "results/DisplayState.h"
 
 std::vector<const TagList*> VisibleItems(const CDisplayState& state, const CScreenFrame& frame) {
@@ -32,5 +33,6 @@ int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState&
         PaintBackground(canvas, frame.client);
     }
     PaintSponsorBand(canvas, frame, state.InfoMode());
+    PaintStaleMark(canvas, frame.layout.staleRect, state.LinkStatus());
     return mode;
 }

@@ -1,5 +1,7 @@
 #include "display/ResultLine.h"
 
+#include <optional>
+
 #include "config/Log.h"
 #include "display/Canvas.h"
 #include "display/LineLayout.h"
@@ -42,11 +44,34 @@ bool IsPodiumLine(const TagList& record) {
     return FindTagView(record, "CMD").starts_with("POD");
 }
 
-void DrawPositions(Canvas& canvas, const Rect& rect, const TagList* record, const CLineStyle& style) {
+// The positions' sizes as points of the canvas, or scaled to the row when they follow its height.
+class CPositionFonts {
+public:
+    CPositionFonts(const Canvas& canvas, const C2ndMonConfig& config, const Rect& row)
+        : m_canvas(canvas), m_face(config.m_font) {
+        if (config.m_bScaleTextToLine != 0) {
+            m_scale = RowTextScale(row);
+        }
+    }
+
+    FontSpec For(int size) const {
+        return m_scale ? ScaledPositionFont(size, m_face, *m_scale)
+                       : CreatePositionFont(m_canvas, size, m_face);
+    }
+
+private:
+    const Canvas& m_canvas;
+    std::string_view m_face;
+    std::optional<double> m_scale;
+};
+
+void DrawPositions(Canvas& canvas, const Rect& rect, const Rect& row, const TagList* record,
+                   const CLineStyle& style) {
+    const CPositionFonts fonts(canvas, style.config, row);
     for (int index = 0; index < kLinePositionCount; ++index) {
         const auto position = static_cast<LinePosition>(index);
         const CPositionStyle& positionStyle = style.config.Position(position);
-        canvas.SelectFont(CreatePositionFont(canvas, positionStyle.m_height, style.config.m_font));
+        canvas.SelectFont(fonts.For(positionStyle.m_height));
         canvas.SetTextColour(positionStyle.m_rgb);
         DrawPosition(canvas, rect, positionStyle.m_format, record, PositionFlags(position), style.flagImages);
     }
@@ -90,6 +115,7 @@ unsigned PositionFlags(LinePosition position) {
 
 void DrawResultLine(int rowIndex, Canvas& canvas, Rect& rect, const TagList* record, LineMode mode,
                     LineEmphasis emphasis, const CLineStyle& style) {
+    const Rect row = rect;
     rect = InsetLine(rect, mode);
     // One fill of the colour that wins; the lower layers of the rule would be painted over anyway.
     canvas.FillRect(rect, BandColour(rowIndex, record, emphasis, style.sexColours));
@@ -99,7 +125,7 @@ void DrawResultLine(int rowIndex, Canvas& canvas, Rect& rect, const TagList* rec
     CCanvasStateScope state(canvas);
     canvas.SetTransparentText(true);
     try {
-        DrawPositions(canvas, rect, record, style);
+        DrawPositions(canvas, rect, row, record, style);
     } catch (...) {
         WriteLogText(0, "App. crashed when drawing list item\n");
     }

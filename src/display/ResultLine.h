@@ -41,7 +41,8 @@ Rect InsetLine(const Rect& rect, LineMode mode);
 unsigned PositionFlags(LinePosition position);
 
 // Draws one line: its band, then, when there is a record, the nine positions in column order with
-// their fonts and colours. `rect` becomes the inset rectangle. A failure while drawing the texts is
-// logged and ends this line only; what was drawn stays.
+// their fonts and colours; the fonts follow the height of `rect` when the configuration says so. `rect`
+// becomes the inset rectangle. A failure while drawing the texts is logged and ends this line only; what was
+// drawn stays.
 void DrawResultLine(int rowIndex, Canvas& canvas, Rect& rect, const TagList* record, LineMode mode,
                     LineEmphasis emphasis, const CLineStyle& style);

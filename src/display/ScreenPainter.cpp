@@ -11,13 +11,9 @@
 
 CScreenFrame MakeScreenFrame(const Rect& client, int handleHeight, const C2ndMonConfig& config,
                              std::shared_ptr<const DibImage> sponsorImage) {
-    const bool bottom = config.m_bSponsorBottom != 0;
-    return {client,
-            ComputeWindowLayout(client, handleHeight, config.m_sponsorHeight, bottom, config.m_lines),
-            handleHeight,
-            bottom,
-            config.m_lines,
-            std::move(sponsorImage)};
+    return {client,         ComputeWindowLayout(client, handleHeight, config),
+            handleHeight,   config.m_bSponsorBottom != 0,
+            config.m_lines, std::move(sponsorImage)};
 }
 
 Rect ContentArea(const CScreenFrame& frame) {

@@ -20,6 +20,24 @@ CWindowLayout ComputeWindowLayout(const Rect& client, int handleHeight, int spon
     return layout;
 }
 
+CWindowLayout ComputeWindowLayout(const Rect& client, int handleHeight, const C2ndMonConfig& config) {
+    Rect above = client;
+    Rect strip;
+    if (config.m_bStaleMark != 0) {
+        const int height = StaleStripHeight(client.Height() - handleHeight);
+        strip = {client.left, client.bottom - height, client.right, client.bottom};
+        above.bottom = strip.top;
+    }
+    CWindowLayout layout = ComputeWindowLayout(above, handleHeight, config.m_sponsorHeight,
+                                               config.m_bSponsorBottom != 0, config.m_lines);
+    layout.staleRect = strip;
+    return layout;
+}
+
+int StaleStripHeight(int freeHeight) {
+    return std::clamp(freeHeight / 40, 14, 48);
+}
+
 int LineHeight(const Rect& listRect, int lines) {
     const int height = std::max(listRect.Height(), 0) / std::max(lines, 1);
     return std::min(height, kMaxLineHeight);
@@ -27,7 +45,8 @@ int LineHeight(const Rect& listRect, int lines) {
 
 Rect ContentArea(const Rect& client, const CWindowLayout& layout, bool hasSponsorImage, bool sponsorBottom,
                  int handleHeight) {
-    Rect content{client.left + 5, client.top + 3, client.right - 10, client.bottom - 3};
+    const int bottom = layout.staleRect.Height() > 0 ? layout.staleRect.top : client.bottom;
+    Rect content{client.left + 5, client.top + 3, client.right - 10, bottom - 3};
     if (hasSponsorImage) {
         if (sponsorBottom) {
             content.bottom -= layout.sponsorRect.Height();

@@ -74,7 +74,7 @@ bool SendLines(Client& client, const std::vector<std::string>& lines) {
 
 // Plays a schedule from the client's connection on, once or looped.
 void PlayReplay(Client& client, const FeedOptions& options, const std::atomic<bool>& stop) {
-    CFeedSchedule schedule(PaceLines(options.replayLines, options.rate));
+    CFeedSchedule schedule(options.replayLines);
     auto origin = Clock::now();
     for (;;) {
         if (schedule.Finished()) {
@@ -84,11 +84,12 @@ void PlayReplay(Client& client, const FeedOptions& options, const std::atomic<bo
             schedule.Restart();
             origin = Clock::now();
         }
-        if (!WaitUntilDue(client, origin, 1.0, schedule.NextDueMs(), stop)) {
+        if (!WaitUntilDue(client, origin, options.speed, schedule.NextDueMs(), stop)) {
             return;
         }
-        const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - origin);
-        if (!SendLines(client, schedule.TakeDue(elapsedMs.count()))) {
+        const auto elapsedMs = std::chrono::duration<double, std::milli>(Clock::now() - origin);
+        if (!SendLines(client,
+                       schedule.TakeDue(static_cast<std::int64_t>(elapsedMs.count() * options.speed)))) {
             return;
         }
     }

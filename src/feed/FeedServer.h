@@ -17,11 +17,10 @@ enum class FeedMode {
 struct FeedOptions {
     FeedMode mode = FeedMode::Race;
     int port = 7931;
-    std::string replayFile;
-    std::vector<std::string> replayLines;
-    double rate = 10.0; // replay lines per second, 0: as fast as possible
+    // The lines a replay serves to each client, due from its connection on.
+    std::vector<FeedLine> replayLines;
     bool loop = false;
-    double speed = 1.0; // race time per second of real time
+    double speed = 1.0; // feed time (race or replay) per second of real time
     long long burstLines = 0;
     std::uint32_t seed = 7931;
     // Called once listening, with the port (the one chosen by the system when port is 0).

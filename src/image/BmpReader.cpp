@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
+
+#include <sys/types.h>
+
+#include "platform/Files.h"
 
 namespace {
 
@@ -20,15 +23,12 @@ std::uint32_t Get32(const std::uint8_t* bytes) {
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
-bool ReadExactly(std::istream& in, void* into, std::size_t count) {
-    in.read(static_cast<char*>(into), static_cast<std::streamsize>(count));
-    return static_cast<std::size_t>(in.gcount()) == count;
+bool ReadExactly(std::FILE* in, void* into, std::size_t count) {
+    return std::fread(into, 1, count, in) == count;
 }
 
-bool SeekTo(std::istream& in, std::uint64_t offset) {
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    return static_cast<bool>(in);
+bool SeekTo(std::FILE* in, std::uint64_t offset) {
+    return ::fseeko(in, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
 // What the header says, in the terms of the information header.
@@ -45,7 +45,7 @@ struct BmpHeader {
     bool IsTopDown() const { return height < 0; }
 };
 
-std::optional<BmpHeader> ReadHeader(std::istream& in) {
+std::optional<BmpHeader> ReadHeader(std::FILE* in) {
     std::array<std::uint8_t, kInfoHeaderSize> bytes{};
     if (!ReadExactly(in, bytes.data(), kCoreHeaderSize)) {
         return std::nullopt;
@@ -96,7 +96,7 @@ std::optional<DibLayout> LayoutOf(const BmpHeader& header) {
     return layout;
 }
 
-bool ReadColorTable(std::istream& in, const BmpHeader& header, DibImage& image) {
+bool ReadColorTable(std::FILE* in, const BmpHeader& header, DibImage& image) {
     const std::uint32_t count = image.ColorsUsed();
     std::uint8_t* table = image.ColorTable();
     // The table follows the header as the file states its size, whatever part of it was read.
@@ -125,7 +125,7 @@ void FlipRows(DibImage& image) {
 // picture is refused before its block is allocated.
 bool HoldsPixels(std::uint64_t fileSize, std::uint32_t pixelOffset, const BmpHeader& header,
                  const DibLayout& layout) {
-    const std::optional<std::size_t> imageSize = DibImage::ImageSizeFor(layout);
+    const std::optional<std::size_t> imageSize = DibImage::StoredImageSize(layout);
     if (!imageSize) {
         return false;
     }
@@ -135,51 +135,111 @@ bool HoldsPixels(std::uint64_t fileSize, std::uint32_t pixelOffset, const BmpHea
     return start + *imageSize <= fileSize;
 }
 
-std::uint64_t StreamSize(std::istream& in) {
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
+std::uint64_t StreamSize(std::FILE* in) {
+    const off_t size = ::fseeko(in, 0, SEEK_END) == 0 ? ::ftello(in) : -1;
+    std::rewind(in);
     return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+}
+
+// What a reading needs besides the file: where the pixels start and how they are laid out.
+struct BmpSource {
+    BmpHeader header;
+    DibLayout layout;
+    std::uint32_t pixelOffset = 0;
+};
+
+// The picture at its own size: its pixels read in one go.
+std::optional<DibImage> ReadWhole(std::FILE* in, const BmpSource& source) {
+    std::optional<DibImage> image = DibImage::Create(source.layout);
+    if (!image || !ReadColorTable(in, source.header, *image)) {
+        return std::nullopt;
+    }
+    if (source.pixelOffset != 0 && !SeekTo(in, source.pixelOffset)) {
+        return std::nullopt;
+    }
+    if (!ReadExactly(in, image->Pixels(), image->ImageSize())) {
+        return std::nullopt;
+    }
+    if (source.header.IsTopDown()) {
+        FlipRows(*image);
+    }
+    return image;
+}
+
+// A picture too large to keep: every `reduction`-th pixel of every `reduction`-th row, counted
+// from the top left, into a 24-bit picture, one stored row in memory at a time. Dropping rows and
+// columns is what the drawing does when it shrinks a picture, so the result looks the same.
+std::optional<DibImage> ReadReduced(std::FILE* in, const BmpSource& source, int reduction) {
+    const std::int32_t width = source.layout.width;
+    const std::int32_t height = source.layout.height;
+    DibLayout rowLayout = source.layout;
+    rowLayout.height = 1;
+    rowLayout.imageSize = 0;
+    // One stored row with the file's colour table, read through the picture's own colour rules.
+    std::optional<DibImage> row = DibImage::Create(rowLayout);
+    std::optional<DibImage> image = DibImage::Create(
+        {DibImage::ReducedSide(width, reduction), DibImage::ReducedSide(height, reduction), 24, 0, 0});
+    if (!row || !image || !ReadColorTable(in, source.header, *row)) {
+        return std::nullopt;
+    }
+    if (source.pixelOffset != 0 && !SeekTo(in, source.pixelOffset)) {
+        return std::nullopt;
+    }
+    const std::size_t rowLength = row->RowLength();
+    for (std::int32_t stored = 0; stored < height; ++stored) {
+        const std::int32_t fromTop = source.header.IsTopDown() ? stored : height - 1 - stored;
+        if (fromTop % reduction != 0) {
+            if (::fseeko(in, static_cast<off_t>(rowLength), SEEK_CUR) != 0) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (!ReadExactly(in, row->Row(0), rowLength)) {
+            return std::nullopt;
+        }
+        std::uint8_t* out = image->Row(image->Height() - 1 - fromTop / reduction);
+        for (std::int32_t x = 0; x < image->Width(); ++x, out += 3) {
+            const ColorRef colour = row->PixelAt(x * reduction, 0);
+            out[0] = static_cast<std::uint8_t>(BlueOf(colour));
+            out[1] = static_cast<std::uint8_t>(GreenOf(colour));
+            out[2] = static_cast<std::uint8_t>(RedOf(colour));
+        }
+    }
+    return image;
 }
 
 } // namespace
 
-std::optional<DibImage> ReadBmpStream(std::istream& in) {
+std::optional<DibImage> ReadBmpStream(std::FILE* in) {
     const std::uint64_t fileSize = StreamSize(in);
     std::array<std::uint8_t, kFileHeaderSize> fileHeader{};
     if (!ReadExactly(in, fileHeader.data(), fileHeader.size()) || fileHeader[0] != 'B' ||
         fileHeader[1] != 'M') {
         return std::nullopt;
     }
-    const std::uint32_t pixelOffset = Get32(fileHeader.data() + 10);
+    BmpSource source;
+    source.pixelOffset = Get32(fileHeader.data() + 10);
     const std::optional<BmpHeader> header = ReadHeader(in);
     if (!header) {
         return std::nullopt;
     }
+    source.header = *header;
     const std::optional<DibLayout> layout = LayoutOf(*header);
-    if (!layout || !HoldsPixels(fileSize, pixelOffset, *header, *layout)) {
+    if (!layout || !HoldsPixels(fileSize, source.pixelOffset, *header, *layout)) {
         return std::nullopt;
     }
-    std::optional<DibImage> image = DibImage::Create(*layout);
-    if (!image || !ReadColorTable(in, *header, *image)) {
+    source.layout = *layout;
+    const std::optional<int> reduction = DibImage::ReductionFor(layout->width, layout->height);
+    if (!reduction) {
         return std::nullopt;
     }
-    if (pixelOffset != 0 && !SeekTo(in, pixelOffset)) {
-        return std::nullopt;
-    }
-    if (!ReadExactly(in, image->Pixels(), image->ImageSize())) {
-        return std::nullopt;
-    }
-    if (header->IsTopDown()) {
-        FlipRows(*image);
-    }
-    return image;
+    return *reduction == 1 ? ReadWhole(in, source) : ReadReduced(in, source, *reduction);
 }
 
 std::optional<DibImage> ReadBmpFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const FileHandle file = OpenRegularFile(path);
+    if (!file) {
         return std::nullopt;
     }
-    return ReadBmpStream(in);
+    return ReadBmpStream(file.get());
 }

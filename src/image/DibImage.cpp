@@ -54,7 +54,7 @@ std::size_t DibImage::RowLength(std::int32_t width, int bitCount) {
     return (static_cast<std::size_t>(bitCount) * static_cast<std::size_t>(width) + 31) / 32 * 4;
 }
 
-std::optional<std::size_t> DibImage::ImageSizeFor(const DibLayout& layout) {
+std::optional<std::size_t> DibImage::StoredImageSize(const DibLayout& layout) {
     if (layout.width < 0 || layout.width > kMaxDimension || layout.height < 0 ||
         layout.height > kMaxDimension || !IsSupportedBitCount(layout.bitCount) ||
         layout.colorCount > MaxColorCount(layout.bitCount)) {
@@ -63,13 +63,39 @@ std::optional<std::size_t> DibImage::ImageSizeFor(const DibLayout& layout) {
     const std::size_t rowsSize =
         RowLength(layout.width, layout.bitCount) * static_cast<std::size_t>(layout.height);
     const std::size_t imageSize = layout.imageSize == 0 ? rowsSize : layout.imageSize;
-    const std::size_t blockSize = kHeaderSize + 4 * static_cast<std::size_t>(layout.colorCount) + imageSize;
-    const std::size_t drawnSize =
-        4 * static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height);
-    if (imageSize < rowsSize || blockSize > kMaxBlockSize || drawnSize > kMaxBlockSize) {
+    if (imageSize < rowsSize) {
         return std::nullopt;
     }
     return imageSize;
+}
+
+std::optional<std::size_t> DibImage::ImageSizeFor(const DibLayout& layout) {
+    const std::optional<std::size_t> imageSize = StoredImageSize(layout);
+    if (!imageSize) {
+        return std::nullopt;
+    }
+    const std::size_t blockSize = kHeaderSize + 4 * static_cast<std::size_t>(layout.colorCount) + *imageSize;
+    const std::size_t pixels =
+        static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height);
+    if (pixels > kMaxPixels || blockSize > kMaxBlockSize) {
+        return std::nullopt;
+    }
+    return imageSize;
+}
+
+std::int32_t DibImage::ReducedSide(std::int32_t side, int reduction) {
+    return (side + reduction - 1) / reduction;
+}
+
+std::optional<int> DibImage::ReductionFor(std::int32_t width, std::int32_t height) {
+    for (int reduction = 1; reduction <= kMaxReduction; reduction *= 2) {
+        const std::size_t pixels = static_cast<std::size_t>(ReducedSide(width, reduction)) *
+                                   static_cast<std::size_t>(ReducedSide(height, reduction));
+        if (pixels <= kMaxPixels) {
+            return reduction;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<DibImage> DibImage::Create(const DibLayout& layout) {

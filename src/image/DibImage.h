@@ -25,17 +25,34 @@ class DibImage {
 public:
     static constexpr std::uint32_t kHeaderSize = 40;
     static constexpr std::int32_t kMaxDimension = 65535;
-    // Larger pictures are refused before anything is allocated, and so are pictures whose pixels
-    // would take more than this at 4 bytes each once drawn.
-    static constexpr std::size_t kMaxBlockSize = 256u << 20;
+    // A picture is kept at a size the display can use, not the size its file claims. No part of
+    // the display is larger than the screen, and the pictures are drawn at the height of a text
+    // or of the sponsor band (at most 255 pixels): about two million pixels, a full-HD screen, keep
+    // every detail that can be seen, at 6 MB decoded and 8 MB drawn.
+    static constexpr std::size_t kMaxPixels = std::size_t{1} << 21;
+    // A picture with more pixels is read at 1/2, 1/4 or 1/8 of its width and height, the first
+    // that brings it within kMaxPixels; one still too large at 1/8 is refused.
+    static constexpr int kMaxReduction = 8;
+    // Blocks larger than this are refused before anything is allocated: the pixels of kMaxPixels
+    // at 4 bytes each, with room for a colour table and a stated image size beyond the rows.
+    static constexpr std::size_t kMaxBlockSize = 16u << 20;
 
     // A zero-filled picture of that layout, or none when the layout is unusable: a side outside
     // 0 to 65535, a bit depth other than 1, 4, 8, 16, 24 or 32, more colours than an indexed
-    // depth can address, an image size too small for the rows, or a block or a drawn copy over kMaxBlockSize.
+    // depth can address, an image size too small for the rows, more than kMaxPixels pixels or a
+    // block over kMaxBlockSize.
     static std::optional<DibImage> Create(const DibLayout& layout);
     // The pixel bytes Create would give that layout, or none when Create would refuse it; lets a
     // reader check its input holds them before anything is allocated.
     static std::optional<std::size_t> ImageSizeFor(const DibLayout& layout);
+    // The pixel bytes a file of that layout holds, or none when no picture can have that layout;
+    // like ImageSizeFor but for pictures of any size, which a reader then reduces.
+    static std::optional<std::size_t> StoredImageSize(const DibLayout& layout);
+
+    // 1, 2, 4 or 8: the reduction at which a picture of that size is kept; none beyond 1/8.
+    static std::optional<int> ReductionFor(std::int32_t width, std::int32_t height);
+    // A side once reduced: rounded up, as libjpeg rounds its scaled sizes.
+    static std::int32_t ReducedSide(std::int32_t side, int reduction);
 
     // Bytes of one padded pixel row.
     static std::size_t RowLength(std::int32_t width, int bitCount);

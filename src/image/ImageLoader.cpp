@@ -1,24 +1,26 @@
 #include "image/ImageLoader.h"
 
-#include <fstream>
-
 #include "image/BmpReader.h"
 #include "image/JpegReader.h"
 #include "platform/Files.h"
 
 namespace {
 
-bool StartsLikeBmp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+// Leaves the file at its start.
+bool StartsLikeBmp(std::FILE* file) {
     char start[14];
-    return in.read(start, sizeof start) && start[0] == 'B' && start[1] == 'M';
+    const bool bmp =
+        std::fread(start, 1, sizeof start, file) == sizeof start && start[0] == 'B' && start[1] == 'M';
+    std::rewind(file);
+    return bmp;
 }
 
 } // namespace
 
 std::optional<DibImage> LoadImageFile(const std::string& path) {
-    if (path.empty() || !FileExists(path)) {
+    const FileHandle file = path.empty() ? nullptr : OpenRegularFile(path);
+    if (!file) {
         return std::nullopt;
     }
-    return StartsLikeBmp(path) ? ReadBmpFile(path) : ReadJpegFile(path);
+    return StartsLikeBmp(file.get()) ? ReadBmpStream(file.get()) : ReadJpegStream(file.get());
 }

@@ -9,11 +9,18 @@
 
 #include <jpeglib.h>
 
+#include "platform/Files.h"
+
 namespace {
 
 constexpr int kProbeSize = 20;
 // The start-of-image marker may begin at any of the first 19 offsets.
 constexpr int kMaxJunk = 18;
+
+// The library's whole-image buffers, which progressive files need at the full size of the picture
+// whatever the scale of the output: 64 MB take a progressive photo of some 20 million pixels with
+// subsampled colour, and are given back when the decoding ends.
+constexpr long kMaxDecoderMemory = 64L << 20;
 
 std::mutex g_decodingLock;
 
@@ -90,13 +97,21 @@ bool Decode(Decoding& job, std::FILE* file) {
         return false;
     }
     jpeg_create_decompress(&decoder);
-    // The library's whole-image buffers (progressive files) stay within the picture budget.
-    decoder.mem->max_memory_to_use = static_cast<long>(DibImage::kMaxBlockSize);
+    decoder.mem->max_memory_to_use = kMaxDecoderMemory;
     jpeg_stdio_src(&decoder, file);
     jpeg_read_header(&decoder, TRUE);
     if (decoder.num_components == 4 || decoder.num_components == 5) {
         decoder.out_color_space = JCS_CMYK;
     }
+    // A picture far larger than the display can show is decoded at a smaller scale, which costs
+    // the library no more than decoding it whole.
+    const std::optional<int> reduction = DibImage::ReductionFor(
+        static_cast<std::int32_t>(decoder.image_width), static_cast<std::int32_t>(decoder.image_height));
+    if (!reduction) {
+        return false;
+    }
+    decoder.scale_num = 1;
+    decoder.scale_denom = static_cast<unsigned>(*reduction);
     jpeg_calc_output_dimensions(&decoder);
     const int components = decoder.output_components;
     if (components != 1 && components != 3 && components != 4) {
@@ -148,10 +163,6 @@ bool SkipLeadingJunk(std::FILE* file) {
     return false;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 } // namespace
 
 std::optional<DibImage> ReadJpegStream(std::FILE* file) {
@@ -169,7 +180,7 @@ std::optional<DibImage> ReadJpegStream(std::FILE* file) {
 }
 
 std::optional<DibImage> ReadJpegFile(const std::string& path) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    const FileHandle file = OpenRegularFile(path);
     if (!file) {
         return std::nullopt;
     }

@@ -1,9 +1,12 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -44,6 +47,10 @@ int CreateFileBeside(const std::string& path, std::string& created) {
 } // namespace
 
 ReadResult ReadWholeFile(const std::string& path, std::string& contents) {
+    return ReadFileStart(path, SIZE_MAX, contents);
+}
+
+ReadResult ReadFileStart(const std::string& path, std::size_t size, std::string& contents) {
     contents.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -51,8 +58,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents) {
     }
     char buffer[16384];
     ReadResult result = ReadResult::Read;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (contents.size() < size) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, size - contents.size()));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -70,14 +77,20 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents) {
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& contents) {
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    // The rename would replace a file the user made read-only whenever its folder is writable; such
+    // a file is left as it is, as a write in place would leave it.
+    if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+        return false;
+    }
     std::string temporary;
     const int fd = CreateFileBeside(path, temporary);
     if (fd < 0) {
         return false;
     }
     // A file replaced keeps its permissions; a new one has those it was created with.
-    struct stat old {};
-    bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+    bool ok = !exists || ::fchmod(fd, old.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, contents);
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
@@ -92,7 +105,14 @@ AppendResult AppendToFile(const std::string& path, const std::string& bytes) {
     if (fd < 0) {
         return errno == ENOENT ? AppendResult::FolderMissing : AppendResult::Failed;
     }
-    const bool ok = WriteAll(fd, bytes);
+    struct stat before {};
+    bool ok = ::fstat(fd, &before) == 0;
+    if (ok && !WriteAll(fd, bytes)) {
+        // A full disk takes part of the bytes: what went in is taken back, so that the next append
+        // does not continue a torn record.
+        (void)::ftruncate(fd, before.st_size);
+        ok = false;
+    }
     return (::close(fd) == 0) && ok ? AppendResult::Appended : AppendResult::Failed;
 }
 
@@ -100,9 +120,49 @@ bool RemoveFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+FileHandle OpenRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    // Reads of a regular file never block; the flag is dropped all the same, for the stdio layer.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    FileHandle file(::fdopen(fd, "rb"));
+    if (!file) {
+        ::close(fd);
+    }
+    return file;
+}
+
 bool FileExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::vector<std::string> FolderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    ::closedir(folder);
+    return names;
 }
 
 bool IsFolder(const std::string& path) {

@@ -18,6 +18,14 @@ namespace {
 // How often a connection wait looks at its cancel flag.
 constexpr int kCancelCheckMs = 20;
 
+// The timing software may stay silent for many minutes between races, so silence proves nothing.
+// Probes from the system after 10 s of silence, three of them 3 s apart, end a connection whose
+// peer crashed or whose cable or radio link dropped within about 20 s, without any traffic the
+// protocol would see.
+constexpr int kKeepaliveIdleSeconds = 10;
+constexpr int kKeepaliveIntervalSeconds = 3;
+constexpr int kKeepaliveProbes = 3;
+
 bool SetBlocking(SocketHandle socket, bool blocking) {
     const int flags = fcntl(socket, F_GETFL, 0);
     if (flags < 0) {
@@ -63,6 +71,14 @@ bool WaitConnected(SocketHandle socket, int timeoutSeconds, const std::atomic<bo
     return false;
 }
 
+bool EnableKeepalive(SocketHandle socket) {
+    const int on = 1;
+    return setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof(on)) == 0 &&
+           setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepaliveIdleSeconds, sizeof(int)) == 0 &&
+           setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepaliveIntervalSeconds, sizeof(int)) == 0 &&
+           setsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &kKeepaliveProbes, sizeof(int)) == 0;
+}
+
 } // namespace
 
 std::optional<Ipv4Address> ResolveIpv4(const std::string& host) {
@@ -97,7 +113,7 @@ SocketHandle ConnectTcp(Ipv4Address address, int port, int timeoutSeconds, const
         const int started = connect(socket, reinterpret_cast<const sockaddr*>(&target), sizeof(target));
         connected = started == 0 || (errno == EINPROGRESS && WaitConnected(socket, timeoutSeconds, cancel));
     }
-    if (!connected || !SetBlocking(socket, true)) {
+    if (!connected || !SetBlocking(socket, true) || !EnableKeepalive(socket)) {
         shutdown(socket, SHUT_WR);
         close(socket);
         return kNoSocket;

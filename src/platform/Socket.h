@@ -23,7 +23,9 @@ std::optional<Ipv4Address> ResolveIpv4(const std::string& host);
 
 // Connects without blocking and waits up to `timeoutSeconds` whole seconds for the connection to
 // be established, looking at `cancel` every few tens of milliseconds. Returns a connected socket in
-// blocking mode, or kNoSocket when the attempt failed, timed out or was cancelled.
+// blocking mode, or kNoSocket when the attempt failed, timed out or was cancelled. The socket has
+// short keepalive timings: when the peer vanishes without closing (a crash, a pulled cable), a
+// blocked receive fails within about 20 s of silence instead of waiting for ever.
 SocketHandle ConnectTcp(Ipv4Address address, int port, int timeoutSeconds, const std::atomic<bool>& cancel);
 
 // One blocking receive of at most `size` bytes: the count received, 0 when the peer closed the

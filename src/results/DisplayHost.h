@@ -31,4 +31,6 @@ public:
     virtual void ShowWarning(std::string_view text) = 0;
     // True while Alt is held down with the pointer over the visible window.
     virtual bool IsAltHeldOverWindow() const = 0;
+    // The link to the timing software became live, silent or lost (CDisplayState::LinkStatus).
+    virtual void LinkStatusChanged() = 0;
 };

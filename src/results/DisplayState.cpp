@@ -36,6 +36,8 @@ CDisplayState::~CDisplayState() {
 }
 
 void CDisplayState::OnResultLine(std::string_view line) {
+    m_link.OnLine();
+    ReportLink();
     const LineKind lineKind = ClassifyLine(line);
     if (lineKind == LineKind::SpecialList || lineKind == LineKind::PodiumPlusList) {
         HandleSpecialList(line);
@@ -57,6 +59,8 @@ void CDisplayState::OnResultLine(std::string_view line) {
 }
 
 void CDisplayState::OnInfoLine(std::string_view line) {
+    m_link.OnLine();
+    ReportLink();
     if (line.starts_with("NFO:8")) {
         // Only five characters are compared, so "NFO:80" counts too; the text starts after the
         // sixth character.
@@ -169,5 +173,27 @@ void CDisplayState::SwitchToResults() {
     if (m_infoMode != INFO_RESULTS) {
         SetInfoMode(INFO_RESULTS);
         m_host.SelectInformationChoice(INFO_RESULTS);
+    }
+}
+
+void CDisplayState::OnConnectionState(int state) {
+    m_link.OnConnectionState(state);
+    ReportLink();
+}
+
+void CDisplayState::SetSilenceMinutes(int minutes) {
+    m_link.SetSilenceMinutes(minutes);
+    ReportLink();
+}
+
+void CDisplayState::OnLinkTimer() {
+    ReportLink();
+}
+
+void CDisplayState::ReportLink() {
+    const CLinkStatus status = m_link.Status();
+    if (status != m_reportedLink) {
+        m_reportedLink = status;
+        m_host.LinkStatusChanged();
     }
 }

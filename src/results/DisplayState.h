@@ -11,6 +11,8 @@
 #include "results/DelayedDisplay.h"
 #include "results/DisplayHost.h"
 #include "results/InfoModes.h"
+#include "results/LinkWatch.h"
+#include "results/ListedResultObserver.h"
 #include "results/RaceInfo.h"
 #include "results/ResultList.h"
 #include "results/SampleLines.h"
@@ -45,12 +47,24 @@ public:
     // asked at most once: the lines of a batch arrive at the same moment.
     void OnReceivedLines(std::span<const ReceivedLine> lines);
 
+    // --- The link to the timing software ---
+
+    // A connection state (CONNECTION_*). Every received line is contact too.
+    void OnConnectionState(int state);
+    // The silence after which a connected link counts as silent (Global.StaleMinutes).
+    void SetSilenceMinutes(int minutes);
+    // Every 1000 ms: a link without lines turns silent in time.
+    void OnLinkTimer();
+    CLinkStatus LinkStatus() const { return m_link.Status(); }
+
     // --- The result list ---
 
     // Rows of the applied display configuration and the height of the list area in pixels.
     void SetListLayout(int lines, int listAreaHeight);
     // Drops a duplicate, lets a time correction replace its line, appends anything else.
     void HandleTagList(std::unique_ptr<TagList> tags, int status);
+    // Who is told of the results HandleTagList lists; none by default.
+    void SetListedResultObserver(CListedResultObserver* observer) { m_listedObserver = observer; }
     // Appends an item (nullptr makes a blank row) and scrolls to the newest rows. Always 1.
     int AddTagList(std::unique_ptr<TagList> tags);
     void SetListPosition(LogIfMoved log);
@@ -106,11 +120,15 @@ private:
     void ListChanged();
     bool IsAltHeldOverWindow();
     void SwitchToResults();
+    void TellListed(const TagList& tags, int status);
     CDelayedDisplay::Release ReleaseToList();
     void StartPodiumBlock();
+    // Tells the host when the link's status is no longer the one it was told last.
+    void ReportLink();
 
     CDisplayStateHost& m_host;
     CDelayedDisplay& m_delayed;
+    CListedResultObserver* m_listedObserver = nullptr;
     CResultList m_results;
     int m_lines = 5;
     int m_listAreaHeight = 0;
@@ -118,6 +136,8 @@ private:
     CSpecialList m_specialList;
     CRaceInformation m_raceInformation;
     CSampleLines m_samples;
+    CLinkWatch m_link;
+    CLinkStatus m_reportedLink = m_link.Status();
     // Set while OnReceivedLines runs.
     std::optional<Batch> m_batch;
 };

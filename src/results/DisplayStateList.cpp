@@ -25,6 +25,7 @@ void CDisplayState::HandleTagList(std::unique_ptr<TagList> tags, int status) {
         WriteLog(100, "Runner Time correction result");
         const int corrected = m_results.FindCorrection(*tags);
         if (corrected >= 0) {
+            TellListed(*tags, status);
             m_results.Replace(corrected, std::move(tags));
             ListChanged();
             SetListPosition(LogIfMoved::No);
@@ -36,7 +37,14 @@ void CDisplayState::HandleTagList(std::unique_ptr<TagList> tags, int status) {
         return;
     }
     WriteLog(100, "Handling new result");
+    TellListed(*tags, status);
     AddTagList(std::move(tags));
+}
+
+void CDisplayState::TellListed(const TagList& tags, int status) {
+    if (m_listedObserver != nullptr) {
+        m_listedObserver->OnResultListed(tags, status);
+    }
 }
 
 int CDisplayState::AddTagList(std::unique_ptr<TagList> tags) {

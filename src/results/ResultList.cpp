@@ -1,44 +1,17 @@
 #include "results/ResultList.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
+
+#include "results/ResultMatch.h"
 
 namespace {
 
 // How far back duplicates and corrections are looked for; the cost of a search stays constant.
 constexpr int kSearchDepth = 10;
 
-constexpr std::array<std::string_view, 11> kDuplicateKeywords = {
-    "NUMBER", "CMD", "TIME", "CLT-GAL", "CLT-SEX", "CLT-CAT", "FIRSTNAME", "LASTNAME", "RACE", "TEAM", "PASS",
-};
-constexpr std::array<std::string_view, 7> kCorrectionKeywords = {
-    "NUMBER", "CMD", "FIRSTNAME", "LASTNAME", "RACE", "TEAM", "PASS",
-};
 // Compared first, alone: it differs between most results.
 constexpr std::string_view kFirstKeyword = "NUMBER";
-
-// The value of each keyword, from its first pair (empty when absent), in one pass over the record
-// rather than one pass per keyword.
-template <size_t N>
-std::array<std::string_view, N> ValuesOf(const TagList& tags,
-                                         const std::array<std::string_view, N>& keywords) {
-    std::array<std::string_view, N> values{};
-    std::array<bool, N> found{};
-    size_t missing = N;
-    for (auto tag = tags.begin(); tag != tags.end() && missing > 0; ++tag) {
-        const std::string_view keyword = (*tag).keyword;
-        for (size_t i = 0; i < N; ++i) {
-            if (!found[i] && keyword == keywords[i]) {
-                values[i] = (*tag).value;
-                found[i] = true;
-                --missing;
-                break;
-            }
-        }
-    }
-    return values;
-}
 
 } // namespace
 
@@ -78,17 +51,16 @@ void CResultList::Clear() {
 }
 
 int CResultList::FindDuplicate(const TagList& tags) const {
-    return FindAmongNewest(tags, kDuplicateKeywords);
+    return FindAmongNewest(tags, DuplicateValues);
 }
 
 int CResultList::FindCorrection(const TagList& tags) const {
-    return FindAmongNewest(tags, kCorrectionKeywords);
+    return FindAmongNewest(tags, CorrectionValues);
 }
 
-template <size_t N>
-int CResultList::FindAmongNewest(const TagList& tags, const std::array<std::string_view, N>& keywords) const {
+template <typename ValuesOf> int CResultList::FindAmongNewest(const TagList& tags, ValuesOf valuesOf) const {
     const std::string_view number = FindTagView(tags, kFirstKeyword);
-    std::optional<std::array<std::string_view, N>> wanted;
+    std::optional<decltype(valuesOf(tags))> wanted;
     const int searched = std::min(Count(), kSearchDepth);
     for (int back = 0; back < searched; ++back) {
         const Entry& entry = m_items[m_items.size() - 1 - static_cast<size_t>(back)];
@@ -96,9 +68,9 @@ int CResultList::FindAmongNewest(const TagList& tags, const std::array<std::stri
             continue;
         }
         if (!wanted) {
-            wanted = ValuesOf(tags, keywords);
+            wanted = valuesOf(tags);
         }
-        if (ValuesOf(*entry.tags, keywords) == *wanted) {
+        if (valuesOf(*entry.tags) == *wanted) {
             return Count() - 1 - back;
         }
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <deque>
 #include <memory>
 #include <string_view>
@@ -43,8 +41,8 @@ private:
         std::string_view number;
     };
 
-    template <size_t N>
-    int FindAmongNewest(const TagList& tags, const std::array<std::string_view, N>& keywords) const;
+    // valuesOf reads the values that decide the match (ResultMatch.h).
+    template <typename ValuesOf> int FindAmongNewest(const TagList& tags, ValuesOf valuesOf) const;
 
     std::deque<Entry> m_items;
     int m_topIndex = 0;

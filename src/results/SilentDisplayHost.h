@@ -16,4 +16,5 @@ public:
     void ReleaseSponsorImage() override {}
     void ShowWarning(std::string_view) override {}
     bool IsAltHeldOverWindow() const override { return false; }
+    void LinkStatusChanged() override {}
 };

@@ -25,7 +25,6 @@
 #include "display/ScreenMode.h"
 #include "display/ScreenPainter.h"
 #include "image/DibImage.h"
-#include "image/ImageLoader.h"
 #include "ui/DialogUnits.h"
 #include "ui/QtCanvas.h"
 #include "ui/QtFontCatalogue.h"
@@ -66,10 +65,19 @@ CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     m_listFrameTimer = new QTimer(this);
     m_listFrameTimer->setSingleShot(true);
     connect(m_listFrameTimer, &QTimer::timeout, this, [this] { update(ToQRect(m_layout.listRect)); });
+    m_sponsorTimer = MakeTimer(kSponsorTimerId, 0);
+    m_sponsorTimer->setSingleShot(true);
+    connect(m_sponsorTimer, &QTimer::timeout, this, [this] {
+        update(ToQRect(m_layout.sponsorRect));
+        ScheduleSponsorSwitch();
+    });
     m_state = std::make_unique<CDisplayState>(static_cast<CDisplayStateHost&>(*this));
     connect(m_endOfListTimer, &QTimer::timeout, this, [this] { m_state->OnEndOfListTimer(); });
     connect(m_settingsTimer, &QTimer::timeout, this, [this] { m_state->OnSettingsTimer(); });
     connect(m_refreshTimer, &QTimer::timeout, this, &CDlg2ndMon::RefreshInformationScreen);
+    m_linkTimer = MakeTimer(kLinkTimerId, kLinkTimerMs);
+    connect(m_linkTimer, &QTimer::timeout, this, [this] { m_state->OnLinkTimer(); });
+    m_linkTimer->start();
     RunStartup();
 }
 
@@ -83,13 +91,11 @@ QTimer* CDlg2ndMon::MakeTimer(int id, int intervalMs) {
 }
 
 void CDlg2ndMon::RunStartup() {
+    m_config = NewUserDisplayConfig();
     m_config.LoadDisplayConfig({});
     m_config.m_font = ValidateFontFace(m_config.m_font, CQtFontCatalogue());
     RestoreReducedRect();
     ApplyDisplayConfig(m_config);
-    if (!m_config.m_sponsorFile.empty()) {
-        LoadSponsorImage(m_config.m_sponsorFile);
-    }
     m_endOfListTimer->start();
     m_settingsTimer->start();
     ApplyDisplayConfig(m_config);
@@ -109,12 +115,9 @@ void CDlg2ndMon::RestoreReducedRect() {
 }
 
 void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
-    if (config.m_sponsorFile != m_config.m_sponsorFile) {
-        m_sponsorImage.reset();
-        if (!config.m_sponsorFile.empty()) {
-            LoadSponsorImage(config.m_sponsorFile);
-        }
-    }
+    m_sponsors.Apply(config.SponsorFiles(), config.m_sponsorSeconds);
+    ScheduleSponsorSwitch();
+    m_state->SetSilenceMinutes(config.m_staleMinutes);
     SetScreenMode(config.m_displayMode);
     m_config = config;
     UpdateLayout();
@@ -122,18 +125,16 @@ void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
     m_config.SaveDisplayConfig({});
 }
 
-void CDlg2ndMon::LoadSponsorImage(const std::string& file) {
-    // The configuration holds the name as Windows-1252 text; the file system wants UTF-8.
-    if (std::optional<DibImage> image = LoadImageFile(Cp1252ToUtf8(file))) {
-        m_sponsorImage = std::make_shared<const DibImage>(std::move(*image));
+void CDlg2ndMon::ScheduleSponsorSwitch() {
+    if (const std::optional<std::int64_t> due = m_sponsors.MsToNextSwitch(MonotonicMs())) {
+        m_sponsorTimer->start(static_cast<int>(*due));
     } else {
-        m_sponsorImage.reset();
+        m_sponsorTimer->stop();
     }
 }
 
 void CDlg2ndMon::UpdateLayout() {
-    m_layout = ComputeWindowLayout(ToRect(rect()), m_handleHeight, m_config.m_sponsorHeight,
-                                   m_config.m_bSponsorBottom != 0, m_config.m_lines);
+    m_layout = ComputeWindowLayout(ToRect(rect()), m_handleHeight, m_config);
     m_state->SetListLayout(m_config.m_lines, m_layout.listRect.Height());
 }
 
@@ -326,13 +327,19 @@ void CDlg2ndMon::RefillInformationChoices() {
 }
 
 void CDlg2ndMon::ReleaseSponsorImage() {
-    m_sponsorImage.reset();
+    m_sponsors.Release();
+    m_sponsorTimer->stop();
     update(ToQRect(m_layout.sponsorRect));
 }
 
 void CDlg2ndMon::ShowWarning(std::string_view text) {
     UserPrompts::ShowMessage(this, QString::fromStdString(Cp1252ToUtf8(text)),
                              UserPrompts::Icon::Exclamation);
+}
+
+void CDlg2ndMon::LinkStatusChanged() {
+    update(ToQRect(m_layout.staleRect));
+    emit linkStatusChanged();
 }
 
 bool CDlg2ndMon::IsAltHeldOverWindow() const {
@@ -343,7 +350,7 @@ bool CDlg2ndMon::IsAltHeldOverWindow() const {
 void CDlg2ndMon::RefreshInformationScreen() {
     // The band's picture does not change between ticks.
     QRect area = rect();
-    if (m_sponsorImage) {
+    if (m_sponsors.HasPicture()) {
         const int band = m_layout.sponsorRect.Height();
         if (m_config.m_bSponsorBottom != 0) {
             area.setBottom(area.bottom() - band);
@@ -357,7 +364,8 @@ void CDlg2ndMon::RefreshInformationScreen() {
 void CDlg2ndMon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QtCanvas canvas(painter, m_paintCache);
-    const CScreenFrame frame = MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsorImage);
+    const CScreenFrame frame =
+        MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsors.At(MonotonicMs()));
     const CLineStyle lineStyle{m_config, m_flagImages, ProgramSettings().Values().displaySexColorBackground};
     const int mode = m_state->InfoMode();
     if (PaintDisplay(canvas, frame, *m_state, lineStyle, CListPaint{m_listVisible}) != mode) {

@@ -10,6 +10,7 @@
 #include "base/Rect.h"
 #include "config/DisplayConfig.h"
 #include "display/ScreenPainter.h"
+#include "display/SponsorPictures.h"
 #include "display/WindowLayout.h"
 #include "image/FlagImages.h"
 #include "intake/ReceivedLine.h"
@@ -43,6 +44,11 @@ public:
     // While lines stream in, the list is repainted at most 25 times a second, smooth enough for a
     // results screen, so that received lines rarely wait for a paint to end.
     static constexpr int kListFrameMs = 40;
+    // Single shot, due when the sponsor band's next picture is.
+    static constexpr int kSponsorTimerId = 8460;
+    // A link without lines turns silent in time.
+    static constexpr int kLinkTimerId = 8461;
+    static constexpr int kLinkTimerMs = 1000;
 
     explicit CDlg2ndMon(QWidget* parent = nullptr);
     ~CDlg2ndMon() override;
@@ -59,7 +65,7 @@ public:
     void ApplyDisplayConfig(const C2ndMonConfig& config);
     const C2ndMonConfig& AppliedConfig() const { return m_config; }
     const CWindowLayout& Layout() const { return m_layout; }
-    bool HasSponsorImage() const { return m_sponsorImage != nullptr; }
+    bool HasSponsorImage() const { return m_sponsors.HasPicture(); }
 
     // Keeps the window's rectangle in section "ReducedWindow" when the applied configuration is
     // reduced; a maximised or full-screen window leaves the saved rectangle alone.
@@ -89,6 +95,8 @@ signals:
     void informationChoiceSelected(int value);
     // The race list changed: the dialog rebuilds its Information entries.
     void informationChoicesChanged();
+    // The link to the timing software became live, silent or lost: the tray says so.
+    void linkStatusChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -111,12 +119,14 @@ private:
     void ReleaseSponsorImage() override;
     void ShowWarning(std::string_view text) override;
     bool IsAltHeldOverWindow() const override;
+    void LinkStatusChanged() override;
 
     QTimer* MakeTimer(int id, int intervalMs);
     void RefreshInformationScreen();
     void RunStartup();
     void RestoreReducedRect();
-    void LoadSponsorImage(const std::string& file);
+    // Repaints the sponsor band when its next picture is due.
+    void ScheduleSponsorSwitch();
     void UpdateLayout();
     void CreateCloseButton();
     void FadeOut();
@@ -127,7 +137,7 @@ private:
     int m_handleHeight = 0;
     C2ndMonConfig m_config;
     CWindowLayout m_layout;
-    std::shared_ptr<const DibImage> m_sponsorImage;
+    CSponsorPictures m_sponsors;
     CFlagImages m_flagImages{FlagFolder()};
     CQtPaintCache m_paintCache;
     std::unique_ptr<CDisplayState> m_state;
@@ -137,6 +147,8 @@ private:
     QTimer* m_settingsTimer = nullptr;
     QTimer* m_refreshTimer = nullptr;
     QTimer* m_listFrameTimer = nullptr;
+    QTimer* m_sponsorTimer = nullptr;
+    QTimer* m_linkTimer = nullptr;
     // When the list was last painted (MonotonicMs); none before the first paint.
     std::optional<std::int64_t> m_lastListPaintMs;
     QPropertyAnimation* m_fade = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/Dlg2ndMonConfig.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -38,9 +39,6 @@ namespace {
 
 using namespace ConfigTexts;
 
-constexpr CIntegerRange kSponsorHeightRange{0, 255};
-constexpr CIntegerRange kTextSizeRange{0, 120};
-constexpr CIntegerRange kLinesRange{1, 50};
 constexpr const char* kFallbackFont = "Arial";
 
 // Shared by every use of the file choosers, for the life of the program.
@@ -115,8 +113,12 @@ void CDlg2ndMonConfig::ConnectControls() {
             ApplyDialog();
         }
     };
-    for (QLineEdit* field : {m_textSizeEdit, m_sponsorHeightEdit, m_textEdit, m_linesEdit}) {
+    for (QLineEdit* field : {m_textSizeEdit, m_sponsorHeightEdit, m_textEdit, m_linesEdit,
+                             m_sponsorSecondsEdit, m_staleMinutesEdit}) {
         connect(field, &QLineEdit::textChanged, this, edited);
+    }
+    for (QCheckBox* box : {m_scaleText, m_staleMark}) {
+        connect(box, &QCheckBox::toggled, this, edited);
     }
     connect(m_colour, &CColourButton::colourConfirmed, this, edited);
     for (int i = 0; i < kLinePositionCount; ++i) {
@@ -167,6 +169,8 @@ void CDlg2ndMonConfig::Initialise() {
     m_sponsorHeightSpin->SetRange(kSponsorHeightRange.minimum, kSponsorHeightRange.maximum);
     m_textSizeSpin->SetRange(kTextSizeRange.minimum, kTextSizeRange.maximum);
     m_linesSpin->SetRange(kLinesRange.minimum, kLinesRange.maximum);
+    m_sponsorSecondsSpin->SetRange(kSponsorSecondsRange.minimum, kSponsorSecondsRange.maximum);
+    m_staleMinutesSpin->SetRange(kStaleMinutesRange.minimum, kStaleMinutesRange.maximum);
     m_selected = LinePosition::TopLeft;
     m_positionButtons[0]->setChecked(true);
     m_colour->SetColour(m_working.Position(m_selected).m_rgb);
@@ -223,6 +227,8 @@ void CDlg2ndMonConfig::TakeNumericFields() {
         {m_sponsorHeightEdit, kSponsorHeightRange, m_sponsorHeight},
         {m_textSizeEdit, kTextSizeRange, m_textSize},
         {m_linesEdit, kLinesRange, m_lines},
+        {m_sponsorSecondsEdit, kSponsorSecondsRange, m_sponsorSeconds},
+        {m_staleMinutesEdit, kStaleMinutesRange, m_staleMinutes},
     };
     for (const auto& field : fields) {
         const std::optional<int> value = TakeIntegerField(field.field, field.range);
@@ -240,6 +246,10 @@ void CDlg2ndMonConfig::ApplyDialog() {
     position.m_format = CoreText(m_textEdit->text());
     m_working.m_sponsorHeight = m_sponsorHeight;
     m_working.m_lines = m_lines;
+    m_working.m_sponsorSeconds = m_sponsorSeconds;
+    m_working.m_staleMinutes = m_staleMinutes;
+    m_working.m_bScaleTextToLine = m_scaleText->isChecked() ? 1 : 0;
+    m_working.m_bStaleMark = m_staleMark->isChecked() ? 1 : 0;
     position.m_rgb = m_colour->Colour();
     if (m_window) {
         m_window->ApplyDisplayConfig(m_working);
@@ -252,9 +262,15 @@ void CDlg2ndMonConfig::RefreshDialog() {
     m_lines = m_working.m_lines;
     m_textSize = position.m_height;
     m_sponsorHeight = m_working.m_sponsorHeight;
+    m_sponsorSeconds = m_working.m_sponsorSeconds;
+    m_staleMinutes = m_working.m_staleMinutes;
     m_linesEdit->setText(QString::number(m_lines));
     m_textSizeEdit->setText(QString::number(m_textSize));
     m_sponsorHeightEdit->setText(QString::number(m_sponsorHeight));
+    m_sponsorSecondsEdit->setText(QString::number(m_sponsorSeconds));
+    m_staleMinutesEdit->setText(QString::number(m_staleMinutes));
+    m_scaleText->setChecked(m_working.m_bScaleTextToLine != 0);
+    m_staleMark->setChecked(m_working.m_bStaleMark != 0);
     m_colour->SetColour(position.m_rgb);
     int font = m_fontList->findText(UiText(m_working.m_font), Qt::MatchFixedString);
     if (font < 0) {
@@ -335,18 +351,24 @@ void CDlg2ndMonConfig::OnSponsorSide(bool bottom) {
 void CDlg2ndMonConfig::OnSponsorClear() {
     m_working.m_sponsorHeight = 0;
     m_working.m_sponsorFile.clear();
+    m_working.m_sponsorMoreFiles.clear();
     RefreshDialog();
     ApplyDialog();
 }
 
 void CDlg2ndMonConfig::OnChooseImage() {
-    const QString file = UserPrompts::ChooseOpenFile(
+    const QStringList files = UserPrompts::ChooseOpenFiles(
         parentWidget(), UiText(kImageTitle), ImageStart(m_working.m_sponsorFile), UiText(kImageFilter));
-    if (file.isEmpty()) {
+    if (files.isEmpty()) {
         return;
     }
-    LastImageFolder() = QFileInfo(file).absolutePath();
-    m_working.m_sponsorFile = CoreText(file);
+    LastImageFolder() = QFileInfo(files.front()).absolutePath();
+    // The first picture stays in the key the first version knew, the others follow it.
+    m_working.m_sponsorFile = CoreText(files.front());
+    m_working.m_sponsorMoreFiles.clear();
+    for (const QString& file : files.mid(1)) {
+        m_working.m_sponsorMoreFiles.push_back(CoreText(file));
+    }
     ApplyDialog();
 }
 

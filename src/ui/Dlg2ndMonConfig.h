@@ -12,6 +12,7 @@
 class CColourButton;
 class CDlg2ndMon;
 class CSpinButton;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -65,6 +66,13 @@ public:
     static constexpr int kDummyResultId = 1066;
     static constexpr int kCloseId = 1;
     static constexpr int kVersionId = 1021;
+    // Controls of the keys added since the first version.
+    static constexpr int kScaleTextId = 1079;
+    static constexpr int kStaleMarkId = 1080;
+    static constexpr int kStaleMinutesId = 1081;
+    static constexpr int kStaleMinutesSpinId = 1082;
+    static constexpr int kSponsorSecondsId = 1083;
+    static constexpr int kSponsorSecondsSpinId = 1084;
 
     // Created hidden, not yet linked, with its initialisation done.
     explicit CDlg2ndMonConfig(const C2ndMonConfig& working, QWidget* parent = nullptr);
@@ -131,6 +139,8 @@ private:
     int m_textSize = 0;
     int m_sponsorHeight = 0;
     int m_lines = 8;
+    int m_sponsorSeconds = 0;
+    int m_staleMinutes = 0;
     // Guarded: the display window may go first at exit.
     QPointer<CDlg2ndMon> m_window;
     std::string m_helpFolder;
@@ -142,10 +152,16 @@ private:
     QLineEdit* m_linesEdit = nullptr;
     CSpinButton* m_linesSpin = nullptr;
     QComboBox* m_fontList = nullptr;
+    QCheckBox* m_scaleText = nullptr;
+    QCheckBox* m_staleMark = nullptr;
+    QLineEdit* m_staleMinutesEdit = nullptr;
+    CSpinButton* m_staleMinutesSpin = nullptr;
     QLineEdit* m_sponsorHeightEdit = nullptr;
     CSpinButton* m_sponsorHeightSpin = nullptr;
     QRadioButton* m_sponsorTop = nullptr;
     QRadioButton* m_sponsorBottom = nullptr;
+    QLineEdit* m_sponsorSecondsEdit = nullptr;
+    CSpinButton* m_sponsorSecondsSpin = nullptr;
     std::array<QPushButton*, kLinePositionCount> m_positionButtons{};
     QLineEdit* m_textSizeEdit = nullptr;
     CSpinButton* m_textSizeSpin = nullptr;

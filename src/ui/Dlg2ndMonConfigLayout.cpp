@@ -1,6 +1,7 @@
 // The display settings dialog's controls and their arrangement: the hint and help along the top,
 // the Global, Sponsor Line, Line Items and keyword groups on the left, the command column on the
 // right, the version along the bottom.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -89,11 +90,25 @@ void CDlg2ndMonConfig::BuildControls() {
     m_linesSpin = Named(new CSpinButton(m_linesEdit, global), "spin", kLinesSpinId);
     m_fontList = MakeList(kFontId, global);
     m_fontList->setMinimumContentsLength(16);
+    m_scaleText = Named(new QCheckBox(UiText(kScaleText), global), "button", kScaleTextId);
+    SetTip(m_scaleText, kScaleTextTip);
+    m_staleMark = Named(new QCheckBox(UiText(kStaleMark), global), "button", kStaleMarkId);
+    SetTip(m_staleMark, kStaleMarkTip);
+    m_staleMinutesEdit = MakeNumberField(kStaleMinutesId, global);
+    SetTip(m_staleMinutesEdit, kStaleMinutesTip);
+    m_staleMinutesSpin = Named(new CSpinButton(m_staleMinutesEdit, global), "spin", kStaleMinutesSpinId);
+    auto* staleRow = new QHBoxLayout;
+    staleRow->addWidget(m_staleMark);
+    staleRow->addStretch();
+    staleRow->addWidget(MakeLabel(kStaleMinutes, global));
+    staleRow->addLayout(NumberRow(m_staleMinutesEdit, m_staleMinutesSpin));
     auto* globalGrid = new QGridLayout(global);
     globalGrid->addWidget(MakeLabel(kLines, global), 0, 0);
     globalGrid->addLayout(NumberRow(m_linesEdit, m_linesSpin), 0, 1, Qt::AlignLeft);
     globalGrid->addWidget(MakeLabel(kFont, global), 1, 0);
     globalGrid->addWidget(m_fontList, 1, 1);
+    globalGrid->addWidget(m_scaleText, 2, 0, 1, 2);
+    globalGrid->addLayout(staleRow, 3, 0, 1, 2);
 
     // Sponsor Line
     auto* sponsor = new QGroupBox(UiText(kSponsor), this);
@@ -101,14 +116,22 @@ void CDlg2ndMonConfig::BuildControls() {
     m_sponsorHeightSpin = Named(new CSpinButton(m_sponsorHeightEdit, sponsor), "spin", kSponsorHeightSpinId);
     m_sponsorTop = Named(new QRadioButton(UiText(kTop), sponsor), "button", kSponsorTopId);
     m_sponsorBottom = Named(new QRadioButton(UiText(kBottom), sponsor), "button", kSponsorBottomId);
+    m_sponsorSecondsEdit = MakeNumberField(kSponsorSecondsId, sponsor);
+    SetTip(m_sponsorSecondsEdit, kSponsorSecondsTip);
+    m_sponsorSecondsSpin =
+        Named(new CSpinButton(m_sponsorSecondsEdit, sponsor), "spin", kSponsorSecondsSpinId);
+    QPushButton* image = MakeButton(kImage, kImageId, sponsor);
+    SetTip(image, kImageTip);
     auto* sponsorGrid = new QGridLayout(sponsor);
     sponsorGrid->addWidget(MakeLabel(kSponsorHeight, sponsor), 0, 0);
     sponsorGrid->addLayout(NumberRow(m_sponsorHeightEdit, m_sponsorHeightSpin), 0, 1, Qt::AlignLeft);
-    sponsorGrid->addWidget(MakeButton(kImage, kImageId, sponsor), 0, 2, 1, 2);
+    sponsorGrid->addWidget(image, 0, 2, 1, 2);
     sponsorGrid->addWidget(MakeLabel(kSponsorPosition, sponsor), 1, 0);
     sponsorGrid->addWidget(m_sponsorTop, 1, 1);
     sponsorGrid->addWidget(m_sponsorBottom, 1, 2);
     sponsorGrid->addWidget(MakeButton(kClear, kSponsorClearId, sponsor), 1, 3);
+    sponsorGrid->addWidget(MakeLabel(kSponsorSeconds, sponsor), 2, 0, 1, 2);
+    sponsorGrid->addLayout(NumberRow(m_sponsorSecondsEdit, m_sponsorSecondsSpin), 2, 2, Qt::AlignLeft);
 
     auto* upper = new QHBoxLayout;
     upper->addWidget(global);

@@ -14,6 +14,9 @@ inline constexpr TextPair kHelpTip{"Aide...", "Help..."};
 inline constexpr TextPair kGlobal{" Global ", " Global "};
 inline constexpr TextPair kLines{"Nombre de lignes :", "Number of lines:"};
 inline constexpr TextPair kFont{"Police:", "Font:"};
+inline constexpr TextPair kScaleText{"Textes \xE0 la hauteur des lignes", "Texts follow the line height"};
+inline constexpr TextPair kStaleMark{"Signaler les r\xE9sultats anciens", "Mark stale results"};
+inline constexpr TextPair kStaleMinutes{"Silence (min) :", "Silence (min):"};
 inline constexpr TextPair kSponsor{" Espace Sponsor ", " Sponsor Line "};
 inline constexpr TextPair kSponsorHeight{"Hauteur :", "Height:"};
 inline constexpr TextPair kImage{"Image...", "Image..."};
@@ -21,6 +24,7 @@ inline constexpr TextPair kSponsorPosition{"Position :", "Position :"};
 inline constexpr TextPair kTop{"Haut", "Top"};
 inline constexpr TextPair kBottom{"Bas", "Bottom"};
 inline constexpr TextPair kClear{"Effacer", "Clear"};
+inline constexpr TextPair kSponsorSeconds{"Secondes par image :", "Seconds per picture:"};
 inline constexpr TextPair kLineItems{" El\xE9ments de ligne ", " Line Items "};
 inline constexpr TextPair kPositions[] = {
     {"Haut Gauche", "Top Left"},   {"Centre Gauche", "Center Left"},   {"Bas Gauche", "Bottom Left"},
@@ -51,6 +55,36 @@ inline constexpr TextPair kDummyTip{"Ajout d'une ligne de r\xE9sultat\nfictive p
                                     "Add a dummy result line\nto test output"};
 inline constexpr TextPair kClearResultsTip{"Effacement de la liste des r\xE9sultats",
                                            "Clear / Empty result list"};
+inline constexpr TextPair kScaleTextTip{
+    "Les tailles de texte sont celles de 5 lignes sur un \xE9"
+    "cran de 1080 pixels,\nmises \xE0 l'\xE9"
+    "chelle de la hauteur r\xE9"
+    "elle des lignes : la mise en page reste\nlisible quels que soient le nombre de lignes et l'\xE9"
+    "cran.",
+    "Text sizes are those of 5 lines on a 1080-pixel screen,\nscaled to the actual line height: the layout "
+    "stays\n"
+    "readable at any number of lines and on any screen."};
+inline constexpr TextPair kStaleMarkTip{
+    "Une petite marque dans le coin inf\xE9rieur de l'\xE9"
+    "cran dit quand le lien avec\nle logiciel de chronom\xE9trage est perdu, ou quand aucune ligne n'est\n"
+    "venue depuis plus longtemps que le silence choisi. Les r\xE9sultats restent\naffich\xE9s.",
+    "A small mark in the bottom corner of the screen says when the link to\nthe timing software is lost, or "
+    "when "
+    "no line has come for longer than\nthe silence chosen. The results stay on the screen."};
+inline constexpr TextPair kStaleMinutesTip{"Minutes sans ligne, connect\xE9, avant que les r\xE9sultats "
+                                           "soient\nsignal\xE9s comme anciens (1 \xE0 120) ; "
+                                           "l'ic\xF4ne de notification le montre aussi.",
+                                           "Minutes without a line, while connected, before the results "
+                                           "count\nas stale (1 to 120); the tray icon shows "
+                                           "it too."};
+inline constexpr TextPair kImageTip{"Une ou plusieurs images, montr\xE9"
+                                    "es tour \xE0 tour",
+                                    "One or more pictures, shown in turn"};
+inline constexpr TextPair kSponsorSecondsTip{
+    "Avec plusieurs images (choisies ensemble par Image...), chacune\nest montr\xE9"
+    "e ce nombre de secondes (1 \xE0 3600).",
+    "With several pictures (chosen together with Image...), each\nis shown for this many seconds (1 to "
+    "3600)."};
 inline constexpr TextPair kShowTip{"Afficher / Masquer l'\xE9"
                                    "cran",
                                    "Display / Hide Monitor"};

@@ -13,6 +13,7 @@
 #include "config/Settings.h"
 #include "intake/WindowMessages.h"
 #include "platform/Files.h"
+#include "record/RecordStatus.h"
 #include "results/DelayedDisplay.h"
 #include "ui/ConnectionFlow.h"
 #include "ui/Dlg2ndMon.h"
@@ -163,12 +164,30 @@ void CMainFrame::OnCommand(int command) {
 }
 
 void CMainFrame::OnConnectionState(int state) {
+    m_connectionState = state;
     m_connected = state == CONNECTION_CONNECTED;
     const SettingsValues settings = ProgramSettings().Values();
-    const std::string tip = TrayToolTip(state, settings.host, settings.port);
     // The log keeps the connection history; operators and tests read it there.
-    WriteLog(100, "Tray: %s", tip.c_str());
-    SetTrayState(TrayIconFor(state), FromCp1252(tip));
+    WriteLog(100, "Tray: %s", TrayToolTip(state, settings.host, settings.port).c_str());
+    if (m_displayWindow) {
+        m_displayWindow->State().OnConnectionState(state);
+    }
+    UpdateTray();
+}
+
+void CMainFrame::OnRecordStatus(const RecordStatus& status) {
+    m_recordNote = RecordPauseNote(status.pause);
+    if (!m_recordNote.empty()) {
+        WriteLog(100, "Tray: %s", m_recordNote.c_str());
+    }
+    UpdateTray();
+}
+
+void CMainFrame::SetListedResultObserver(CListedResultObserver* observer) {
+    m_listedObserver = observer;
+    if (m_displayWindow) {
+        m_displayWindow->State().SetListedResultObserver(observer);
+    }
 }
 
 void CMainFrame::OnLines(std::span<const ReceivedLine> lines) {
@@ -177,11 +196,16 @@ void CMainFrame::OnLines(std::span<const ReceivedLine> lines) {
     }
 }
 
-void CMainFrame::SetTrayState(int iconId, const QString& toolTip) {
-    m_toolTip = toolTip;
+void CMainFrame::UpdateTray() {
+    const CLinkStatus link = m_displayWindow ? m_displayWindow->State().LinkStatus() : CLinkStatus{};
+    const SettingsValues settings = ProgramSettings().Values();
+    m_toolTip = FromCp1252(TrayToolTipWithNote(
+        TrayToolTip(m_connectionState, settings.host, settings.port, LinkStatusText(link)), m_recordNote));
     if (m_trayIcon) {
-        m_trayIcon->setIcon(TrayIcon(iconId));
-        m_trayIcon->setToolTip(toolTip);
+        const TrayBadge badge =
+            link.freshness == LinkFreshness::Silent ? TrayBadge::Silent : TrayBadge::State;
+        m_trayIcon->setIcon(TrayIcon(TrayIconFor(m_connectionState), badge));
+        m_trayIcon->setToolTip(m_toolTip);
     }
 }
 
@@ -201,11 +225,15 @@ void CMainFrame::OnRefreshInformationChoices() {
 void CMainFrame::EnsureWindows() {
     if (!m_displayWindow) {
         m_displayWindow = std::make_unique<CDlg2ndMon>();
+        m_displayWindow->State().SetListedResultObserver(m_listedObserver);
         m_displayWindow->installEventFilter(this);
         connect(m_displayWindow.get(), &CDlg2ndMon::showDisplaySettingsRequested, this,
                 &CMainFrame::OnShowDisplaySettings);
         connect(m_displayWindow.get(), &CDlg2ndMon::informationChoicesChanged, this,
                 &CMainFrame::OnRefreshInformationChoices);
+        connect(m_displayWindow.get(), &CDlg2ndMon::linkStatusChanged, this, &CMainFrame::UpdateTray);
+        m_displayWindow->State().OnConnectionState(m_connectionState);
+        UpdateTray();
     }
     if (!m_settingsDialog) {
         m_settingsDialog = std::make_unique<CDlg2ndMonConfig>(m_displayWindow->AppliedConfig());
@@ -242,6 +270,8 @@ void CMainFrame::FlushDelayedResults() {
 }
 
 void CMainFrame::Shutdown() {
+    // The log shows that the program ended on purpose, by Exit or a termination signal.
+    WriteLog(0, "ENDING BREVANE");
     m_settingsDialog.reset();
     if (m_displayWindow) {
         m_displayWindow->State().ReleaseDisplayContent();

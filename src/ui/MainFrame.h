@@ -13,6 +13,8 @@
 
 class CDlg2ndMon;
 class CDlg2ndMonConfig;
+class CListedResultObserver;
+struct RecordStatus;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
@@ -42,6 +44,11 @@ public:
     // the display window or are dropped when there is none.
     void OnConnectionState(int state);
     void OnLines(std::span<const ReceivedLine> lines);
+    // The event record's state: while it is paused the tooltip says why.
+    void OnRecordStatus(const RecordStatus& status);
+    // Who is told of the results the display lists (the event record); kept for a display window
+    // created later.
+    void SetListedResultObserver(CListedResultObserver* observer);
     // The display window's requests to its frame.
     void OnShowDisplaySettings();
     void OnRefreshInformationChoices();
@@ -71,7 +78,8 @@ protected:
 private:
     void BuildMenu();
     void UpdateMenu();
-    void SetTrayState(int iconId, const QString& toolTip);
+    // The icon and tooltip from the connection state and, with a display window, its link's status.
+    void UpdateTray();
     void ConnectTray();
     void ShowDisplayWindow();
     void ToggleDisplayWindow();
@@ -91,7 +99,10 @@ private:
     // A left press waits for a possible second one before the menu opens.
     QTimer m_leftPressTimer;
     QPoint m_leftPressAt;
+    std::string m_recordNote;
     QString m_toolTip;
+    int m_connectionState = 0;
+    CListedResultObserver* m_listedObserver = nullptr;
     bool m_connected = false;
     bool m_connectionDialogOpen = false;
 };

@@ -1,26 +1,34 @@
 #include "ui/PavixApp.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include <QApplication>
 
+#include "base/Clock.h"
 #include "base/Language.h"
 #include "base/Windows1252.h"
 #include "config/FileLocations.h"
 #include "config/IniStore.h"
 #include "config/Log.h"
+#include "config/RecordSettings.h"
 #include "config/Settings.h"
 #include "config/SingleInstance.h"
 #include "display/ScreenMode.h"
 #include "feed/DemoFeed.h"
 #include "intake/ConnectionClient.h"
 #include "intake/RaceFilters.h"
+#include "record/EventRecord.h"
+#include "record/RecordFiles.h"
+#include "record/RecordingSink.h"
 #include "ui/AboutDlg.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"
 #include "ui/QtTranslations.h"
+#include "ui/TerminationSignals.h"
 #include "ui/TrayIcons.h"
+#include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -51,6 +59,12 @@ CPavixApp::~CPavixApp() {
     StopConnectionThread();
     SetConnectionSink(nullptr);
     SetConnectionGate(nullptr);
+    // The record writes what waits and ends before the frame that listens to it goes.
+    if (m_mainFrame) {
+        m_mainFrame->SetListedResultObserver(nullptr);
+    }
+    m_recordingSink.reset();
+    m_record.reset();
     if (m_demoFeed) {
         m_demoFeed->Stop();
     }
@@ -71,16 +85,29 @@ bool CPavixApp::InitInstance() {
     QApplication::setWindowIcon(TrayIcon(IDI_NOT_CONNECTED));
     // The program lives in the notification area: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // From here on a termination signal waits for the event loop, which runs once the frame exists.
+    m_terminationSignals = std::make_unique<CTerminationSignals>();
 
     SetIniPath(GetIniFilePath());
     LoadFilters();
+    // A file that reaches the process's size limit must fail its write, as a full disk does,
+    // rather than end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    StartRecord();
     if (m_options.demo) {
         StartDemoFeed();
     }
 
     m_mainFrame = std::make_unique<CMainFrame>();
     connect(m_mainFrame.get(), &CMainFrame::aboutRequested, this, &CPavixApp::OnAppAbout);
+    if (m_record) {
+        m_mainFrame->SetListedResultObserver(m_record.get());
+        // Queued to the user-interface thread, and dropped with this object.
+        m_record->SetStatusListener(
+            [this] { QMetaObject::invokeMethod(this, &CPavixApp::ShowRecordStatus, Qt::QueuedConnection); });
+    }
     m_mainFrame->Create();
+    EndOnTerminationSignals();
     if (m_options.demo) {
         // The demo's lines are laid out for a large screen; the display configuration on file is
         // left as it is.
@@ -113,6 +140,39 @@ void CPavixApp::LoadFilters() {
     RunSettingsStartup(RaceFilterHooks());
 }
 
+void CPavixApp::StartRecord() {
+    const RecordSettings settings = ReadRecordSettings();
+    const std::string folder = RecordFolder();
+    // Old days go whether or not today is recorded.
+    const std::string today = RecordDay(WallClockNow().seconds);
+    for (const std::string& name : RemoveOldRecordFiles(folder, settings.keepDays, today)) {
+        WriteLog(25, "Record: %s removed, older than %d days", name.c_str(), settings.keepDays);
+    }
+    if (!settings.enabled) {
+        WriteLog(100, "Record: off (Record/Enabled is 0)");
+        return;
+    }
+    WriteLog(100, "Record: every line and result goes to %s", folder.c_str());
+    EventRecordOptions options;
+    options.folder = folder;
+    m_record = std::make_unique<CEventRecord>(options);
+}
+
+void CPavixApp::ShowRecordStatus() {
+    if (m_mainFrame && m_record) {
+        m_mainFrame->OnRecordStatus(m_record->Status());
+    }
+}
+
+void CPavixApp::SetRecordAttached(bool attached) {
+    if (!m_record || !m_mainFrame) {
+        return;
+    }
+    SetConnectionSink(attached ? static_cast<CConnectionSink*>(m_recordingSink.get())
+                               : m_connectionSink.get());
+    m_mainFrame->SetListedResultObserver(attached ? m_record.get() : nullptr);
+}
+
 void CPavixApp::StartDemoFeed() {
     m_demoFeed = std::make_unique<CDemoFeed>();
     const int port = m_demoFeed->Start();
@@ -129,9 +189,26 @@ void CPavixApp::StartDemoFeed() {
 
 void CPavixApp::StartConnection() {
     m_connectionSink = std::make_unique<CQtConnectionSink>(*m_mainFrame);
-    SetConnectionSink(m_connectionSink.get());
+    if (m_record) {
+        m_recordingSink = std::make_unique<CRecordingSink>(*m_record, *m_connectionSink);
+        SetConnectionSink(m_recordingSink.get());
+    } else {
+        SetConnectionSink(m_connectionSink.get());
+    }
+    // The window's queue holds the thread back, whatever stands between them.
     SetConnectionGate(m_connectionSink.get());
     StartConnectionThread();
+}
+
+void CPavixApp::EndOnTerminationSignals() {
+    // Once: a second signal meanwhile must not run the shutdown again.
+    connect(
+        m_terminationSignals.get(), &CTerminationSignals::terminationRequested, m_mainFrame.get(),
+        [frame = m_mainFrame.get()](int signalNumber) {
+            WriteLog(0, "%s received: ending as on Exit", signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+            frame->OnCommand(ID_TRAY_EXIT);
+        },
+        Qt::SingleShotConnection);
 }
 
 void CPavixApp::OnAppAbout() {

@@ -8,8 +8,11 @@
 
 class CAboutDlg;
 class CDemoFeed;
+class CEventRecord;
 class CMainFrame;
 class CQtConnectionSink;
+class CRecordingSink;
+class CTerminationSignals;
 
 // How the program was started.
 struct StartOptions {
@@ -33,19 +36,30 @@ public:
     void OnAppAbout();
 
     CMainFrame* Frame() const { return m_mainFrame.get(); }
+    // The event record, null when "[Record] Enabled" is off.
+    CEventRecord* Record() const { return m_record.get(); }
+    // Takes the record out of the line flow and puts it back, so that a driver can measure the
+    // display with and without it in one run.
+    void SetRecordAttached(bool attached);
 
 private:
     // The language of the settings file's Language key and the user's locale.
     void ApplyLanguage();
     bool AcquireGuard();
     void LoadFilters();
+    void StartRecord();
+    void ShowRecordStatus();
     void StartDemoFeed();
     void StartConnection();
+    void EndOnTerminationSignals();
 
     StartOptions m_options;
     std::unique_ptr<CDemoFeed> m_demoFeed;
+    std::unique_ptr<CEventRecord> m_record;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CQtConnectionSink> m_connectionSink;
+    std::unique_ptr<CRecordingSink> m_recordingSink;
+    std::unique_ptr<CTerminationSignals> m_terminationSignals;
     QPointer<CAboutDlg> m_about;
 };
 

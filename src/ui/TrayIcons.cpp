@@ -12,8 +12,11 @@ namespace {
 
 // A state other than "not connected" puts a badge on the emblem's lower right corner, told apart
 // by colour and by its mark, so that it reads also for colour-blind users and at 16 px.
-QColor BadgeColour(int iconId) {
-    return iconId == IDI_CONNECTED ? QColor(0x2E, 0x9D, 0x3A) : QColor(0xF0, 0xA0, 0x1E);
+QColor BadgeColour(int iconId, TrayBadge badge) {
+    if (iconId != IDI_CONNECTED) {
+        return {0xF0, 0xA0, 0x1E};
+    }
+    return badge == TrayBadge::Silent ? QColor(0x6E, 0x86, 0x5A) : QColor(0x2E, 0x9D, 0x3A);
 }
 
 void DrawCheckMark(QPainter& painter, const QRectF& badge) {
@@ -36,16 +39,24 @@ void DrawDots(QPainter& painter, const QRectF& badge) {
     }
 }
 
-void DrawBadge(QPainter& painter, int iconId, qreal s) {
+void DrawClockHands(QPainter& painter, const QRectF& badge) {
+    const QPointF centre = badge.center();
+    painter.drawLine(centre, centre + QPointF(0, -0.3 * badge.height()));
+    painter.drawLine(centre, centre + QPointF(0.22 * badge.width(), 0));
+}
+
+void DrawBadge(QPainter& painter, int iconId, TrayBadge kind, qreal s) {
     const qreal rim = qMax(1.0, s / 20);
     const QRectF badge(0.46 * s, 0.46 * s, 0.54 * s - rim / 2, 0.54 * s - rim / 2);
     painter.setPen(QPen(Qt::white, rim));
-    painter.setBrush(BadgeColour(iconId));
+    painter.setBrush(BadgeColour(iconId, kind));
     painter.drawEllipse(badge);
 
     painter.setPen(QPen(Qt::white, qMax(1.5, s * 0.09), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    if (iconId == IDI_CONNECTED) {
+    if (iconId == IDI_CONNECTED && kind == TrayBadge::Silent) {
+        DrawClockHands(painter, badge);
+    } else if (iconId == IDI_CONNECTED) {
         DrawCheckMark(painter, badge);
     } else {
         DrawDots(painter, badge);
@@ -64,7 +75,7 @@ static void RegisterEmblem() {
     (void)registered;
 }
 
-QPixmap DrawTrayIcon(int iconId, int size) {
+QPixmap DrawTrayIcon(int iconId, int size, TrayBadge badge) {
     RegisterEmblem();
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -73,7 +84,7 @@ QPixmap DrawTrayIcon(int iconId, int size) {
     QSvgRenderer emblem(QStringLiteral(":/brevane.svg"));
     emblem.render(&painter, QRectF(0, 0, size, size));
     if (iconId == IDI_CONNECTED || iconId == IDI_CONNECTING) {
-        DrawBadge(painter, iconId, size);
+        DrawBadge(painter, iconId, badge, size);
     }
     return pixmap;
 }
@@ -89,11 +100,11 @@ int TrayIconFor(int state) {
     }
 }
 
-QIcon TrayIcon(int iconId) {
+QIcon TrayIcon(int iconId, TrayBadge badge) {
     static constexpr std::array kSizes{16, 22, 24, 32, 48, 64, 128};
     QIcon icon;
     for (int size : kSizes) {
-        icon.addPixmap(DrawTrayIcon(iconId, size));
+        icon.addPixmap(DrawTrayIcon(iconId, size, badge));
     }
     return icon;
 }

@@ -25,6 +25,19 @@ constexpr TextPair kNotConnected{"Non connect\xE9", "Not connected"};
 constexpr TextPair kConnected{"Connect\xE9 \xE0 %s sur le port %d", "Connected to %s on port %d"};
 constexpr TextPair kConnecting{"Connexion \xE0 %s sur le port %d", "Connecting to %s on port %d"};
 
+constexpr TextPair kRecordLocked{"Enregistrement en pause : base verrouill\xE9"
+                                 "e",
+                                 "Recording paused: database locked"};
+constexpr TextPair kRecordDamaged{"Enregistrement en pause : base endommag\xE9"
+                                  "e",
+                                  "Recording paused: database damaged"};
+constexpr TextPair kRecordReadOnly{"Enregistrement en pause : base en lecture seule",
+                                   "Recording paused: database read-only"};
+constexpr TextPair kRecordDiskFull{"Enregistrement en pause : disque plein", "Recording paused: disk full"};
+constexpr TextPair kRecordFailed{"Enregistrement en pause : erreur d'\xE9"
+                                 "criture",
+                                 "Recording paused: write error"};
+
 std::string StateText(int state, const std::string& host, int port) {
     const TextPair* format = nullptr;
     if (state == CONNECTION_CONNECTED) {
@@ -51,10 +64,35 @@ std::span<const TrayMenuEntry> TrayMenuEntries() {
     return kEntries;
 }
 
-std::string TrayToolTip(int state, const std::string& host, int port) {
+std::string TrayToolTip(int state, const std::string& host, int port, std::string_view staleText) {
     std::string tip = "Brevane - " + StateText(state, host, port);
+    if (!staleText.empty()) {
+        tip.append("\n").append(staleText);
+    }
     if (tip.size() > kTrayToolTipMax) {
         tip.resize(kTrayToolTipMax);
     }
     return tip;
+}
+
+std::string RecordPauseNote(RecordPause pause) {
+    switch (pause) {
+    case RecordPause::None:
+        return {};
+    case RecordPause::Locked:
+        return std::string(Tr(kRecordLocked));
+    case RecordPause::Damaged:
+        return std::string(Tr(kRecordDamaged));
+    case RecordPause::ReadOnly:
+        return std::string(Tr(kRecordReadOnly));
+    case RecordPause::DiskFull:
+        return std::string(Tr(kRecordDiskFull));
+    case RecordPause::Failed:
+        break;
+    }
+    return std::string(Tr(kRecordFailed));
+}
+
+std::string TrayToolTipWithNote(const std::string& tip, const std::string& note) {
+    return note.empty() ? tip : tip + "\n" + note;
 }

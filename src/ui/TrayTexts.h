@@ -2,8 +2,10 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/Language.h"
+#include "record/RecordStatus.h"
 
 // Command numbers of the tray menu and the About box.
 constexpr int ID_TRAY_EXIT = 32771;
@@ -35,8 +37,9 @@ std::span<const TrayMenuEntry> TrayMenuEntries();
 constexpr std::size_t kTrayToolTipMax = 127;
 
 // "Brevane - " and the text of a connection state, in the current language, Windows-1252,
-// cut to kTrayToolTipMax characters. Host and port are those the state is about.
-std::string TrayToolTip(int state, const std::string& host, int port);
+// cut to kTrayToolTipMax characters. Host and port are those the state is about. A stale text
+// (LinkStatusText) goes on a second line.
+std::string TrayToolTip(int state, const std::string& host, int port, std::string_view staleText = {});
 
 // The messages when the start-at-login entry could not be written or removed; its path follows.
 inline constexpr TextPair kAutostartNotWritten{"Impossible d'\xE9"
@@ -45,3 +48,11 @@ inline constexpr TextPair kAutostartNotWritten{"Impossible d'\xE9"
 inline constexpr TextPair kAutostartNotRemoved{
     "Impossible de supprimer le fichier de d\xE9marrage automatique :\n  ",
     "Cannot remove the start-at-login file:\n  "};
+
+// What the tooltip adds while the record is paused, in the current language, Windows-1252; empty
+// while it records.
+std::string RecordPauseNote(RecordPause pause);
+
+// The connection tooltip with the record's note, when there is one, on a line of its own. The note
+// is short and our own, and is not cut with the tooltip: the link's line may already fill it.
+std::string TrayToolTipWithNote(const std::string& tip, const std::string& note);

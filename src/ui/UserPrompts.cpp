@@ -13,7 +13,7 @@ namespace {
 struct TestState {
     bool enabled = false;
     std::deque<Answer> answers;
-    std::deque<QString> files;
+    std::deque<QStringList> files;
     std::deque<std::optional<QColor>> colours;
     std::vector<ShownMessage> shown;
 };
@@ -100,14 +100,22 @@ Answer ShowMessage(QWidget* parent, const QString& text, Icon icon, Buttons butt
 
 QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
     if (State().enabled) {
-        return TakeFront(State().files).value_or(QString());
+        return TakeFront(State().files).value_or(QStringList{QString()}).value(0);
     }
     return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
+QStringList ChooseOpenFiles(QWidget* parent, const QString& title, const QString& folder,
+                            const QString& filter) {
+    if (State().enabled) {
+        return TakeFront(State().files).value_or(QStringList{});
+    }
+    return QFileDialog::getOpenFileNames(parent, title, folder, filter);
+}
+
 QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
     if (State().enabled) {
-        return TakeFront(State().files).value_or(QString());
+        return TakeFront(State().files).value_or(QStringList{QString()}).value(0);
     }
     return QFileDialog::getSaveFileName(parent, title, folder, filter);
 }
@@ -133,7 +141,11 @@ void PresetAnswer(Answer answer) {
 }
 
 void PresetFile(const QString& path) {
-    State().files.push_back(path);
+    State().files.push_back({path});
+}
+
+void PresetFiles(const QStringList& paths) {
+    State().files.push_back(paths);
 }
 
 void PresetColour(const std::optional<QColor>& colour) {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -38,6 +39,9 @@ Answer ShowMessage(QWidget* parent, const QString& text, Icon icon, Buttons butt
 
 // An empty result means the user cancelled.
 QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+// One or more existing files, in the order the user chose them.
+QStringList ChooseOpenFiles(QWidget* parent, const QString& title, const QString& folder,
+                            const QString& filter);
 QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
 std::optional<QColor> ChooseColour(QWidget* parent, const QColor& initial);
 
@@ -55,6 +59,8 @@ void EnableTestMode();
 void DisableTestMode();
 void PresetAnswer(Answer answer);
 void PresetFile(const QString& path);
+// The next chooser of several files answers with these.
+void PresetFiles(const QStringList& paths);
 void PresetColour(const std::optional<QColor>& colour);
 const std::vector<ShownMessage>& ShownMessages();
 void ResetTestState();

@@ -1,9 +1,13 @@
 #include "config/DisplayConfig.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "support/LogMessages.h"
+#include "support/SettingsSandbox.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -21,6 +25,25 @@ TEST(DisplayConfigDefaultsTest, TemplatesKeepTheirBlanks) {
     EXPECT_EQ(config.Position(LinePosition::TopRight).m_format.find("$$SCLT-CAT"), 0u);
     EXPECT_EQ(FormatRgb(config.Position(LinePosition::TopLeft).m_rgb), "255,215,0");
     EXPECT_EQ(LinePositionName(LinePosition::BottomRight), "BottomRight");
+}
+
+TEST(DisplayConfigDefaultsTest, ANewUsersTextsFollowTheLineHeightAndNothingElseDiffers) {
+    C2ndMonConfig newUser = NewUserDisplayConfig();
+    EXPECT_NE(newUser.m_bScaleTextToLine, 0);
+    EXPECT_EQ(C2ndMonConfig().m_bScaleTextToLine, 0);
+    newUser.m_bScaleTextToLine = 0;
+    EXPECT_EQ(newUser, C2ndMonConfig());
+}
+
+TEST(DisplayConfigDefaultsTest, SponsorFilesListTheFirstPictureThenTheOthers) {
+    C2ndMonConfig config;
+    EXPECT_TRUE(config.SponsorFiles().empty());
+    config.m_sponsorFile = "a.jpg";
+    EXPECT_EQ(config.SponsorFiles(), std::vector<std::string>{"a.jpg"});
+    config.m_sponsorMoreFiles = {"b.jpg", "", "c.bmp"};
+    EXPECT_EQ(config.SponsorFiles(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.bmp"}));
+    config.m_sponsorFile.clear();
+    EXPECT_EQ(config.SponsorFiles(), (std::vector<std::string>{"b.jpg", "c.bmp"}));
 }
 
 TEST(ParseRgbTest, ReadsThreeNumbersOrKeepsTheFallback) {
@@ -93,6 +116,22 @@ C2ndMonConfig Unusual() {
     for (int i = 0; i < kLinePositionCount; ++i) {
         config.m_positions[i] = {"  $$BIB " + std::to_string(i) + " ", 100 + i, MakeRgb(i, 2 * i, 3 * i)};
     }
+    config.m_bScaleTextToLine = 1;
+    config.m_sponsorMoreFiles = {"/data/sponsors/b.jpg", "c d.bmp"};
+    config.m_sponsorSeconds = 4;
+    config.m_bStaleMark = 1;
+    config.m_staleMinutes = 2;
+    return config;
+}
+
+// What a file of the first version, which lacks the added keys, makes of a configuration.
+C2ndMonConfig WithAddedKeysAsBefore(C2ndMonConfig config) {
+    const C2ndMonConfig before;
+    config.m_bScaleTextToLine = before.m_bScaleTextToLine;
+    config.m_sponsorMoreFiles = before.m_sponsorMoreFiles;
+    config.m_sponsorSeconds = before.m_sponsorSeconds;
+    config.m_bStaleMark = before.m_bStaleMark;
+    config.m_staleMinutes = before.m_staleMinutes;
     return config;
 }
 
@@ -156,6 +195,10 @@ TEST_F(DisplayConfigFileTest, SavesTheThirtyThreeKeysInTheirOrder) {
         }
     }
     expected.push_back("DisplayMode");
+    for (const char* added : {"Global.BScaleTextToLine", "Global.SponsorMoreFiles", "Global.SponsorSeconds",
+                              "Global.BStaleMark", "Global.StaleMinutes"}) {
+        expected.push_back(added);
+    }
     EXPECT_EQ(keys, expected);
 
     const std::string saved = ReadFileText(Path());
@@ -167,8 +210,9 @@ TEST_F(DisplayConfigFileTest, SavesTheThirtyThreeKeysInTheirOrder) {
 }
 
 TEST_F(DisplayConfigFileTest, KeysTheFileLacksOrCannotReadLeaveTheirFields) {
+    // A file without the added keys shows what it showed before they came.
     const auto changed = [](auto edit) {
-        C2ndMonConfig config = Unusual();
+        C2ndMonConfig config = WithAddedKeysAsBefore(Unusual());
         edit(config);
         return config;
     };
@@ -180,16 +224,17 @@ TEST_F(DisplayConfigFileTest, KeysTheFileLacksOrCannotReadLeaveTheirFields) {
         {"only the line count", "Global.Lines=8\n", changed([](C2ndMonConfig& c) { c.m_lines = 8; })},
         {"unmarked template", "TopLeft.Format=$$NUMBER\n",
          changed([](C2ndMonConfig& c) { c.Position(LinePosition::TopLeft).m_format = "$$NUMBER"; })},
-        {"colour with two numbers", "TopLeft.RGB=10,20\n", Unusual()},
+        {"colour with two numbers", "TopLeft.RGB=10,20\n", changed([](C2ndMonConfig&) {})},
         {"colour with four numbers", "TopLeft.RGB=10,20,30,40\n",
          changed([](C2ndMonConfig& c) { c.Position(LinePosition::TopLeft).m_rgb = MakeRgb(10, 20, 30); })},
         {"colour out of range", "BottomRight.RGB=300,-1,0\n", changed([](C2ndMonConfig& c) {
              c.Position(LinePosition::BottomRight).m_rgb = MakeRgb(44, 255, 0);
          })},
-        {"no lines", "Global.Lines=0\n", changed([](C2ndMonConfig& c) { c.m_lines = 1; })},
-        {"negative lines", "Global.Lines=-7\n", changed([](C2ndMonConfig& c) { c.m_lines = 1; })},
-        {"heights are not range-checked", "CenterCenter.Height=500\n",
-         changed([](C2ndMonConfig& c) { c.Position(LinePosition::CenterCenter).m_height = 500; })},
+        {"only an added key", "Global.BStaleMark=1\n", changed([](C2ndMonConfig& c) { c.m_bStaleMark = 1; })},
+        {"further sponsor pictures, blanks and empty names dropped",
+         "global.sponsormorefiles= b.jpg | |c d.bmp|\n", changed([](C2ndMonConfig& c) {
+             c.m_sponsorMoreFiles = {"b.jpg", "c d.bmp"};
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,14 +244,95 @@ TEST_F(DisplayConfigFileTest, KeysTheFileLacksOrCannotReadLeaveTheirFields) {
         EXPECT_EQ(loaded, c.expected);
     }
 
-    WriteFileText(Path(), "[Other]\nGlobal.Lines=9\n");
-    C2ndMonConfig withoutSection = Unusual();
-    withoutSection.LoadDisplayConfig(Path());
-    EXPECT_EQ(withoutSection, Unusual());
+    // Files that hold no display configuration, the settings file of a new user among them.
+    for (const char* text :
+         {"[Other]\nGlobal.Lines=9\n", "[2Mon]\nReducedHandleHeight=30\nBTopMostWhenReduced=0\n"}) {
+        SCOPED_TRACE(text);
+        WriteFileText(Path(), text);
+        C2ndMonConfig withoutKeys = Unusual();
+        withoutKeys.LoadDisplayConfig(Path());
+        EXPECT_EQ(withoutKeys, Unusual());
+    }
 
     C2ndMonConfig withoutFile = Unusual();
     withoutFile.LoadDisplayConfig(folder.File("missing.mon"));
     EXPECT_EQ(withoutFile, Unusual());
+}
+
+// A hand-edited file or an old .mon file must not stop start-up with a range message or ask for
+// a font of 100000 points: each value comes into the dialog's range, and the log says which key.
+TEST_F(DisplayConfigFileTest, ValuesOutsideTheDialogsRangesAreBroughtIntoThemAndLogged) {
+    SettingsSandbox sandbox;
+    const struct {
+        const char* line;
+        std::int32_t C2ndMonConfig::*global;
+        LinePosition position;
+        std::int32_t expected;
+        const char* logged;
+    } cases[] = {
+        {"Global.Lines=51",
+         &C2ndMonConfig::m_lines,
+         {},
+         50,
+         "Global.Lines=51 in %s is outside 1 to 50, 50 is used"},
+        {"Global.Lines=0",
+         &C2ndMonConfig::m_lines,
+         {},
+         1,
+         "Global.Lines=0 in %s is outside 1 to 50, 1 is used"},
+        {"Global.Lines=-7",
+         &C2ndMonConfig::m_lines,
+         {},
+         1,
+         "Global.Lines=-7 in %s is outside 1 to 50, 1 is used"},
+        {"Global.SponsorHeight=256",
+         &C2ndMonConfig::m_sponsorHeight,
+         {},
+         255,
+         "Global.SponsorHeight=256 in %s is outside 0 to 255, 255 is used"},
+        {"Global.SponsorHeight=-1",
+         &C2ndMonConfig::m_sponsorHeight,
+         {},
+         0,
+         "Global.SponsorHeight=-1 in %s is outside 0 to 255, 0 is used"},
+        {"TopRight.Height=100000", nullptr, LinePosition::TopRight, 120,
+         "TopRight.Height=100000 in %s is outside 0 to 120, 120 is used"},
+        {"CenterCenter.Height=-3", nullptr, LinePosition::CenterCenter, 0,
+         "CenterCenter.Height=-3 in %s is outside 0 to 120, 0 is used"},
+        {"Global.SponsorSeconds=0",
+         &C2ndMonConfig::m_sponsorSeconds,
+         {},
+         1,
+         "Global.SponsorSeconds=0 in %s is outside 1 to 3600, 1 is used"},
+        {"Global.StaleMinutes=500",
+         &C2ndMonConfig::m_staleMinutes,
+         {},
+         120,
+         "Global.StaleMinutes=500 in %s is outside 1 to 120, 120 is used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::filesystem::remove(sandbox.LogPath());
+        WriteMon(std::string(c.line) + "\nGlobal.Font=Kept\n");
+        C2ndMonConfig loaded;
+        loaded.LoadDisplayConfig(Path());
+        EXPECT_EQ(c.global ? loaded.*c.global : loaded.Position(c.position).m_height, c.expected);
+        EXPECT_EQ(loaded.m_font, "Kept") << "the rest of the file is applied";
+        char message[200];
+        std::snprintf(message, sizeof message, c.logged, Path().c_str());
+        EXPECT_EQ(LogMessages(sandbox.LogPath()),
+                  std::vector<std::string>{std::string("Display configuration: ") + message});
+    }
+
+    // Values inside the ranges, at their ends, load as they are and log nothing.
+    std::filesystem::remove(sandbox.LogPath());
+    WriteMon("Global.Lines=50\nGlobal.SponsorHeight=255\nTopLeft.Height=0\n");
+    C2ndMonConfig loaded;
+    loaded.LoadDisplayConfig(Path());
+    EXPECT_EQ(loaded.m_lines, 50);
+    EXPECT_EQ(loaded.m_sponsorHeight, 255);
+    EXPECT_EQ(loaded.Position(LinePosition::TopLeft).m_height, 0);
+    EXPECT_FALSE(std::filesystem::exists(sandbox.LogPath()));
 }
 
 } // namespace

@@ -61,6 +61,14 @@ TEST_F(IniStoreTest, ReadsValuesAsTheFileHoldsThem) {
     }
     EXPECT_EQ(ReadIniInt("Other", "Port", 0), 1);
     EXPECT_EQ(ReadIniInt("Absent", "Port", 3), 3);
+
+    // Key names as written, comments left out, the section's end respected.
+    const std::vector<std::string> keys{"host",     "PORT", "Empty", "Words", "Leading",
+                                        "Negative", "Huge", "Name",  "Twice", "Twice"};
+    EXPECT_EQ(ReadIniKeys("CONNECTION"), keys);
+    EXPECT_EQ(ReadIniKeys("Other"), std::vector<std::string>{"Port"});
+    EXPECT_TRUE(ReadIniKeys("Absent").empty());
+    EXPECT_TRUE(ReadIniKeys("Connection", m_sandbox.IniPath() + ".missing").empty());
 }
 
 TEST_F(IniStoreTest, ReadsBooleansByTheirFirstLetter) {
@@ -159,6 +167,20 @@ TEST_F(IniStoreTest, AFileThatCannotBeWrittenOrReadIsLeftAlone) {
     WriteIniInt("S", "K", 1, folderPath);
     EXPECT_EQ(ReadIniInt("S", "K", 9, folderPath), 9);
     EXPECT_TRUE(std::filesystem::is_directory(folderPath));
+
+    // A file made read-only stays as it is, although its folder would let a rename replace it.
+    for (const auto readOnly : {std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                    std::filesystem::perms::others_read,
+                                std::filesystem::perms::owner_read}) {
+        Given("[S]\nK=3\n");
+        std::filesystem::permissions(m_sandbox.IniPath(), readOnly);
+        WriteIniInt("S", "K", 1);
+        WriteIniString("S", "New", "x");
+        EXPECT_EQ(FileText(), "[S]\nK=3\n");
+        EXPECT_EQ(std::filesystem::status(m_sandbox.IniPath()).permissions(), readOnly);
+        EXPECT_EQ(ReadIniInt("S", "K", 9), 3);
+        std::filesystem::permissions(m_sandbox.IniPath(), std::filesystem::perms::owner_all);
+    }
 
     const std::string nowhere = m_sandbox.Folder().File("missing/Brevane.ini");
     WriteIniInt("S", "K", 1, nowhere);

@@ -1,7 +1,10 @@
 #include "config/Log.h"
 
+#include <csignal>
 #include <filesystem>
 #include <string>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,11 @@ TEST_F(LogTest, LayoutOfSpecialMessages) {
         {"a message ending in a line feed is followed by an empty line", "crashed\n", Line("crashed\n")},
         {"percent signs in outside text stay as they are", "100% %s %n", Line("100% %s %n")},
         {"a long message is cut at 4095 characters", std::string(5000, 'x'), Line(std::string(4095, 'x'))},
+        {"control bytes are written visibly", "10KM\x1B[2K\rFAKE\tend\x7F\x01",
+         Line("10KM\\x1B[2K\\x0DFAKE\\x09end\\x7F\\x01")},
+        {"a line feed inside is escaped, a final one stays", "a\nb\n", Line("a\\x0Ab\n")},
+        {"Windows-1252 letters and backslashes stay", "Caf\xE9 \x80 kq06\\1\\10.0",
+         Line("Caf\xE9 \x80 kq06\\1\\10.0")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,6 +99,41 @@ TEST_F(LogTest, AppendsToTheLogAndRecreatesADeletedFolder) {
     std::filesystem::remove_all(m_sandbox.Folder().Path());
     WriteLog(0, "again");
     EXPECT_EQ(LogText(), "05 March 2026 - 07:08:10 : again\n");
+}
+
+// Files of this process may grow to `bytes` and no further, as on a disk that is full from there on:
+// a write across the limit stores what fits and reports the rest as failed.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+TEST_F(LogTest, AMessageTheDiskCannotHoldIsLostWholeAndTheNextStartsItsOwnLine) {
+    WriteLog(0, "first");
+    const auto size = std::filesystem::file_size(m_sandbox.LogPath());
+    {
+        const FileSizeLimit full(size + 20);
+        WriteLog(0, "a message longer than the room left on the disk");
+        EXPECT_EQ(LogText(), Line("first"));
+    }
+    WriteLog(0, "after");
+    EXPECT_EQ(LogText(), Line("first") + Line("after"));
 }
 
 } // namespace

@@ -1,16 +1,31 @@
 // The built program under a real X display with a notification area: started as a user starts
 // it, fed by a TCP server on 127.0.0.1, checked through its log, settings file, tray and screen.
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
 #include "XDesktop.h"
+#include "base/Clock.h"
+#include "feed/FeedGenerator.h"
+#include "record/EventRecord.h"
+#include "record/RecordFiles.h"
+#include "record/Sqlite.h"
+#include "support/ImageFixtures.h"
 #include "support/LoopbackServer.h"
+#include "support/RecordRows.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -69,21 +84,25 @@ protected:
         return "[Connection]\nHost=127.0.0.1\nPort=" + std::to_string(port) + "\nReconnectSeconds=3\n";
     }
 
+    // The program, or a command that runs it (prlimit, setpriv), with extra environment entries.
     std::unique_ptr<CChildProcess> Start(const std::string& program = kProgram,
                                          const std::vector<std::string>& arguments = {},
-                                         const std::string& locale = "C.UTF-8") const {
-        auto process =
-            std::make_unique<CChildProcess>(program, arguments,
-                                            EnvironmentWith({{"HOME", m_home.Path()},
-                                                             {"XDG_DATA_HOME", m_home.File("data")},
-                                                             {"XDG_CONFIG_HOME", m_home.File("config")},
-                                                             {"XDG_CACHE_HOME", m_home.File("cache")},
-                                                             {"XDG_RUNTIME_DIR", m_home.File("run")},
-                                                             {"LC_ALL", ""},
-                                                             {"LC_MESSAGES", ""},
-                                                             {"LANG", locale},
-                                                             {"QT_QPA_PLATFORM", "xcb"},
-                                                             {"DBUS_SESSION_BUS_ADDRESS", ""}}));
+                                         const std::string& locale = "C.UTF-8",
+                                         const CChildProcess::Environment& extra = {}) const {
+        CChildProcess::Environment environment{{"HOME", m_home.Path()},
+                                               {"XDG_DATA_HOME", m_home.File("data")},
+                                               {"XDG_CONFIG_HOME", m_home.File("config")},
+                                               {"XDG_CACHE_HOME", m_home.File("cache")},
+                                               {"XDG_RUNTIME_DIR", m_home.File("run")},
+                                               {"LC_ALL", ""},
+                                               {"LC_MESSAGES", ""},
+                                               {"LANG", locale},
+                                               {"QT_QPA_PLATFORM", "xcb"},
+                                               {"DBUS_SESSION_BUS_ADDRESS", ""}};
+        for (const auto& [name, value] : extra) {
+            environment[name] = value;
+        }
+        auto process = std::make_unique<CChildProcess>(program, arguments, EnvironmentWith(environment));
         EXPECT_TRUE(process->Started());
         return process;
     }
@@ -250,13 +269,13 @@ TEST_F(EndToEndTest, ResultsFlowFromTheServerToTheScreenAndTheLog) {
         {"Handling new result", "Duplicate result found", "Runner Time correction result"}));
 
     // The corrected line stands in the list: a man's band in the first row, with its rank in the
-    // large pale green of the stored layout.
+    // pale green of a new user's layout (about 150 pixels at the reduced window's line height).
     const std::string shot = std::string(BREVANE_E2E_OUTPUT) + "/first-results.png";
     XDesktop::Screenshot screen;
     EXPECT_TRUE(WaitUntil(
         [&] {
             screen = XDesktop::TakeScreenshot(shot);
-            return screen.Count(0, 0, 72) > 2000 && screen.Count(152, 251, 152) > 300;
+            return screen.Count(0, 0, 72) > 2000 && screen.Count(152, 251, 152) > 80;
         },
         kPatience))
         << "no result band with its rank on the screen; see " << shot;
@@ -289,6 +308,199 @@ TEST_F(EndToEndTest, ExitWhileConnectedToASilentPeerEndsAtOnceAndLeavesNoIcon) {
     EXPECT_LT(exitTime->count(), 1000);
     EXPECT_EQ(*brevane->WaitExit(0ms), 0);
     EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
+    EXPECT_TRUE(WaitForLogInOrder({"ENDING BREVANE"}, 0, 0ms));
+}
+
+// A settings file the user made read-only is read, used and left exactly as it was, although its
+// folder would let the program replace it.
+TEST_F(EndToEndTest, AReadOnlySettingsFileIsUsedAndLeftAsItIs) {
+    CLoopbackServer server;
+    const std::string settings = ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n";
+    WriteSettings(settings);
+    ::chmod(IniPath().c_str(), 0444);
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    ASSERT_TRUE(WaitForLogInOrder({"STARTING BREVANE", "Tray: " + ConnectedTip(server.Port())}));
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+
+    EXPECT_EQ(ReadFileText(IniPath()), settings);
+    struct stat info {};
+    ASSERT_EQ(::stat(IniPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+}
+
+// A race name from the feed holding an escape sequence and a carriage return must not forge a line
+// in a terminal that shows the log: both are written visibly.
+TEST_F(EndToEndTest, ControlBytesFromTheFeedReachTheLogVisibly) {
+    CLoopbackServer server;
+    WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n");
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    ASSERT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+
+    std::string forged = kResult;
+    forged.replace(forged.find("10KM"), 4, "10KM\x1B[2K\r01 January 2026 - 00:00:00 : STARTING BREVANE");
+    ASSERT_TRUE(server.Send(forged + "\n"));
+    EXPECT_TRUE(WaitForLogInOrder(
+        {"race [10KM\\x1B[2K\\x0D01 January 2026 - 00:00:00 : STARTING BREVANE]", "Handling new result"}))
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find('\x1B'), std::string::npos);
+    EXPECT_EQ(log.find('\r'), std::string::npos);
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+}
+
+// A value outside the display dialog's ranges in the settings file once put up a range message
+// before the connection started, at every start, until someone clicked it away.
+TEST_F(EndToEndTest, OutOfRangeDisplayValuesNeitherAskNorHoldUpTheConnection) {
+    const struct {
+        const char* line;
+        const char* logged;
+    } cases[] = {
+        {"Global.Lines=51", "Global.Lines=51 in "},
+        {"Global.SponsorHeight=300", "Global.SponsorHeight=300 in "},
+        {"Global.SponsorHeight=-1", "Global.SponsorHeight=-1 in "},
+        {"CenterLeft.Height=100000", "CenterLeft.Height=100000 in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CLoopbackServer server;
+        std::filesystem::remove(LogPath());
+        WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n[2Mon]\n" + c.line +
+                      "\n");
+        auto brevane = Start();
+        EXPECT_TRUE(server.Accept(kPatience));
+        EXPECT_TRUE(WaitForLogInOrder({c.logged, "Tray: " + ConnectedTip(server.Port())})) << Log();
+        EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+    }
+}
+
+// A desktop logout, `kill` or Ctrl+C in a terminal ends the program as Exit does: the display is
+// released, the reduced window saved, the icon removed, and the status is 0, at once although the
+// peer is silent.
+TEST_F(EndToEndTest, TerminationSignalsEndTheProgramAsExitDoes) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber == SIGTERM ? "SIGTERM" : "SIGINT");
+        CLoopbackServer server;
+        std::filesystem::remove(LogPath());
+        WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n");
+        auto brevane = Start();
+        ASSERT_TRUE(server.Accept(kPatience));
+        ASSERT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+        ASSERT_FALSE(TrayIconWindow(*brevane).empty());
+
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(brevane->Pid(), signalNumber);
+        const std::optional<int> status = brevane->WaitExit(kPatience);
+        const auto took = std::chrono::steady_clock::now() - sent;
+        ASSERT_TRUE(status) << "the program did not end";
+        EXPECT_EQ(*status, 0);
+        EXPECT_LT(took, 1s);
+        const std::string name = signalNumber == SIGTERM ? "SIGTERM" : "SIGINT";
+        EXPECT_TRUE(WaitForLogInOrder({name + " received: ending as on Exit", "ENDING BREVANE"}, 0, 0ms))
+            << Log();
+        const std::string ini = ReadFileText(IniPath());
+        EXPECT_NE(ini.find("[ReducedWindow]"), std::string::npos) << ini;
+        EXPECT_TRUE(XDesktop::WindowsOf(brevane->Pid()).empty());
+    }
+}
+
+// A sponsor path naming a FIFO once hung the display at start-up, before the connection began.
+TEST_F(EndToEndTest, AFifoAsSponsorIsNoPictureAndHoldsNothingUp) {
+    CLoopbackServer server;
+    const std::string fifo = m_home.File("sponsor.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    WriteSettings(ConnectionSection(server.Port()) +
+                  "[Settings]\nLogLevel=100\n[2Mon]\nGlobal.SponsorHeight=100\n" +
+                  "Global.SponsorFile=" + fifo + "\n");
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    EXPECT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+}
+
+// A solid picture of one colour as a 1-bit BMP: small files for pictures of any size.
+fixtures::Bytes SolidBmp(int width, int height, fixtures::BmpColor colour) {
+    fixtures::BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitCount = 1;
+    spec.palette = {colour, colour};
+    spec.colorsUsed = 2;
+    spec.pixels = fixtures::Bytes(static_cast<std::size_t>((width + 31) / 32 * 4) * height, 0);
+    return fixtures::BmpBytes(spec);
+}
+
+long ResidentKb(pid_t pid) {
+    const std::string status = ReadFileText("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + 6));
+}
+
+// Pictures take the memory they need to be drawn, not what their files claim: a 9000 x 7000
+// sponsor, a 4000 x 3000 flag and a 14 KB file claiming 7500 x 7500 once kept some 900 MB resident.
+// The program's resident memory with them on screen is compared with a run showing small pictures
+// of the same colours.
+TEST_F(EndToEndTest, PictureBombsCostTheProgramOnlyAFewMegabytes) {
+    const fixtures::BmpColor magenta{255, 0, 255};
+    const fixtures::BmpColor cyan{0, 255, 255};
+    const fixtures::Bytes smallJpeg = fixtures::JpegBytes(fixtures::Samples::Filled(75, 75, {0, 0, 255}));
+    struct Pictures {
+        fixtures::Bytes sponsor;
+        fixtures::Bytes flag;
+        fixtures::Bytes claimingFlag;
+    };
+    const Pictures small{SolidBmp(90, 70, magenta), SolidBmp(40, 30, cyan), smallJpeg};
+    const Pictures bombs{SolidBmp(9000, 7000, magenta), SolidBmp(4000, 3000, cyan),
+                         fixtures::WithFrameSize(smallJpeg, 7500, 7500)};
+    ASSERT_LT(bombs.claimingFlag.size(), 16000u);
+
+    const auto residentKbShowing = [&](const Pictures& pictures) -> long {
+        // A program folder of its own, for its own flags.
+        TempFolder programFolder;
+        const std::string program = programFolder.File("brevane");
+        std::filesystem::copy_file(kProgram, program);
+        std::filesystem::create_directory(programFolder.File("flags"));
+        fixtures::WriteFile(programFolder.File("flags/BOM.jpg"), pictures.flag);
+        fixtures::WriteFile(programFolder.File("flags/ZZZ.jpg"), pictures.claimingFlag);
+        const std::string sponsor = m_home.File("sponsor.bmp");
+        fixtures::WriteFile(sponsor, pictures.sponsor);
+
+        CLoopbackServer server;
+        WriteSettings(ConnectionSection(server.Port()) +
+                      "[Settings]\nLogLevel=100\n[2Mon]\nGlobal.Lines=2\nGlobal.SponsorHeight=150\n"
+                      "Global.SponsorFile=" +
+                      sponsor + "\nTopLeft.Format=\xA4$$FLAG $$LASTNAME\xA4\nTopLeft.Height=120\n");
+        auto brevane = Start(program);
+        if (!server.Accept(kPatience) || !WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())})) {
+            ADD_FAILURE() << "no connection";
+            return -1;
+        }
+        std::string withFlags = kResult;
+        withFlags.replace(withFlags.find("FRA"), 3, "BOM");
+        std::string withClaim = kResult;
+        withClaim.replace(withClaim.find("FRA"), 3, "ZZZ");
+        withClaim.replace(withClaim.find("\\42\\"), 4, "\\43\\");
+        EXPECT_TRUE(server.Send(withClaim + "\n" + withFlags + "\n"));
+        const std::string shot = std::string(BREVANE_E2E_OUTPUT) + "/picture-bombs.png";
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const XDesktop::Screenshot screen = XDesktop::TakeScreenshot(shot);
+                return screen.Count(255, 0, 255) > 2000 && screen.Count(0, 255, 255) > 500;
+            },
+            kPatience))
+            << "the sponsor and the flag are not both on the screen; see " << shot;
+        const long resident = ResidentKb(brevane->Pid());
+        EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+        return resident;
+    };
+    const long reference = residentKbShowing(small);
+    const long withBombs = residentKbShowing(bombs);
+    RecordProperty("ResidentKbSmallPictures", std::to_string(reference));
+    RecordProperty("ResidentKbPictureBombs", std::to_string(withBombs));
+    // Each picture is kept at two million pixels at most, 14 MB decoded and drawn; these three
+    // are reduced to about a million pixels each.
+    EXPECT_LT(withBombs - reference, 40 * 1024) << reference << " kB with small pictures";
 }
 
 TEST_F(EndToEndTest, DemoServesItsOwnRaceAndLeavesTheSettingsFileAlone) {
@@ -390,6 +602,251 @@ TEST_F(EndToEndTest, SecondStartOfAPortableProgramSaysItRunsAlready) {
     EXPECT_TRUE(first->Running());
 
     EXPECT_TRUE(ExitThroughTrayMenu(*first));
+}
+
+// --- The event record ---
+
+const std::string kFeed = std::string(BREVANE_BIN_DIR) + "/brevane-feed";
+
+// The first lines of the generated race meetings of seeds 1, 2, ...: results, corrections,
+// repeats, race lists, podiums.
+std::vector<std::string> RaceLines(std::size_t count) {
+    std::vector<std::string> lines;
+    for (std::uint32_t seed = 1; lines.size() < count; ++seed) {
+        for (FeedLine& line : GenerateLiveRace(seed)) {
+            if (lines.size() < count) {
+                lines.push_back(std::move(line.text));
+            }
+        }
+    }
+    return lines;
+}
+
+// What the display decided, in order: the log's messages without the connection, the record, the
+// start-up and the one-second timer's list check, which depends on when it ticks.
+std::vector<std::string> Decisions(const std::string& log) {
+    static const char* const kOthers[] = {
+        "Tray: ", "Record", "Filters: ", "*****", "STARTING BREVANE", "List was not set"};
+    std::vector<std::string> decisions;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        const std::string message = line.substr(std::min(line.size(), line.find(" : ") + 3));
+        if (std::none_of(std::begin(kOthers), std::end(kOthers),
+                         [&](const char* other) { return message.starts_with(other); })) {
+            decisions.push_back(message);
+        }
+    }
+    return decisions;
+}
+
+std::int64_t WallMs() {
+    const WallTime now = WallClockNow();
+    return now.seconds * 1000 + now.milliseconds;
+}
+
+class RecordEndToEndTest : public EndToEndTest {
+protected:
+    std::string RecordsFolder() const { return DataFolder() + "/records"; }
+    std::string DayFile() const { return RecordFilePath(RecordsFolder(), RecordDay(WallClockNow().seconds)); }
+};
+
+TEST_F(RecordEndToEndTest, AKilledProgramKeepsEveryLineAndItsReplayDecidesTheSame) {
+    constexpr std::size_t kLines = 10000;
+    const std::vector<std::string> lines = RaceLines(kLines);
+    std::vector<std::string> original;
+    std::string recordCopy;
+    {
+        CLoopbackServer server;
+        WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n");
+        auto brevane = Start();
+        ASSERT_TRUE(server.Accept(kPatience));
+        ASSERT_TRUE(WaitForLogInOrder({"Tray: " + ConnectedTip(server.Port())}));
+
+        // 5,000 lines a second for two seconds, then one more second before the kill.
+        const std::int64_t sendStart = WallMs();
+        for (std::size_t i = 0; i < kLines; i += 50) {
+            std::string chunk;
+            for (std::size_t j = i; j < i + 50; ++j) {
+                chunk += lines[j] + "\n";
+            }
+            ASSERT_TRUE(server.Send(chunk));
+            std::this_thread::sleep_for(10ms);
+        }
+        const std::int64_t sendEnd = WallMs();
+        std::this_thread::sleep_for(1s);
+        ::kill(brevane->Pid(), SIGKILL);
+        ASSERT_EQ(brevane->WaitExit(kPatience), -SIGKILL);
+
+        EXPECT_EQ(QueryRecord(DayFile(), "PRAGMA integrity_check"), (RecordRows{{"ok"}})) << "the file opens";
+        const RecordRows rows =
+            QueryRecord(DayFile(), "SELECT arrival_ms, connection, line FROM lines ORDER BY seq");
+        ASSERT_EQ(rows.size(), kLines) << "every line up to the last second";
+        std::int64_t previous = sendStart;
+        for (std::size_t i = 0; i < kLines; ++i) {
+            ASSERT_EQ(rows[i][2], lines[i]) << "line " << i;
+            const std::int64_t arrival = std::stoll(rows[i][0]);
+            ASSERT_GE(arrival, previous) << "line " << i;
+            ASSERT_LE(arrival, sendEnd + 1000) << "line " << i;
+            EXPECT_EQ(rows[i][1], "1");
+            previous = arrival;
+        }
+        EXPECT_GE(std::stoll(rows.back()[0]) - std::stoll(rows.front()[0]), 1500) << "the pace is kept";
+        original = Decisions(Log());
+        ASSERT_GT(original.size(), kLines / 2);
+        recordCopy = m_home.File("record.db");
+        std::filesystem::copy_file(DayFile(), recordCopy);
+        std::filesystem::copy_file(DayFile() + "-wal", recordCopy + "-wal");
+        std::filesystem::remove_all(DataFolder());
+    }
+
+    // A fresh program fed by the replay of that record decides the same, line for line. The feed
+    // serves the record again when the program reconnects at its end: the start is compared.
+    const int port = CLoopbackServer().Port();
+    auto feed = Start(kFeed, {"--port", std::to_string(port), "--replay", recordCopy});
+    WriteSettings(ConnectionSection(port) + "[Settings]\nLogLevel=100\n");
+    auto brevane = Start();
+    ASSERT_TRUE(WaitUntil([&] { return Decisions(Log()).size() >= original.size(); }, 2 * kPatience));
+    std::vector<std::string> replayed = Decisions(Log());
+    replayed.resize(original.size());
+    EXPECT_EQ(replayed, original);
+}
+
+TEST_F(RecordEndToEndTest, StartUpWritesTheRecordKeysAndRemovesOldDays) {
+    std::filesystem::create_directories(RecordsFolder());
+    const std::string old = RecordsFolder() + "/Brevane-2000-01-01.db";
+    WriteFileText(old, "");
+    CLoopbackServer server;
+    WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n[Record]\nEnabled=no\n");
+    auto brevane = Start();
+    ASSERT_TRUE(server.Accept(kPatience));
+    ASSERT_TRUE(server.Send(kResult + "\n"));
+    ASSERT_TRUE(WaitForLogInOrder({"Record: off (Record/Enabled is 0)", "Handling new result"}));
+
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_FALSE(std::filesystem::exists(DayFile())) << "nothing recorded";
+    const std::string ini = ReadFileText(IniPath());
+    EXPECT_NE(ini.find("[Record]\nEnabled=0\nKeepDays=30\n"), std::string::npos) << ini;
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+}
+
+// A database the program cannot write never stops the display: recording pauses, the log and the
+// tray say why, and recording resumes once the obstacle is gone.
+TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
+    struct Obstacle {
+        const char* name;
+        const char* logged;   // what the log says
+        const char* trayNote; // what the tooltip adds, "" when recording does not pause
+        std::function<void()> set;
+        std::function<void(CChildProcess& brevane)> remove;
+        std::string program;
+        std::vector<std::string> arguments;
+        CChildProcess::Environment environment;
+    };
+    // The soft limit only, which the test may lift again without privileges.
+    const std::string fsize = "--fsize=" + std::to_string(3 * 1024 * 1024) + ":unlimited";
+    CSqliteDb locker;
+    auto makeDayFile = [this] {
+        EventRecordOptions options;
+        options.folder = RecordsFolder();
+        CEventRecord record(options);
+        record.AddLine("earlier");
+    };
+    const bool root = ::geteuid() == 0;
+    Obstacle obstacles[] = {
+        {"a damaged file",
+         "Record: the day's database was damaged; it is kept as",
+         "",
+         [this] {
+             std::filesystem::create_directories(RecordsFolder());
+             WriteFileText(DayFile(), std::string(8192, '\x7F'));
+         },
+         [](CChildProcess&) {},
+         kProgram,
+         {},
+         {}},
+        {"a database locked by another program",
+         "Record paused: the database is locked by another program",
+         "Enregistrement en pause : base verrouill\xE9"
+         "e",
+         [&] {
+             makeDayFile();
+             ASSERT_TRUE(locker.Open(DayFile(), SqliteOpen::ReadWriteCreate));
+             ASSERT_TRUE(locker.Execute("BEGIN EXCLUSIVE"));
+         },
+         [&](CChildProcess&) {
+             ASSERT_TRUE(locker.Execute("COMMIT"));
+             locker.Close();
+         },
+         kProgram,
+         {},
+         {}},
+        {"a full disk",
+         "Record paused: the disk is full",
+         "Enregistrement en pause : disque plein",
+         [] {},
+         [](CChildProcess& brevane) {
+             const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+             ASSERT_EQ(::prlimit(brevane.Pid(), RLIMIT_FSIZE, &unlimited, nullptr), 0)
+                 << std::strerror(errno);
+         },
+         "/usr/bin/prlimit",
+         {fsize, kProgram},
+         {}},
+        {"a read-only folder", "Record paused: the database or its folder is read-only",
+         "Enregistrement en pause : base en lecture seule",
+         [&] {
+             makeDayFile();
+             if (root) {
+                 // Permissions bind the unprivileged user only: the program runs as nobody.
+                 std::filesystem::create_directories(DataFolder() + "/logfiles");
+                 CommandOutput("chown -R 65534:65534 " + m_home.Path());
+             }
+             ::chmod(DayFile().c_str(), 0444);
+             ::chmod(RecordsFolder().c_str(), 0555);
+         },
+         [this](CChildProcess&) {
+             ::chmod(RecordsFolder().c_str(), 0755);
+             ::chmod(DayFile().c_str(), 0644);
+         },
+         root ? "/usr/bin/setpriv" : kProgram,
+         root ? std::vector<std::string>{"--reuid=65534", "--regid=65534", "--clear-groups", kProgram}
+              : std::vector<std::string>{},
+         // Without the display's authority file: the window is drawn off screen.
+         root ? CChildProcess::Environment{{"QT_QPA_PLATFORM", "offscreen"}} : CChildProcess::Environment{}},
+    };
+    for (Obstacle& obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.name);
+        std::filesystem::remove_all(DataFolder());
+        CLoopbackServer server;
+        WriteSettings(ConnectionSection(server.Port()) + "[Settings]\nLogLevel=100\n");
+        obstacle.set();
+        auto brevane = Start(obstacle.program, obstacle.arguments, "C.UTF-8", obstacle.environment);
+        ASSERT_TRUE(server.Accept(kPatience));
+
+        // Enough results to fill the limited disk; then more, which the display still takes.
+        const std::vector<std::string> lines = RaceLines(6000);
+        std::size_t sent = 0;
+        std::string chunk;
+        for (; sent < lines.size(); ++sent) {
+            chunk += lines[sent] + "\n";
+        }
+        ASSERT_TRUE(server.Send(chunk));
+        ASSERT_TRUE(WaitForLogInOrder({obstacle.logged}))
+            << Log().substr(Log().size() - std::min<std::size_t>(Log().size(), 3000));
+        if (*obstacle.trayNote != '\0') {
+            EXPECT_TRUE(WaitForLogInOrder({std::string("Tray: ") + obstacle.trayNote}));
+        }
+        const std::size_t afterPause = Log().size();
+        ASSERT_TRUE(server.Send(kResult + "\n"));
+        EXPECT_TRUE(WaitForLogInOrder({"Handling new result"}, afterPause)) << "the display goes on";
+
+        obstacle.remove(*brevane);
+        if (*obstacle.trayNote != '\0') {
+            EXPECT_TRUE(WaitForLogInOrder({"Record resumed: "}, afterPause));
+        }
+        ::kill(brevane->Pid(), SIGKILL);
+        brevane->WaitExit(kPatience);
+    }
 }
 
 } // namespace

@@ -139,4 +139,22 @@ TEST_F(PackageTest, UnpackedProgramRunsTheDemoWithItsFlagsAndWritesOnlyInTheUser
     EXPECT_EQ(ListTree(m_root.Path()), unpacked) << "the program wrote below its installation";
 }
 
+TEST_F(PackageTest, TheRenderCommandPaintsTheSampleResultsOfItsProgramFolder) {
+    const std::string package = PackagePath();
+    ASSERT_FALSE(package.empty()) << "no brevane_" BREVANE_VERSION "_*.deb in " BREVANE_PACKAGE_DIR;
+    ASSERT_EQ(CommandOutput("dpkg-deb -x '" + package + "' '" + m_root.Path() + "' && echo unpacked"),
+              "unpacked\n");
+    const std::string picture = m_home.File("layout.png");
+    EXPECT_EQ(CommandOutput("QT_QPA_PLATFORM=offscreen '" + m_root.File("usr/bin/brevane-render") +
+                            "' --rows 3 --size "
+                            "640x360 --out '" +
+                            picture + "' 2>/dev/null && echo painted"),
+              "painted\n");
+    // It ends with an error when it finds no sample results; with them, their texts bring many colours.
+    EXPECT_GT(std::stoi(CommandOutput("convert '" + picture + "' -format %k info:")), 20);
+    EXPECT_EQ(
+        CommandOutput("test -s '" + m_root.File("usr/share/man/man1/brevane-render.1.gz") + "' && echo page"),
+        "page\n");
+}
+
 } // namespace

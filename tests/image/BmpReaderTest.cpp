@@ -1,9 +1,10 @@
 #include "image/BmpReader.h"
 
-#include <sstream>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
+#include "platform/Files.h"
 #include "support/ImageFixtures.h"
 
 namespace {
@@ -12,9 +13,12 @@ using fixtures::BmpBytes;
 using fixtures::BmpSpec;
 using fixtures::Bytes;
 
-std::optional<DibImage> Read(const Bytes& bytes) {
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    return ReadBmpStream(in);
+std::optional<DibImage> Read(Bytes bytes) {
+    if (bytes.empty()) {
+        return std::nullopt;
+    }
+    const FileHandle in(fmemopen(bytes.data(), bytes.size(), "rb"));
+    return in ? ReadBmpStream(in.get()) : std::nullopt;
 }
 
 // Colour at (x, y) from the top, and what it should be.
@@ -138,7 +142,7 @@ TEST(BmpReaderTest, RefusesFilesThatDoNotHoldWhatTheyClaim) {
         {"width over 65535", with([](BmpSpec& s) { s.width = 70000; })},
         {"negative width", with([](BmpSpec& s) { s.width = -2; })},
         {"height far below zero", with([](BmpSpec& s) { s.height = INT32_MIN; })},
-        {"over the size budget", with([](BmpSpec& s) { s.width = s.height = 65535; })},
+        {"claims more pixels than the file holds", with([](BmpSpec& s) { s.width = s.height = 65535; })},
         {"more colours than 8 bits address", with([](BmpSpec& s) {
              s.bitCount = 8;
              s.colorsUsed = 300;
@@ -157,6 +161,102 @@ TEST(BmpReaderTest, RefusesFilesThatDoNotHoldWhatTheyClaim) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(Read(c.bytes));
     }
+}
+
+// The rows of a picture as a file stores them: `value(x, y)` (y from the top) is a palette index
+// or, at 24 bits, 0xRRGGBB.
+template <typename Value> Bytes StoredRows(int width, int height, int bits, bool topDown, Value value) {
+    const std::size_t rowLength = (static_cast<std::size_t>(bits) * width + 31) / 32 * 4;
+    Bytes rows(rowLength * height, 0);
+    for (int stored = 0; stored < height; ++stored) {
+        std::uint8_t* row = rows.data() + rowLength * stored;
+        const int y = topDown ? stored : height - 1 - stored;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = value(x, y);
+            if (bits == 24) {
+                row[3 * x] = static_cast<std::uint8_t>(v);
+                row[3 * x + 1] = static_cast<std::uint8_t>(v >> 8);
+                row[3 * x + 2] = static_cast<std::uint8_t>(v >> 16);
+            } else {
+                const int bit = x * bits;
+                row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - bits - bit % 8));
+            }
+        }
+    }
+    return rows;
+}
+
+// Pictures larger than the display can use are read reduced, each kept pixel the one the drawing
+// would keep when it drops rows and columns: (reduction * x, reduction * y) of the stored picture.
+TEST(BmpReaderTest, PicturesTooLargeToKeepAreReadReduced) {
+    const auto rgb = [](int x, int y) {
+        return static_cast<std::uint32_t>((x & 255) << 16 | (y & 255) << 8 | ((x ^ y) & 255));
+    };
+    const auto index8 = [](int x, int y) { return static_cast<std::uint32_t>((x + 3 * y) & 255); };
+    const auto index1 = [](int x, int y) { return static_cast<std::uint32_t>((x / 3 + y) & 1); };
+    std::vector<fixtures::BmpColor> palette(256);
+    for (int j = 0; j < 256; ++j) {
+        palette[j] = {static_cast<std::uint8_t>(j), static_cast<std::uint8_t>(255 - j),
+                      static_cast<std::uint8_t>(j / 2)};
+    }
+    const auto expected = [&](int bits, std::uint32_t v) {
+        if (bits == 24) {
+            return MakeRgb(v >> 16 & 255, v >> 8 & 255, v & 255);
+        }
+        return MakeRgb(palette[v].red, palette[v].green, palette[v].blue);
+    };
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        int bits;
+        bool topDown;
+        int reduction;
+    } cases[] = {
+        {"24-bit just over the limit", 2100, 1100, 24, false, 2},
+        {"24-bit stored top-down", 2100, 1100, 24, true, 2},
+        {"8-bit", 4200, 2800, 8, false, 4},
+        {"1-bit, 9000 x 7000", 9000, 7000, 1, false, 8},
+        {"at the limit: kept whole", 2048, 1024, 1, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec spec;
+        spec.width = c.width;
+        spec.height = c.topDown ? -c.height : c.height;
+        spec.bitCount = static_cast<std::uint16_t>(c.bits);
+        if (c.bits != 24) {
+            spec.palette.assign(palette.begin(), palette.begin() + (1 << c.bits));
+            spec.colorsUsed = 1u << c.bits;
+        }
+        const auto value = [&](int x, int y) {
+            return c.bits == 24 ? rgb(x, y) : c.bits == 8 ? index8(x, y) : index1(x, y);
+        };
+        spec.pixels = StoredRows(c.width, c.height, c.bits, c.topDown, value);
+        const std::optional<DibImage> image = Read(BmpBytes(spec));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->Width(), (c.width + c.reduction - 1) / c.reduction);
+        EXPECT_EQ(image->Height(), (c.height + c.reduction - 1) / c.reduction);
+        EXPECT_LE(static_cast<std::size_t>(image->Width()) * image->Height(), DibImage::kMaxPixels);
+        for (int y = 0; y < image->Height(); y += 37) {
+            for (int x = 0; x < image->Width(); x += 29) {
+                ASSERT_EQ(image->PixelAt(x, y), expected(c.bits, value(c.reduction * x, c.reduction * y)))
+                    << x << "," << y;
+            }
+        }
+        const int lastX = image->Width() - 1;
+        const int lastY = image->Height() - 1;
+        EXPECT_EQ(image->PixelAt(lastX, lastY),
+                  expected(c.bits, value(c.reduction * lastX, c.reduction * lastY)));
+    }
+
+    // Beyond 1/8 the picture is refused: 16400 x 16400 at 1 bit is 33 MB of file.
+    BmpSpec tooLarge;
+    tooLarge.width = tooLarge.height = 16400;
+    tooLarge.bitCount = 1;
+    tooLarge.palette.assign(palette.begin(), palette.begin() + 2);
+    tooLarge.pixels = Bytes((16400 + 31) / 32 * 4 * std::size_t{16400}, 0);
+    EXPECT_FALSE(Read(BmpBytes(tooLarge)));
 }
 
 } // namespace

@@ -49,7 +49,9 @@ TEST(DibImageTest, LayoutsThatCannotBeDrawnAreRefused) {
         {"full 8-bit palette", {1, 1, 8, 256, 0}, true},
         {"palette too large for 4 bits", {1, 1, 4, 17, 0}, false},
         {"image size larger than the rows", {1, 1, 24, 0, 100}, true},
-        {"drawn copy over the budget", {8192, 8193, 1, 0, 0}, false},
+        {"as many pixels as are kept", {2048, 1024, 32, 0, 0}, true},
+        {"more pixels than are kept", {2049, 1024, 1, 0, 0}, false},
+        {"stated image size over the block budget", {1, 1, 24, 0, 20u << 20}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

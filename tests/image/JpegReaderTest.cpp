@@ -11,6 +11,7 @@ using fixtures::AdobeMarker;
 using fixtures::Bytes;
 using fixtures::JpegBytes;
 using fixtures::Samples;
+using fixtures::WithFrameSize;
 
 class JpegReaderTest : public ::testing::Test {
 protected:
@@ -99,20 +100,6 @@ TEST_F(JpegReaderTest, SkipsAtMostEighteenBytesBeforeTheStartMarker) {
     }
 }
 
-// The same file claiming another size in its frame header.
-Bytes WithFrameSize(Bytes jpeg, int width, int height) {
-    for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
-            jpeg[i + 6] = static_cast<std::uint8_t>(height);
-            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
-            jpeg[i + 8] = static_cast<std::uint8_t>(width);
-            break;
-        }
-    }
-    return jpeg;
-}
-
 TEST_F(JpegReaderTest, AnyDecodingErrorGivesNone) {
     Bytes jpeg = JpegBytes(Samples::Filled(32, 32, {1, 2, 3}));
     Bytes badTable = jpeg;
@@ -132,8 +119,8 @@ TEST_F(JpegReaderTest, AnyDecodingErrorGivesNone) {
         {"undefined marker", badTable},
         {"shorter than the probe", Bytes(jpeg.begin(), jpeg.begin() + 19)},
         {"not a JPEG", Bytes(64, 'x')},
-        {"picture over the size budget", WithFrameSize(jpeg, 65000, 65000)},
-        // Within the budget once drawn, but the library's whole-image buffers would not be.
+        {"too large even at 1/8", WithFrameSize(jpeg, 65000, 65000)},
+        // Small enough once reduced, but the library's whole-image buffers are not.
         {"progressive CMYK too large to buffer",
          WithFrameSize(JpegBytes(Samples::Filled(8, 8, {1, 2, 3, 4}),
                                  {.adobe = AdobeMarker::Left, .progressive = true}),
@@ -144,6 +131,45 @@ TEST_F(JpegReaderTest, AnyDecodingErrorGivesNone) {
         EXPECT_FALSE(Decode(c.bytes));
     }
     EXPECT_FALSE(ReadJpegFile(folder.File("missing.jpg")));
+}
+
+// A picture far larger than the display can use is decoded at 1/2, 1/4 or 1/8 of its size: the
+// 14 KB file claiming 7500 x 7500 and the 9000 x 7000 sponsor cost a few MB, not hundreds.
+TEST_F(JpegReaderTest, PicturesTooLargeToKeepAreDecodedAtAReducedScale) {
+    // 2400 x 1200, red with a blue right half: at 1/2 the halves meet at column 600.
+    Samples halves = Samples::Filled(2400, 1200, {255, 0, 0});
+    for (int y = 0; y < 1200; ++y) {
+        for (int x = 1200; x < 2400; ++x) {
+            halves.Set(x, y, {0, 0, 255});
+        }
+    }
+    const std::optional<DibImage> halved = Decode(JpegBytes(halves));
+    ASSERT_TRUE(halved);
+    EXPECT_EQ(halved->Width(), 1200);
+    EXPECT_EQ(halved->Height(), 600);
+    EXPECT_EQ(halved->PixelAt(590, 300), MakeRgb(255, 0, 0));
+    EXPECT_EQ(halved->PixelAt(610, 300), MakeRgb(0, 0, 255));
+
+    const Bytes small = JpegBytes(Samples::Filled(64, 64, {0, 128, 0}));
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        int keptWidth;
+        int keptHeight;
+    } cases[] = {
+        {"at the limit: kept whole", 2048, 1024, 2048, 1024},
+        {"4000 x 3000 flag", 4000, 3000, 1000, 750},
+        {"7500 x 7500 claimed by a small file", 7500, 7500, 938, 938},
+        {"9000 x 7000 sponsor", 9000, 7000, 1125, 875},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<DibImage> image = Decode(WithFrameSize(small, c.width, c.height));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->Width(), c.keptWidth);
+        EXPECT_EQ(image->Height(), c.keptHeight);
+    }
 }
 
 } // namespace

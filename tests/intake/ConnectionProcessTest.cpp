@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,8 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kExitProbe = std::string(BREVANE_BIN_DIR) + "/connection_exit_probe";
 const std::string kFeed = std::string(BREVANE_BIN_DIR) + "/brevane-feed";
+const std::string kDeadPeerProbe = std::string(BREVANE_BIN_DIR) + "/dead_peer_probe";
+const std::string kUnshare = "/usr/bin/unshare";
 
 // Returning from main with the thread still running ends the process at once and without an
 // abort, whether the thread is blocked reading from a silent peer or waiting between attempts.
@@ -80,6 +83,23 @@ TEST(ConnectionProcessTest, FeedReplaysAFileAndStopsOnInterrupt) {
     feed.Signal(SIGINT);
     EXPECT_EQ(feed.ReadLine(), "brevane-feed stopped");
     EXPECT_EQ(feed.Wait(), 0);
+}
+
+// The timing computer crashes or its cable is pulled: nothing tells the client, which must still
+// notice within a bounded time and reconnect once a server is back on the port. Played in a network
+// namespace of its own, whose loopback the probe can take down.
+TEST(ConnectionProcessTest, ClientReconnectsAfterItsPeerVanishedWithoutAWord) {
+    if (std::system((kUnshare + " -n true >/dev/null 2>&1").c_str()) != 0) {
+        GTEST_SKIP() << "unshare -n is not permitted here (it needs CAP_SYS_ADMIN): the client's "
+                        "detection of a vanished peer is not tested";
+    }
+    TempFolder folder;
+    ChildProcess probe(kUnshare, {"-n", kDeadPeerProbe, folder.File("Brevane.ini")});
+    const std::string said = probe.ReadLine(60000);
+    ASSERT_EQ(probe.Wait(), 0) << said;
+    const long long ms = std::stoll(said.substr(said.rfind(' ', said.size() - 4) + 1));
+    // First probe after 10 s of silence; 3 probes 3 s apart at the most.
+    EXPECT_LT(ms, 25000) << said;
 }
 
 // Numbers the stand-in could not convert or pace are refused before it starts.

@@ -97,6 +97,8 @@ public:
     // Sends a signal without waiting, for a child that ends on it (SIGINT, SIGTERM).
     void Signal(int signal) { ::kill(m_pid, signal); }
 
+    pid_t Pid() const { return m_pid; }
+
 private:
     pid_t m_pid = -1;
     int m_output = -1;

@@ -95,6 +95,20 @@ inline Bytes JpegBytes(const Samples& samples, const JpegOptions& options = {}) 
     return bytes;
 }
 
+// The same file claiming another size in its frame header.
+inline Bytes WithFrameSize(Bytes jpeg, int width, int height) {
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
 struct BmpColor {
     std::uint8_t red = 0;
     std::uint8_t green = 0;

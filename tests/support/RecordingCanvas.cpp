@@ -1,5 +1,33 @@
 #include "support/RecordingCanvas.h"
 
+#include <algorithm>
+
+namespace {
+
+// Every character is half the font's pixel height wide.
+int TextWidth(size_t characters, const FontSpec& font) {
+    return static_cast<int>(characters) * font.pixelHeight / 2;
+}
+
+} // namespace
+
+Rect InkBox(const RecordedText& text) {
+    const size_t first = text.text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    const size_t end = text.text.find_last_not_of(' ') + 1;
+    Rect ink{text.box.left + TextWidth(first, text.font), text.box.top,
+             text.box.left + TextWidth(end, text.font), text.box.bottom};
+    ink = {std::max(ink.left, text.rect.left), std::max(ink.top, text.rect.top),
+           std::min(ink.right, text.rect.right), std::min(ink.bottom, text.rect.bottom)};
+    return ink.Width() > 0 && ink.Height() > 0 ? ink : Rect{};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 CRecordingCanvas::CRecordingCanvas(int dpiY) : m_dpiY(dpiY) {}
 
 int CRecordingCanvas::LogicalDpiY() const {
@@ -38,8 +66,7 @@ void CRecordingCanvas::DrawText(std::string_view text, const Rect& rect, unsigne
 }
 
 Size CRecordingCanvas::MeasureText(std::string_view text) {
-    const int height = m_state.font.pixelHeight;
-    return {static_cast<int>(text.size()) * height / 2, height};
+    return {TextWidth(text.size(), m_state.font), m_state.font.pixelHeight};
 }
 
 void CRecordingCanvas::PaintImage(const Rect& destination, const std::shared_ptr<const DibImage>& image,

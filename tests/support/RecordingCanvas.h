@@ -34,6 +34,13 @@ struct RecordedImage {
     const DibImage* image = nullptr;
 };
 
+// Where a text's ink is: its box without the blanks at either end, clipped to its rectangle.
+// Empty (zero width or height) for a text of blanks or one clipped away.
+Rect InkBox(const RecordedText& text);
+
+// True when two rectangles share at least one pixel.
+bool Overlap(const Rect& a, const Rect& b);
+
 using RecordedCall = std::variant<RecordedFill, RecordedGradient, RecordedText, RecordedImage>;
 
 // A canvas that draws nothing and remembers every call, for checking geometry as data. Its text

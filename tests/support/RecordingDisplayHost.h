@@ -25,6 +25,7 @@ public:
         ++altQuestions;
         return altHeld;
     }
+    void LinkStatusChanged() override { Record("LinkStatusChanged"); }
 
     bool Saw(const std::string& call) const {
         return std::find(calls.begin(), calls.end(), call) != calls.end();

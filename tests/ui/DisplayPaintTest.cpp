@@ -1,14 +1,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTimer>
 
 #include "display/ResultLine.h"
 #include "display/ScreenColours.h"
 #include "feed/FeedGenerator.h"
+#include "intake/WindowMessages.h"
 #include "results/InfoModes.h"
 #include "support/DisplayWindowFixture.h"
+#include "support/FakeClock.h"
 #include "support/ImageFixtures.h"
 #include "support/ResultRecords.h"
+#include "ui/QtScreenProvider.h"
 
 namespace {
 
@@ -20,8 +24,7 @@ QColor Rgb(ColorRef colour) {
 class DisplayPaintTest : public DisplayWindowFixture {
 protected:
     void SetUp() override {
-        const std::string sponsor = sandbox.Folder().File("sponsor.jpg");
-        fixtures::WriteFile(sponsor, fixtures::JpegBytes(fixtures::Samples::Filled(64, 16, {200, 30, 30})));
+        const std::string sponsor = Picture("sponsor.jpg", {200, 30, 30});
         window = MakeWindow();
         config = window->AppliedConfig();
         // Only the number, small and centred, so the band's own colour shows at its edges.
@@ -33,6 +36,12 @@ protected:
         config.m_sponsorHeight = 61;
         config.m_sponsorFile = sponsor;
         window->show();
+    }
+
+    std::string Picture(const char* name, const fixtures::Bytes& colour) {
+        const std::string path = sandbox.Folder().File(name);
+        fixtures::WriteFile(path, fixtures::JpegBytes(fixtures::Samples::Filled(64, 16, colour)));
+        return path;
     }
 
     QImage Grab(const char* name) {
@@ -79,6 +88,42 @@ TEST_F(DisplayPaintTest, LinesSitBelowATopSponsorBand) {
     }
     // No fourth item: the rest of the list is background.
     EXPECT_EQ(image.pixelColor(8, layout.listRect.top + 3 * height + 4), Rgb(kBackgroundColour));
+}
+
+TEST_F(DisplayPaintTest, TwoSponsorPicturesAlternateAtTheirPeriod) {
+    FakeClock clock(1797604215, 0, 1000);
+    config.m_sponsorMoreFiles = {Picture("second.jpg", {30, 200, 30})};
+    config.m_sponsorSeconds = 3;
+    window->ApplyDisplayConfig(config);
+    Feed(2);
+    // The band is repainted when the next picture is due: 2 s from tick 1000.
+    const QTimer* switchTimer = window->findChild<QTimer*>("timer8460");
+    ASSERT_NE(switchTimer, nullptr);
+    EXPECT_TRUE(switchTimer->isActive());
+    EXPECT_EQ(switchTimer->interval(), 2000);
+
+    const QPoint middle(window->width() / 2, window->Layout().sponsorRect.top + 30);
+    const struct {
+        std::int64_t tickMs;
+        QColor colour;
+    } steps[] = {
+        {1000, QColor(200, 30, 30)}, {2999, QColor(200, 30, 30)}, {3000, QColor(30, 200, 30)},
+        {5999, QColor(30, 200, 30)}, {6000, QColor(200, 30, 30)}, {9000, QColor(30, 200, 30)},
+    };
+    std::int64_t tick = 1000;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tickMs);
+        clock.Advance(step.tickMs - tick);
+        tick = step.tickMs;
+        EXPECT_EQ(Grab("sponsor-turn").pixelColor(middle), step.colour);
+    }
+    // The lines stay as they were whichever picture shows.
+    EXPECT_EQ(window->State().Results().Count(), 2);
+
+    // One picture again: nothing more to switch.
+    config.m_sponsorMoreFiles.clear();
+    window->ApplyDisplayConfig(config);
+    EXPECT_FALSE(switchTimer->isActive());
 }
 
 TEST_F(DisplayPaintTest, ACorrectedLineIsRepaintedWithItsNewTime) {
@@ -176,6 +221,103 @@ TEST_F(InformationScreenPaintTest, AMissingRaceFallsBackToAllRacesWhenPainted) {
     // The running race's clock in yellow, the other race as not started in magenta.
     EXPECT_GT(CountPixels(image, Rgb(kClockColour)), 100);
     EXPECT_GT(CountPixels(image, Rgb(kNotStartedColour)), 100);
+}
+
+} // namespace
+
+namespace {
+
+// The stale mark on the real window, its clock a fake one.
+class StaleMarkPaintTest : public DisplayWindowFixture {
+protected:
+    void SetUp() override {
+        window = MakeWindow();
+        window->show();
+        C2ndMonConfig config = window->AppliedConfig();
+        config.m_bStaleMark = 1;
+        config.m_staleMinutes = 2;
+        window->ApplyDisplayConfig(config);
+        window->State().OnConnectionState(CONNECTION_CONNECTED);
+        window->OnResultLine(QByteArray::fromStdString(ResultLine(42, "00:31:40")));
+    }
+
+    // How many pixels of the strip have the mark's square colour.
+    int SquarePixels(const QImage& image, const QColor& square) const {
+        const Rect& strip = window->Layout().staleRect;
+        int count = 0;
+        for (int y = strip.top; y < strip.bottom; ++y) {
+            for (int x = strip.left; x < strip.right; ++x) {
+                count += image.pixelColor(x, y) == square ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    QImage Lines(const QImage& image) const { return image.copy(ToQRect(window->Layout().listRect)); }
+
+    // Kept for a person to look at.
+    static void Keep(const QImage& image, const char* name) {
+        const QString folder = QString::fromStdString(::testing::TempDir()) + "/brevane-window";
+        QDir().mkpath(folder);
+        image.save(folder + "/" + name + ".png");
+    }
+
+    const QColor kSilentSquare{150, 120, 40};
+    const QColor kLostSquare{200, 70, 40};
+    FakeClock clock{1797604215, 0, 1000};
+    std::unique_ptr<CDlg2ndMon> window;
+};
+
+TEST_F(StaleMarkPaintTest, ASilentLinkIsMarkedAfterItsTimeAndTheNextLineClearsIt) {
+    ASSERT_GT(window->Layout().staleRect.Height(), 0);
+    const QTimer* linkTimer = window->findChild<QTimer*>("timer8461");
+    ASSERT_NE(linkTimer, nullptr);
+    EXPECT_TRUE(linkTimer->isActive());
+    EXPECT_EQ(linkTimer->interval(), 1000);
+    const QImage live = window->grab().toImage();
+    EXPECT_EQ(SquarePixels(live, kSilentSquare), 0);
+
+    // Two minutes without a line are not yet too long; a millisecond more is, at the next tick.
+    clock.Advance(2 * 60'000);
+    window->State().OnLinkTimer();
+    EXPECT_EQ(SquarePixels(window->grab().toImage(), kSilentSquare), 0);
+    clock.Advance(1);
+    window->State().OnLinkTimer();
+    const QImage silent = window->grab().toImage();
+    Keep(silent, "stale-silent");
+    EXPECT_GT(SquarePixels(silent, kSilentSquare), 4);
+    // The mark has a strip of its own: the results look exactly as they did.
+    EXPECT_EQ(Lines(silent), Lines(live));
+
+    window->OnResultLine(QByteArray::fromStdString(ResultLine(43, "00:31:50")));
+    EXPECT_EQ(SquarePixels(window->grab().toImage(), kSilentSquare), 0);
+}
+
+TEST_F(StaleMarkPaintTest, ALostLinkIsMarkedAtOnce) {
+    window->State().OnConnectionState(CONNECTION_NOT_CONNECTED);
+    const QImage lost = window->grab().toImage();
+    Keep(lost, "stale-lost");
+    EXPECT_GT(SquarePixels(lost, kLostSquare), 4);
+    EXPECT_EQ(SquarePixels(lost, kSilentSquare), 0);
+
+    window->State().OnConnectionState(CONNECTION_CONNECTED);
+    EXPECT_EQ(SquarePixels(window->grab().toImage(), kLostSquare), 0);
+}
+
+TEST_F(StaleMarkPaintTest, WithoutTheOptionThereIsNoStripAndNoMark) {
+    C2ndMonConfig config = window->AppliedConfig();
+    config.m_bStaleMark = 0;
+    window->ApplyDisplayConfig(config);
+    window->State().OnConnectionState(CONNECTION_NOT_CONNECTED);
+    EXPECT_EQ(window->Layout().staleRect, Rect{});
+    const QImage image = window->grab().toImage();
+    int marked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            marked += image.pixelColor(x, y) == kLostSquare ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(marked, 0);
 }
 
 } // namespace

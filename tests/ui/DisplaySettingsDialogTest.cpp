@@ -48,6 +48,8 @@ TEST_F(DisplaySettingsDialogTest, RefusedNumbersAreNotAppliedAndGetTheFocusBack)
         {Id::kLinesId, "", "Tapez un nombre entier."},
         {Id::kLinesId, "0", "Tapez un nombre entier compris entre 1 et 50."},
         {Id::kSponsorHeightId, "256", "Tapez un nombre entier compris entre 0 et 255."},
+        {Id::kSponsorSecondsId, "0", "Tapez un nombre entier compris entre 1 et 3600."},
+        {Id::kStaleMinutesId, "121", "Tapez un nombre entier compris entre 1 et 120."},
     };
     for (Language language : {Language::English, Language::French}) {
         LanguageScope scope(language);
@@ -125,6 +127,31 @@ TEST_F(DisplaySettingsDialogTest, LoadingKeepsWhatTheFileLacks) {
     // A cancelled chooser changes nothing.
     Button(Id::kLoadId)->click();
     EXPECT_EQ(window->AppliedConfig(), loaded);
+}
+
+// Values outside the ranges in a .mon file come in brought into range, with the rest of the file:
+// no range message, nothing half applied, and the settings file keeps only values the dialog takes.
+TEST_F(DisplaySettingsDialogTest, LoadingBringsValuesOutOfRangeIntoRangeWithoutAMessage) {
+    Open();
+    const std::string file = sandbox.Folder().File("wild.mon");
+    WriteIniString("2Mon", "Global.Lines", "80", file);
+    WriteIniString("2Mon", "Global.SponsorHeight", "999", file);
+    WriteIniString("2Mon", "TopLeft.Height", "100000", file);
+    WriteIniString("2Mon", "TopLeft.Format", "\xA4$$BIB\xA4", file);
+    UserPrompts::ResetTestState();
+
+    UserPrompts::PresetFile(QString::fromStdString(file));
+    Button(Id::kLoadId)->click();
+    EXPECT_TRUE(UserPrompts::ShownMessages().empty());
+    const C2ndMonConfig& loaded = window->AppliedConfig();
+    EXPECT_EQ(loaded.m_lines, 50);
+    EXPECT_EQ(loaded.m_sponsorHeight, 255);
+    EXPECT_EQ(loaded.Position(LinePosition::TopLeft).m_height, 120);
+    EXPECT_EQ(loaded.Position(LinePosition::TopLeft).m_format, "$$BIB");
+    EXPECT_EQ(Edit(Id::kLinesId)->text(), "50");
+    EXPECT_EQ(Edit(Id::kTextSizeId)->text(), "120");
+    EXPECT_EQ(Edit(Id::kSponsorHeightId)->text(), "255");
+    EXPECT_EQ(ReadIniInt("2Mon", "Global.Lines", 0), 50);
 }
 
 TEST_F(DisplaySettingsDialogTest, AFontThatIsNotInstalledBecomesArial) {
@@ -287,6 +314,62 @@ TEST_F(DisplaySettingsDialogTest, SponsorImageSideAndClear) {
     EXPECT_EQ(Edit(Id::kSponsorHeightId)->text(), "0");
 }
 
+TEST_F(DisplaySettingsDialogTest, SeveralSponsorPicturesAreChosenTogetherAndClearedTogether) {
+    Open();
+    const QStringList pictures{QString::fromStdString(sandbox.Folder().File("a.jpg")),
+                               QString::fromStdString(sandbox.Folder().File("b.jpg")),
+                               QString::fromStdString(sandbox.Folder().File("c.bmp"))};
+    UserPrompts::PresetFiles(pictures);
+    Button(Id::kImageId)->click();
+    Edit(Id::kSponsorSecondsId)->setText("7");
+    const C2ndMonConfig& applied = window->AppliedConfig();
+    EXPECT_EQ(applied.m_sponsorFile, pictures[0].toStdString());
+    EXPECT_EQ(applied.m_sponsorMoreFiles,
+              (std::vector<std::string>{pictures[1].toStdString(), pictures[2].toStdString()}));
+    EXPECT_EQ(applied.m_sponsorSeconds, 7);
+    EXPECT_EQ(Ini("2Mon", "Global.SponsorMoreFiles"),
+              pictures[1].toStdString() + "|" + pictures[2].toStdString());
+    EXPECT_EQ(Ini("2Mon", "Global.SponsorSeconds"), "7");
+
+    // Choosing one picture again leaves only that one.
+    UserPrompts::PresetFile(pictures[1]);
+    Button(Id::kImageId)->click();
+    EXPECT_EQ(window->AppliedConfig().SponsorFiles(), std::vector<std::string>{pictures[1].toStdString()});
+
+    UserPrompts::PresetFiles(pictures);
+    Button(Id::kImageId)->click();
+    Button(Id::kSponsorClearId)->click();
+    EXPECT_TRUE(window->AppliedConfig().SponsorFiles().empty());
+}
+
+TEST_F(DisplaySettingsDialogTest, TheAddedCheckBoxesShowAndSetTheirKeys) {
+    C2ndMonConfig stored;
+    stored.m_staleMinutes = 12;
+    Open(&stored);
+    QAbstractButton* scale = Button(Id::kScaleTextId);
+    QAbstractButton* stale = Button(Id::kStaleMarkId);
+    EXPECT_FALSE(scale->isChecked());
+    EXPECT_FALSE(stale->isChecked());
+    EXPECT_EQ(Edit(Id::kStaleMinutesId)->text(), "12");
+
+    scale->click();
+    stale->click();
+    EXPECT_EQ(window->AppliedConfig().m_bScaleTextToLine, 1);
+    EXPECT_EQ(window->AppliedConfig().m_bStaleMark, 1);
+    EXPECT_EQ(Ini("2Mon", "Global.BScaleTextToLine"), "1");
+    EXPECT_EQ(Ini("2Mon", "Global.BStaleMark"), "1");
+    scale->click();
+    EXPECT_EQ(window->AppliedConfig().m_bScaleTextToLine, 0);
+    EXPECT_EQ(Ini("2Mon", "Global.BScaleTextToLine"), "0");
+}
+
+TEST_F(DisplaySettingsDialogTest, ANewUserStartsWithTextsFollowingTheLineHeight) {
+    Open();
+    EXPECT_TRUE(Button(Id::kScaleTextId)->isChecked());
+    EXPECT_EQ(window->AppliedConfig(), NewUserDisplayConfig());
+    EXPECT_EQ(Ini("2Mon", "Global.BScaleTextToLine"), "1");
+}
+
 TEST_F(DisplaySettingsDialogTest, ShowTogglesTheDisplayAndCloseOnlyHides) {
     Open();
     dialog->show();
@@ -363,6 +446,26 @@ TEST_F(DisplaySettingsDialogTest, TextsAndTipsFollowTheLanguage) {
         {"button1065", "Clear / Empty result list", "Effacement de la liste des résultats", true},
         {"button1008", "Display / Hide Monitor", "Afficher / Masquer l'écran", true},
         {"button1010", "Help...", "Aide...", true},
+        {"button1079", "Texts follow the line height", "Textes à la hauteur des lignes", false},
+        {"button1079",
+         "Text sizes are those of 5 lines on a 1080-pixel screen,\nscaled to the actual line height: the "
+         "layout "
+         "stays\nreadable at any number of lines and on any screen.",
+         "Les tailles de texte sont celles de 5 lignes sur un écran de 1080 pixels,\nmises à l'échelle de la "
+         "hauteur réelle des lignes : la mise en page reste\nlisible quels que soient le nombre de lignes et "
+         "l'écran.",
+         true},
+        {"button1080", "Mark stale results", "Signaler les résultats anciens", false},
+        {"edit1081",
+         "Minutes without a line, while connected, before the results count\nas stale (1 to 120); the tray "
+         "icon "
+         "shows it too.",
+         "Minutes sans ligne, connecté, avant que les résultats soient\nsignalés comme anciens (1 à 120) ; "
+         "l'icône "
+         "de notification le montre aussi.",
+         true},
+        {"button1073", "One or more pictures, shown in turn", "Une ou plusieurs images, montrées tour à tour",
+         true},
     };
     for (Language language : {Language::English, Language::French}) {
         LanguageScope scope(language);

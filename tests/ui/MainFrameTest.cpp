@@ -2,7 +2,9 @@
 // then opens from the display window, and everything else behaves as with a tray.
 #include "ui/MainFrame.h"
 
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,9 +14,16 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "base/Clock.h"
 #include "intake/WindowMessages.h"
+#include "record/EventRecord.h"
+#include "record/RecordFiles.h"
+#include "support/FakeClock.h"
 #include "support/LanguageScope.h"
+#include "support/RecordRows.h"
+#include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
+#include "support/TimeZoneScope.h"
 #include "ui/AboutDlg.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/PavixApp.h"
@@ -52,6 +61,9 @@ protected:
         return m_frame.TrayMenu();
     }
 
+    // Friday 18 December 2026, 14:30:15 UTC.
+    FakeClock m_clock{1797604215};
+    TimeZoneScope m_utc{"UTC"};
     SettingsSandbox m_sandbox;
     LanguageScope m_language{Language::English};
     CMainFrame m_frame;
@@ -120,18 +132,87 @@ TEST_F(MainFrameTest, ConnectionItemIsGreyedWhileItsDialogRuns) {
 
 TEST_F(MainFrameTest, ConnectionStateSetsTheToolTipAndTheConnectedValue) {
     ProgramSettings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
-    EXPECT_EQ(m_frame.ToolTip(), "Brevane - Not connected");
+    EXPECT_EQ(m_frame.ToolTip(),
+              "Brevane - Not connected\nno contact with the timing software since 14:30:15");
 
+    m_clock.Advance(3000);
     m_frame.OnConnectionState(CONNECTION_CONNECTED);
     EXPECT_TRUE(m_frame.IsConnected());
     EXPECT_EQ(m_frame.ToolTip(), "Brevane - Connected to timing-pc on port 7931");
 
+    m_clock.Advance(60'000);
     m_frame.OnConnectionState(CONNECTION_CONNECTING);
     EXPECT_FALSE(m_frame.IsConnected());
-    EXPECT_EQ(m_frame.ToolTip(), "Brevane - Connecting to timing-pc on port 7931");
+    EXPECT_EQ(
+        m_frame.ToolTip(),
+        "Brevane - Connecting to timing-pc on port 7931\nno contact with the timing software since 14:31:18");
 
+    // The log keeps the state alone, as it always did.
     const std::string log = ReadFileText(m_sandbox.LogPath());
-    EXPECT_NE(log.find("Tray: Brevane - Connected to timing-pc on port 7931"), std::string::npos) << log;
+    EXPECT_NE(log.find("Tray: Brevane - Connected to timing-pc on port 7931\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Tray: Brevane - Connecting to timing-pc on port 7931\n"), std::string::npos) << log;
+}
+
+TEST_F(MainFrameTest, TheToolTipSaysWhenAConnectedTimingSoftwareFallsSilent) {
+    ProgramSettings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
+    CDlg2ndMon& window = *m_frame.DisplayWindow();
+    C2ndMonConfig config = window.AppliedConfig();
+    config.m_staleMinutes = 3;
+    window.ApplyDisplayConfig(config);
+    m_frame.OnConnectionState(CONNECTION_CONNECTED);
+    window.OnResultLine("NFO:30 hello");
+
+    // The display window's one-second tick notices the silence.
+    m_clock.Advance(3 * 60'000 + 1);
+    window.State().OnLinkTimer();
+    EXPECT_EQ(
+        m_frame.ToolTip(),
+        "Brevane - Connected to timing-pc on port 7931\nno line from the timing software since 14:30:15");
+    window.OnResultLine("NFO:30 hello");
+    EXPECT_EQ(m_frame.ToolTip(), "Brevane - Connected to timing-pc on port 7931");
+}
+
+TEST_F(MainFrameTest, APausedRecordShowsInTheToolTipUntilItResumes) {
+    ProgramSettings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
+    m_frame.OnConnectionState(CONNECTION_CONNECTED);
+    m_frame.OnRecordStatus(
+        {RecordPause::DiskFull, "/data/records/Brevane-2025-06-14.db", "database or disk is full"});
+    EXPECT_EQ(m_frame.ToolTip(),
+              "Brevane - Connected to timing-pc on port 7931\nRecording paused: disk full");
+
+    // The note stays while the connection changes (after the link's own line), and goes when
+    // recording resumes.
+    m_frame.OnConnectionState(CONNECTION_NOT_CONNECTED);
+    EXPECT_TRUE(m_frame.ToolTip().startsWith("Brevane - Not connected\n")) << m_frame.ToolTip().toStdString();
+    EXPECT_TRUE(m_frame.ToolTip().endsWith("\nRecording paused: disk full"))
+        << m_frame.ToolTip().toStdString();
+    m_frame.OnRecordStatus({});
+    EXPECT_FALSE(m_frame.ToolTip().contains("Recording")) << m_frame.ToolTip().toStdString();
+
+    LanguageScope french(Language::French);
+    m_frame.OnRecordStatus({RecordPause::Locked, "", ""});
+    EXPECT_TRUE(
+        m_frame.ToolTip().endsWith(QString::fromUtf8("\nEnregistrement en pause : base verrouill\xC3\xA9"
+                                                     "e")))
+        << m_frame.ToolTip().toStdString();
+    const std::string log = ReadFileText(m_sandbox.LogPath());
+    EXPECT_NE(log.find("Tray: Recording paused: disk full"), std::string::npos) << log;
+}
+
+TEST_F(MainFrameTest, TheRecordIsToldOfTheResultsTheDisplayWindowLists) {
+    EventRecordOptions options;
+    options.folder = m_sandbox.Folder().File("records");
+    CEventRecord record(options);
+    m_frame.SetListedResultObserver(&record);
+    const std::vector<ReceivedLine> first = {{WM_RESULT_LINE, ResultLine(42, "00:31:45")}};
+    m_frame.OnLines(first);
+    ASSERT_TRUE(record.WaitUntilWritten(std::chrono::seconds(5)));
+    m_frame.SetListedResultObserver(nullptr);
+    const std::vector<ReceivedLine> second = {{WM_RESULT_LINE, ResultLine(43, "00:31:45")}};
+    m_frame.OnLines(second);
+
+    const std::string day = RecordFilePath(options.folder, RecordDay(WallClockNow().seconds));
+    EXPECT_EQ(QueryRecord(day, "SELECT number FROM results"), (RecordRows{{"42"}}));
 }
 
 TEST_F(MainFrameTest, WithoutNotificationAreaTheDisplayWindowOpensTheMenu) {

@@ -37,6 +37,14 @@ TEST(TrayToolTipTest, NamesTheStateInTheProgramLanguage) {
     }
 }
 
+TEST(TrayToolTipTest, AStaleTextGoesOnASecondLineWithinTheSameLimit) {
+    LanguageScope language(Language::English);
+    EXPECT_EQ(TrayToolTip(CONNECTION_NOT_CONNECTED, "timing-pc", 7931, "no contact since 14:30:15"),
+              "Brevane - Not connected\nno contact since 14:30:15");
+    EXPECT_EQ(TrayToolTip(CONNECTION_CONNECTED, std::string(100, 'h'), 7931, "no line since 14:30:15").size(),
+              127u);
+}
+
 TEST(TrayToolTipTest, IsCutAt127Characters) {
     LanguageScope language(Language::English);
     const std::string host(200, 'h');
@@ -54,6 +62,19 @@ TEST(TrayIconTest, EachStateHasItsOwnIconAndUnknownStatesLookNotConnected) {
     EXPECT_NE(connected, connecting);
     EXPECT_EQ(DrawTrayIcon(0, 22).toImage(), notConnected);
     EXPECT_FALSE(TrayIcon(IDI_CONNECTED).availableSizes().empty());
+}
+
+TEST(TrayIconTest, ASilentLinkShowsAClockOnADullerGreenBadge) {
+    constexpr int kSize = 32;
+    const QImage connected = DrawTrayIcon(IDI_CONNECTED, kSize).toImage();
+    const QImage silent = DrawTrayIcon(IDI_CONNECTED, kSize, TrayBadge::Silent).toImage();
+    EXPECT_NE(silent, connected);
+    EXPECT_EQ(silent.copy(0, 0, kSize / 2, kSize / 2), connected.copy(0, 0, kSize / 2, kSize / 2));
+    // Inside the badge, away from the clock's hands.
+    EXPECT_EQ(silent.pixelColor(19, 26), QColor(0x6E, 0x86, 0x5A));
+    // Only a connected link can be silent.
+    EXPECT_EQ(DrawTrayIcon(IDI_CONNECTING, kSize, TrayBadge::Silent).toImage(),
+              DrawTrayIcon(IDI_CONNECTING, kSize).toImage());
 }
 
 TEST(TrayIconTest, AllThreeShowTheEmblemAndOnlyTheStatesBadgeTellsThemApart) {

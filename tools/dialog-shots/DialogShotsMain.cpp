@@ -39,7 +39,7 @@ bool SaveAll(const QString& folder, const QString& suffix) {
                       "1,2,5-7");
     CDlgDisplayFilter filters(filter);
 
-    CDlg2ndMonConfig settings{C2ndMonConfig{}};
+    CDlg2ndMonConfig settings{NewUserDisplayConfig()};
     settings.SelectInformationChoice(INFO_RESULTS);
 
     return Save(connection, folder + "/connection-" + suffix + ".png") &&

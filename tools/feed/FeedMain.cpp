@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "feed/FeedServer.h"
+#include "record/RecordReplay.h"
 
 namespace {
 
@@ -20,8 +23,8 @@ void RequestStop(int) {
 }
 
 const char* kUsage =
-    R"(Usage: brevane-feed [--port N] [--race [--speed X] | --replay FILE [--rate N] | --burst N]
-                    [--loop] [--seed N]
+    R"(Usage: brevane-feed [--port N] [--race | --replay FILE [--rate N] [--from T] [--to T] | --burst N]
+                    [--speed X] [--loop] [--seed N]
 
 A stand-in for the timing software: a TCP server on 127.0.0.1 that sends result lines, each ended
 by a line feed, to every client that connects. Stop it with Ctrl-C.
@@ -29,10 +32,15 @@ by a line feed, to every client that connects. Stop it with Ctrl-C.
   --port N       listen on port N (default 7931)
   --race         a generated live race meeting (the default): every client joins the same race
                  clock, started with the server
-  --speed X      race seconds per real second (default 1; 10 plays it ten times faster)
-  --replay FILE  the lines of FILE, from each client's connection on, bytes as they are (an empty
-                 line in the file makes the client close and reconnect)
-  --rate N       replay lines per second (default 10; 0: as fast as possible)
+  --replay FILE  from each client's connection on, the lines of FILE: a day's record of Brevane
+                 (records/Brevane-YYYY-MM-DD.db in its data folder) at the pace they arrived, or a
+                 text file, bytes as they are (an empty line in it makes the client close and
+                 reconnect)
+  --rate N       text file replay: lines per second (default 10; 0: as fast as possible)
+  --from T       record replay: only the lines that arrived at or after T, a local time of day
+                 HH:MM or HH:MM:SS on the recorded day
+  --to T         record replay: only the lines that arrived before T
+  --speed X      race or replay seconds per real second (default 1; 10 plays it ten times faster)
   --loop         start again at the end (the race with the next seed, after a 10 s pause)
   --burst N      N result lines of the race as fast as the socket takes them, then close that
                  client (for benchmarks)
@@ -54,13 +62,16 @@ correction: the finish-line line sent just before was 1 to 3 s too slow and this
 right. About 3 in 100 lines are sent twice, a moment apart.
 )";
 
-bool ParseNumber(const char* text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0';
-}
+// What the command line asks for besides the server's own options.
+struct CommandLine {
+    FeedOptions options;
+    std::string replayFile;
+    double rate = 10.0; // text replay lines per second, 0: as fast as possible
+    bool rateGiven = false;
+    ReplayWindow window;
+};
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;
@@ -68,6 +79,41 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }
+    return true;
+}
+
+// A day's record at the pace it arrived, from its first line in the window on.
+bool LoadRecord(const CommandLine& command, std::vector<FeedLine>& feed) {
+    if (command.rateGiven) {
+        std::fprintf(stderr, "brevane-feed: a record plays at the pace it was received; --speed changes it, "
+                             "--rate is for text files\n");
+        return false;
+    }
+    std::vector<RecordedLine> recorded;
+    std::string error;
+    if (!ReadRecordedLines(command.replayFile, command.window, recorded, error)) {
+        std::fprintf(stderr, "brevane-feed: cannot read the record %s: %s\n", command.replayFile.c_str(),
+                     error.c_str());
+        return false;
+    }
+    for (auto& line : recorded) {
+        feed.push_back({line.arrivalMs - recorded.front().arrivalMs, std::move(line.text)});
+    }
+    return true;
+}
+
+bool LoadTextFile(const CommandLine& command, std::vector<FeedLine>& feed) {
+    if (command.window.from || command.window.to) {
+        std::fprintf(stderr, "brevane-feed: --from and --to need a day's record; %s is a text file\n",
+                     command.replayFile.c_str());
+        return false;
+    }
+    std::vector<std::string> lines;
+    if (!ReadTextLines(command.replayFile, lines)) {
+        std::fprintf(stderr, "brevane-feed: cannot read %s\n", command.replayFile.c_str());
+        return false;
+    }
+    feed = PaceLines(lines, command.rate);
     return true;
 }
 
@@ -95,11 +141,13 @@ bool InRange(const std::string& option, double number) {
     return false;
 }
 
-void ApplyNumber(const std::string& option, double number, FeedOptions& options) {
+void ApplyNumber(const std::string& option, double number, CommandLine& command) {
+    FeedOptions& options = command.options;
     if (option == "--port") {
         options.port = static_cast<int>(number);
     } else if (option == "--rate") {
-        options.rate = number;
+        command.rate = number;
+        command.rateGiven = true;
     } else if (option == "--speed") {
         options.speed = number;
     } else if (option == "--burst") {
@@ -110,8 +158,26 @@ void ApplyNumber(const std::string& option, double number, FeedOptions& options)
     }
 }
 
-// Fills options from the command line; false with a message on stderr for a bad one.
-bool ParseOptions(int argc, char** argv, FeedOptions& options) {
+bool ParseNumber(const char* text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+// --from and --to; false with a message for a time that is none.
+bool ApplyTime(const std::string& option, const char* text, CommandLine& command) {
+    const std::optional<int> time = ParseTimeOfDay(text);
+    if (!time) {
+        std::fprintf(stderr, "brevane-feed: %s needs a time of day HH:MM or HH:MM:SS, not %s\n",
+                     option.c_str(), text);
+        return false;
+    }
+    (option == "--from" ? command.window.from : command.window.to) = time;
+    return true;
+}
+
+// Fills the command from the arguments; false with a message on stderr for a bad one.
+bool ParseArguments(int argc, char** argv, CommandLine& command) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -125,30 +191,34 @@ bool ParseOptions(int argc, char** argv, FeedOptions& options) {
             return true;
         };
         if (option == "--race") {
-            options.mode = FeedMode::Race;
+            command.options.mode = FeedMode::Race;
         } else if (option == "--loop") {
-            options.loop = true;
+            command.options.loop = true;
         } else if (option == "--replay" && hasValue) {
-            options.mode = FeedMode::Replay;
-            options.replayFile = argv[++i];
+            command.options.mode = FeedMode::Replay;
+            command.replayFile = argv[++i];
+        } else if ((option == "--from" || option == "--to") && hasValue) {
+            if (!ApplyTime(option, argv[++i], command)) {
+                return false;
+            }
         } else if (option == "--port" || option == "--rate" || option == "--speed" || option == "--burst" ||
                    option == "--seed") {
             if (!numberArgument() || !InRange(option, number)) {
                 std::fprintf(stderr, "brevane-feed: %s %s is out of range\n", option.c_str(), argv[i]);
                 return false;
             }
-            ApplyNumber(option, number, options);
+            ApplyNumber(option, number, command);
         } else {
             std::fprintf(stderr, "brevane-feed: unknown or incomplete option %s (see --help)\n",
                          option.c_str());
             return false;
         }
     }
-    if (options.mode == FeedMode::Replay && !ReadLines(options.replayFile, options.replayLines)) {
-        std::fprintf(stderr, "brevane-feed: cannot read %s\n", options.replayFile.c_str());
-        return false;
+    if (command.options.mode != FeedMode::Replay) {
+        return true;
     }
-    return true;
+    return IsDatabaseFile(command.replayFile) ? LoadRecord(command, command.options.replayLines)
+                                              : LoadTextFile(command, command.options.replayLines);
 }
 
 } // namespace
@@ -160,13 +230,13 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    FeedOptions options;
-    if (!ParseOptions(argc, argv, options)) {
+    CommandLine command;
+    if (!ParseArguments(argc, argv, command)) {
         return 2;
     }
     struct sigaction action {};
     action.sa_handler = RequestStop;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-    return RunFeedServer(options, g_stop) ? 0 : 1;
+    return RunFeedServer(command.options, g_stop) ? 0 : 1;
 }

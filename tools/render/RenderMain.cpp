@@ -1,6 +1,7 @@
 // brevane-render: paints one screen of the display into a PNG file, offscreen. The results screen
-// comes from a file of received lines, as the timing software would send them; an information
-// mode can be chosen instead. For README pictures and for previewing a layout.
+// shows the sample results, or comes from a file of received lines as the timing software would
+// send them; an information mode can be chosen instead. For preparing a layout on any machine
+// before the event, and for the manual's pictures.
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +16,14 @@
 
 #include "base/Clock.h"
 #include "base/Language.h"
+#include "base/Windows1252.h"
 #include "config/DisplayConfig.h"
 #include "config/Settings.h"
 #include "display/DisplayPainter.h"
 #include "display/FontFace.h"
+#include "display/SponsorPictures.h"
 #include "image/FlagImages.h"
-#include "image/ImageLoader.h"
+#include "intake/WindowMessages.h"
 #include "results/DisplayState.h"
 #include "results/SilentDisplayHost.h"
 #include "ui/QtCanvas.h"
@@ -30,13 +33,16 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: brevane-render --out FILE.png [options]\n"
-    "  --lines FILE     received lines, one a line (results, POD:, [PODIUM], NFO:8 ...)\n"
+    "  --mon FILE       display configuration (.mon); the new user's default layout otherwise\n"
+    "  --rows N         lines per screen, in place of the configuration's\n"
+    "  --lines FILE     received lines, one a line (results, POD:, [PODIUM], NFO:8 ...);\n"
+    "                   default: a screenful of the program folder's sample results\n"
     "  --mode N         information mode after the lines (1 results, 2 date, 3 special list,\n"
     "                   4 all races, 100+k race k); default: where the lines left it\n"
     "  --size WxH       client area in pixels (default 1920x1080)\n"
     "  --dpi N          logical dots per inch (default 96)\n"
-    "  --mon FILE       display configuration (.mon); default layout otherwise\n"
-    "  --sponsor FILE   sponsor picture, in place of the configuration's\n"
+    "  --sponsor FILE   sponsor picture, in place of the configuration's; otherwise the band\n"
+    "                   shows the first of the configuration's pictures\n"
     "  --flags DIR      flag folder (default: the program folder's flags)\n"
     "  --handle N       drag strip height (default 0, as full screen)\n"
     "  --time SECONDS   the clock, in seconds since 1970 (UTC); default: now\n"
@@ -47,6 +53,7 @@ struct Options {
     std::string out;
     std::string lines;
     std::optional<int> mode;
+    std::optional<int> rows;
     int width = 1920;
     int height = 1080;
     int dpi = 96;
@@ -75,6 +82,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.lines = value();
         } else if (arg == "--mode") {
             options.mode = std::atoi(value().c_str());
+        } else if (arg == "--rows") {
+            options.rows = std::atoi(value().c_str());
         } else if (arg == "--size") {
             if (std::sscanf(value().c_str(), "%dx%d", &options.width, &options.height) != 2) {
                 return std::nullopt;
@@ -98,7 +107,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         }
     }
     const bool sane = !options.out.empty() && options.width > 0 && options.height > 0 &&
-                      options.width <= 16384 && options.height <= 16384 && options.dpi > 0;
+                      options.width <= 16384 && options.height <= 16384 && options.dpi > 0 &&
+                      options.rows.value_or(1) >= 1;
     return sane ? std::optional(options) : std::nullopt;
 }
 
@@ -137,9 +147,25 @@ bool FeedLines(CDisplayState& state, const std::string& path) {
     return true;
 }
 
-std::shared_ptr<const DibImage> LoadSponsor(const std::string& path) {
-    std::optional<DibImage> image = LoadImageFile(path);
-    return image ? std::make_shared<const DibImage>(std::move(*image)) : nullptr;
+// Says on the standard error what the window would show in a message box.
+class CRenderHost : public CSilentDisplayHost {
+public:
+    void ShowWarning(std::string_view text) override {
+        std::fprintf(stderr, "brevane-render: %.*s\n", static_cast<int>(text.size()), text.data());
+        m_warned = true;
+    }
+    bool Warned() const { return m_warned; }
+
+private:
+    bool m_warned = false;
+};
+
+// As the dummy-result button adds them, one per line of the screen.
+bool AddSampleResults(CDisplayState& state, const CRenderHost& host, int lines) {
+    for (int i = 0; i < lines && !host.Warned(); ++i) {
+        state.AddDummyResult();
+    }
+    return !host.Warned();
 }
 
 } // namespace
@@ -161,23 +187,34 @@ int main(int argc, char** argv) {
     }
     const std::int64_t paintTime = clock.Now().seconds;
 
-    C2ndMonConfig config;
+    C2ndMonConfig config = NewUserDisplayConfig();
     if (!options->mon.empty()) {
         config.LoadDisplayConfig(options->mon);
     }
     if (options->sponsor) {
-        config.m_sponsorFile = *options->sponsor;
+        // Configurations name their files in Windows-1252, the command line in UTF-8.
+        config.m_sponsorFile = Utf8ToCp1252(*options->sponsor);
+        config.m_sponsorMoreFiles.clear();
+    }
+    if (options->rows) {
+        config.m_lines = *options->rows;
     }
     config.m_font = ValidateFontFace(config.m_font, CQtFontCatalogue());
 
+    CSponsorPictures sponsors;
+    sponsors.Apply(config.SponsorFiles(), config.m_sponsorSeconds);
     const Rect client{0, 0, options->width, options->height};
-    const CScreenFrame frame =
-        MakeScreenFrame(client, options->handle, config, LoadSponsor(config.m_sponsorFile));
-    CSilentDisplayHost host;
+    // The band shows the first of its pictures.
+    const CScreenFrame frame = MakeScreenFrame(client, options->handle, config, sponsors.At(0));
+    CRenderHost host;
     CDisplayState state(host);
+    // A layout is previewed as the event shows it, with the timing software in contact.
+    state.OnConnectionState(CONNECTION_CONNECTED);
     state.SetListLayout(config.m_lines, frame.layout.listRect.Height());
     clock.Set(paintTime - options->elapsed);
-    if (!options->lines.empty() && !FeedLines(state, options->lines)) {
+    const bool fed = options->lines.empty() ? AddSampleResults(state, host, config.m_lines)
+                                            : FeedLines(state, options->lines);
+    if (!fed) {
         return 1;
     }
     clock.Set(paintTime);

@@ -2,6 +2,7 @@
 // painting. It starts the program in this process with a home of its own, plays the timing
 // software on 127.0.0.1 and prints
 //   - the time from a line's send to its result standing in the list, at 1,000 lines per second,
+//     in rounds with the event record in the line flow and without it,
 //   - the longest stall of the event loop while 10,000 lines arrive at once,
 //   - the resident memory with 5,000 results listed,
 //   - the processor time used with results on screen and no traffic, and on the race clocks screen.
@@ -129,7 +130,7 @@ public:
         }
         Pump(500ms); // let the first paints settle
 
-        MeasureLatency();
+        MeasureLatencyWithAndWithoutRecord();
         MeasureBurst();
         MeasureMemory();
         MeasureIdle("results on screen, no traffic", [] {});
@@ -165,30 +166,52 @@ private:
 
     void ClearList() { m_app.Frame()->OnCommand(ID_TRAY_CLEAR_RESULTS); }
 
-    void MeasureLatency() {
-        constexpr int kLines = 3000;
-        constexpr int kFirstBib = 1;
+    // Rounds with the event record in the line flow and without it, taken in turn so that both
+    // meet the same machine: the median of each one's p99.
+    void MeasureLatencyWithAndWithoutRecord() {
+        constexpr int kRounds = 3;
+        std::vector<double> with;
+        std::vector<double> without;
+        for (int round = 0; round < kRounds; ++round) {
+            m_app.SetRecordAttached(true);
+            with.push_back(MeasureLatency("with the record", 1 + 2 * round * kLatencyLines));
+            m_app.SetRecordAttached(false);
+            without.push_back(MeasureLatency("without the record", 1 + (2 * round + 1) * kLatencyLines));
+        }
+        m_app.SetRecordAttached(true);
+        const double p99With = Percentile(with, 0.5);
+        const double p99Without = Percentile(without, 0.5);
+        std::printf(
+            "send to list p99, median of %d rounds: %.2f ms with the record, %.2f ms without (%+.1f %%)\n",
+            kRounds, p99With, p99Without, 100.0 * (p99With - p99Without) / p99Without);
+    }
+
+    static constexpr int kLatencyLines = 3000;
+
+    // The p99 of one round.
+    double MeasureLatency(const char* what, int firstBib) {
+        constexpr int kLines = kLatencyLines;
         std::vector<Clock::time_point> sentAt(kLines);
         std::atomic<int> sent{0};
         std::thread sender([&] {
             const auto start = Clock::now();
             for (int i = 0; i < kLines; ++i) {
                 std::this_thread::sleep_until(start + std::chrono::microseconds(1000 * i));
-                const std::string line = ResultLine(kFirstBib + i);
+                const std::string line = ResultLine(firstBib + i);
                 sentAt[static_cast<std::size_t>(i)] = Clock::now();
                 sent.store(i + 1, std::memory_order_release);
                 SendAll(m_client, line.data(), line.size());
             }
         });
         std::vector<double> latencies;
-        int seen = kFirstBib - 1;
+        int seen = firstBib - 1;
         // An idle-time timer looks at the list as often as the event loop allows.
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             const int newest = NewestBib();
             const auto now = Clock::now();
             for (int bib = seen + 1; bib <= newest; ++bib) {
-                const int index = bib - kFirstBib;
+                const int index = bib - firstBib;
                 if (index < sent.load(std::memory_order_acquire)) {
                     latencies.push_back(
                         std::chrono::duration<double, std::milli>(now - sentAt[index]).count());
@@ -197,19 +220,20 @@ private:
             seen = std::max(seen, newest);
         });
         watch.start(0);
-        PumpUntil([&] { return seen >= kFirstBib + kLines - 1; }, 30s);
+        PumpUntil([&] { return seen >= firstBib + kLines - 1; }, 30s);
         watch.stop();
         sender.join();
-        std::printf("send to list at 1,000 lines/s (%zu lines): p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                    latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+        std::printf("send to list at 1,000 lines/s (%zu lines), %s: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                    latencies.size(), what, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
                     Percentile(latencies, 1.0));
         ClearList();
         Pump(200ms);
+        return Percentile(latencies, 0.99);
     }
 
     void MeasureBurst() {
         constexpr int kLines = 10000;
-        constexpr int kFirstBib = 10000;
+        constexpr int kFirstBib = 100000;
         std::string burst;
         for (int i = 0; i < kLines; ++i) {
             burst += ResultLine(kFirstBib + i);
@@ -241,7 +265,7 @@ private:
 
     void MeasureMemory() {
         constexpr int kLines = 5000;
-        constexpr int kFirstBib = 30000;
+        constexpr int kFirstBib = 300000;
         std::string lines;
         for (int i = 0; i < kLines; ++i) {
             lines += ResultLine(kFirstBib + i);

@@ -1,0 +1,140 @@
+#include "record/RecordDatabase.h"
+
+#include "record/ResultRow.h"
+
+namespace {
+
+// A writer meeting another program's lock waits this long before it pauses and tries later.
+constexpr int kBusyTimeoutMs = 250;
+
+constexpr const char* kSchema = R"(
+PRAGMA journal_mode = WAL;
+PRAGMA synchronous = FULL;
+CREATE TABLE IF NOT EXISTS lines(
+    seq INTEGER PRIMARY KEY,
+    arrival_ms INTEGER NOT NULL,
+    connection INTEGER NOT NULL,
+    line BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS connections(
+    number INTEGER PRIMARY KEY,
+    connected_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS results(
+    id INTEGER PRIMARY KEY,
+    identity BLOB NOT NULL UNIQUE,
+    race TEXT NOT NULL,
+    number INTEGER NOT NULL,
+    pass INTEGER NOT NULL,
+    names BLOB NOT NULL,
+    status INTEGER NOT NULL,
+    first_ms INTEGER NOT NULL,
+    last_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS result_tags(
+    id INTEGER PRIMARY KEY,
+    tags TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS results_by_race ON results(race, id);
+CREATE INDEX IF NOT EXISTS results_by_number ON results(number, id);
+)";
+
+constexpr const char* kInsertLine = "INSERT INTO lines(arrival_ms, connection, line) VALUES(?1, ?2, ?3)";
+constexpr const char* kInsertConnection =
+    "INSERT OR REPLACE INTO connections(number, connected_ms) VALUES(?1, ?2)";
+constexpr const char* kUpsertResult =
+    "INSERT INTO results(identity, race, number, pass, names, status, first_ms, last_ms) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7) "
+    "ON CONFLICT(identity) DO UPDATE SET status = excluded.status, last_ms = excluded.last_ms "
+    "RETURNING id";
+constexpr const char* kPutTags = "INSERT OR REPLACE INTO result_tags(id, tags) VALUES(?1, ?2)";
+constexpr const char* kHighestConnection = "SELECT coalesce(max(number), 0) FROM connections";
+
+} // namespace
+
+bool CRecordDatabase::Open(const std::string& path) {
+    Close();
+    m_path = path;
+    if (!m_db.Open(path, SqliteOpen::ReadWriteCreate)) {
+        return false;
+    }
+    m_db.SetBusyTimeout(kBusyTimeoutMs);
+    if (!m_db.Execute(kSchema) || !m_insertLine.Prepare(m_db, kInsertLine) ||
+        !m_insertConnection.Prepare(m_db, kInsertConnection) ||
+        !m_upsertResult.Prepare(m_db, kUpsertResult) || !m_putTags.Prepare(m_db, kPutTags)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void CRecordDatabase::Close() {
+    m_insertLine = {};
+    m_insertConnection = {};
+    m_upsertResult = {};
+    m_putTags = {};
+    m_db.Close();
+}
+
+std::int64_t CRecordDatabase::HighestConnection() {
+    CSqliteStatement query;
+    if (!query.Prepare(m_db, kHighestConnection) || query.Step() != StepResult::Row) {
+        return 0;
+    }
+    return query.ColumnInt(0);
+}
+
+bool CRecordDatabase::Write(std::span<const RecordEntry> entries, std::int64_t& connection) {
+    std::int64_t current = connection;
+    bool written = m_db.Execute("BEGIN IMMEDIATE");
+    for (auto entry = entries.begin(); written && entry != entries.end(); ++entry) {
+        written = WriteEntry(*entry, current);
+    }
+    written = written && m_db.Execute("COMMIT");
+    if (!written) {
+        // The failure is what the caller needs to know; the rollback's own outcome is not.
+        const SqliteError error = m_db.Error();
+        m_db.Execute("ROLLBACK");
+        m_db.KeepError(error);
+        return false;
+    }
+    connection = current;
+    return true;
+}
+
+bool CRecordDatabase::WriteEntry(const RecordEntry& entry, std::int64_t& connection) {
+    switch (entry.kind) {
+    case RecordEntry::Kind::Line:
+        m_insertLine.BindInt(1, entry.arrivalMs);
+        m_insertLine.BindInt(2, connection);
+        m_insertLine.BindBlob(3, entry.line);
+        return Run(m_insertLine);
+    case RecordEntry::Kind::Connected:
+        ++connection;
+        m_insertConnection.BindInt(1, connection);
+        m_insertConnection.BindInt(2, entry.arrivalMs);
+        return Run(m_insertConnection);
+    case RecordEntry::Kind::Result:
+        break;
+    }
+    const ResultRow row = MakeResultRow(entry.tags);
+    m_upsertResult.BindBlob(1, row.identity);
+    m_upsertResult.BindText(2, row.race);
+    m_upsertResult.BindInt(3, row.number);
+    m_upsertResult.BindInt(4, row.pass);
+    m_upsertResult.BindBlob(5, row.names);
+    m_upsertResult.BindInt(6, entry.status);
+    m_upsertResult.BindInt(7, entry.arrivalMs);
+    const bool listed = m_upsertResult.Step() == StepResult::Row;
+    const std::int64_t id = listed ? m_upsertResult.ColumnInt(0) : 0;
+    const bool done = listed && m_upsertResult.Step() == StepResult::Done;
+    m_upsertResult.Reset();
+    if (!done) {
+        return false;
+    }
+    m_putTags.BindInt(1, id);
+    m_putTags.BindText(2, row.tags);
+    return Run(m_putTags);
+}
+
+bool CRecordDatabase::Run(CSqliteStatement& statement) {
+    const bool done = statement.Step() == StepResult::Done;
+    statement.Reset();
+    return done;
+}

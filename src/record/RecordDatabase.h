@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "record/RecordEntry.h"
+#include "record/Sqlite.h"
+
+// One day file of the record, open for writing. Its tables:
+//   lines(seq, arrival_ms, connection, line)  every received line in order, the line as bytes
+//   connections(number, connected_ms)         each connection to the timing software
+//   results(id, identity, race, number, pass, names, status, first_ms, last_ms)
+//                                             one row per competitor and pass (ResultRow.h); id
+//                                             grows with each new row, so it orders them by age
+//   result_tags(id, tags)                     the keyword values of that row, kept apart so that
+//                                             searches read small rows
+// The journal is a write-ahead log written through to the disk at each commit: a killed process
+// or a power cut loses at most the transaction under way, and the file always opens.
+class CRecordDatabase {
+public:
+    // Opens or creates the file and its tables; false with Error() set, the file then closed.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_db.IsOpen(); }
+    const std::string& Path() const { return m_path; }
+
+    // The highest connection number the file holds, 0 for a new file.
+    std::int64_t HighestConnection();
+
+    // Writes the entries in one transaction. connection is the number of the current connection,
+    // which each Connected entry advances; on failure nothing of the entries stays, connection
+    // keeps its value, and Error() tells why.
+    bool Write(std::span<const RecordEntry> entries, std::int64_t& connection);
+
+    const SqliteError& Error() const { return m_db.Error(); }
+
+private:
+    bool WriteEntry(const RecordEntry& entry, std::int64_t& connection);
+    bool Run(CSqliteStatement& statement);
+
+    std::string m_path;
+    CSqliteDb m_db;
+    // Declared after the connection, so that they are finalised before it closes.
+    CSqliteStatement m_insertLine;
+    CSqliteStatement m_insertConnection;
+    CSqliteStatement m_upsertResult;
+    CSqliteStatement m_putTags;
+};

@@ -1,0 +1,95 @@
+#include "record/RecordFiles.h"
+
+#include <charconv>
+#include <chrono>
+#include <optional>
+
+#include "base/Chrono.h"
+#include "config/FileLocations.h"
+#include "platform/Files.h"
+
+namespace {
+
+constexpr std::string_view kPrefix = "Brevane-";
+constexpr std::string_view kSuffix = ".db";
+// What SQLite keeps beside a database in WAL mode.
+constexpr std::string_view kJournalSuffixes[] = {"-wal", "-shm"};
+
+std::optional<int> ReadDigits(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "YYYY-MM-DD" as a day count; none for anything else.
+std::optional<std::chrono::sys_days> ReadDay(std::string_view day) {
+    if (day.size() != 10 || day[4] != '-' || day[7] != '-') {
+        return std::nullopt;
+    }
+    const auto year = ReadDigits(day.substr(0, 4));
+    const auto month = ReadDigits(day.substr(5, 2));
+    const auto date = ReadDigits(day.substr(8, 2));
+    if (!year || !month || !date) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day ymd{std::chrono::year(*year), std::chrono::month(*month),
+                                          std::chrono::day(*date)};
+    if (!ymd.ok()) {
+        return std::nullopt;
+    }
+    return std::chrono::sys_days(ymd);
+}
+
+// The day of a day file's name; none when the name is not one.
+std::optional<std::chrono::sys_days> DayOfFileName(std::string_view name) {
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) {
+        return std::nullopt;
+    }
+    name.remove_prefix(kPrefix.size());
+    name.remove_suffix(kSuffix.size());
+    return ReadDay(name);
+}
+
+} // namespace
+
+std::string RecordFolder() {
+    return GetDataFolder() + "/records";
+}
+
+std::string RecordDay(std::int64_t moment) {
+    return CChrono::FormatLocalTime(moment, "%Y-%m-%d", TimeWords::English);
+}
+
+std::string RecordFilePath(const std::string& folder, std::string_view day) {
+    std::string path = folder + "/";
+    path += kPrefix;
+    path += day;
+    path += kSuffix;
+    return path;
+}
+
+std::vector<std::string> RemoveOldRecordFiles(const std::string& folder, int keepDays,
+                                              std::string_view today) {
+    std::vector<std::string> removed;
+    const auto now = ReadDay(today);
+    if (keepDays <= 0 || !now) {
+        return removed;
+    }
+    for (const std::string& name : FolderEntries(folder)) {
+        const auto day = DayOfFileName(name);
+        if (!day || (*now - *day).count() <= keepDays) {
+            continue;
+        }
+        const std::string path = folder + "/" + name;
+        for (const std::string_view suffix : kJournalSuffixes) {
+            RemoveFile(path + std::string(suffix));
+        }
+        if (RemoveFile(path)) {
+            removed.push_back(name);
+        }
+    }
+    return removed;
+}

@@ -1,0 +1,147 @@
+// The spectators' query on a real day file filled by the record.
+#include "record/RecordQuery.h"
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "record/EventRecord.h"
+#include "record/RecordFiles.h"
+#include "support/FakeClock.h"
+#include "support/SettingsSandbox.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Competitor {
+    int number;
+    const char* lastName;
+    const char* firstName;
+    const char* race;
+};
+
+// Windows-1252 names: "M\xFCller" is Mueller with an umlaut, "\xC9lodie" Elodie with an accent.
+constexpr Competitor kCompetitors[] = {
+    {1, "MARTIN", "Julien", "10KM"},
+    {2, "M\xDCLLER", "\xC9lodie", "5KM"},
+    {3, "PEETERS", "Lotte", "10KM"},
+    {4, "DURAND",
+     "L\xE9"
+     "a",
+     "5KM"},
+    {5, "MARTINEZ", "Ana", "Semi"},
+};
+
+TagList Result(const Competitor& c, int pass) {
+    TagList tags;
+    tags.Append("NUMBER", std::to_string(c.number));
+    tags.Append("LASTNAME", c.lastName);
+    tags.Append("FIRSTNAME", c.firstName);
+    tags.Append("TEAM", "AC \"Rennes\"");
+    tags.Append("RACE", c.race);
+    tags.Append("CMD", "RES");
+    tags.Append("PASS", std::to_string(pass));
+    tags.Append("TIME", "00:3" + std::to_string(pass) + ":00");
+    return tags;
+}
+
+// The ids of the results of an answer, in its order.
+std::vector<int> Ids(const std::string& json) {
+    std::vector<int> ids;
+    const std::regex id("\\{\"id\":([0-9]+)");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), id); it != std::sregex_iterator(); ++it) {
+        ids.push_back(std::stoi((*it)[1]));
+    }
+    return ids;
+}
+
+std::string Next(const std::string& json) {
+    const size_t at = json.rfind("\"next\":");
+    return at == std::string::npos ? "<none>" : json.substr(at + 7, json.find_first_of(",}", at) - at - 7);
+}
+
+class RecordQueryTest : public ::testing::Test {
+protected:
+    RecordQueryTest() {
+        // Three passes of each competitor in turn: ids 1 to 15, id = (pass - 1) * 5 + number.
+        EventRecordOptions options;
+        options.folder = m_sandbox.Folder().File("records");
+        CEventRecord record(options);
+        for (int pass = 1; pass <= 3; ++pass) {
+            for (const Competitor& c : kCompetitors) {
+                record.OnResultListed(Result(c, pass), 2);
+            }
+        }
+        m_path = RecordFilePath(options.folder, RecordDay(kNoon));
+    }
+
+    std::string Ask(LiveQuery query) {
+        if (m_query.Path() != m_path) {
+            EXPECT_TRUE(m_query.Open(m_path));
+        }
+        return m_query.ResultsJson(query);
+    }
+
+    static constexpr std::int64_t kNoon = 1749902400;
+    SettingsSandbox m_sandbox;
+    FakeClock m_clock{kNoon};
+    std::string m_path;
+    CRecordQuery m_query;
+};
+
+TEST_F(RecordQueryTest, AnswersNewestFirstByRaceBibOrNameAPageAtATime) {
+    struct Case {
+        const char* name;
+        LiveQuery query;
+        std::vector<int> ids;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"the newest page", {"", "", 4, 0}, {15, 14, 13, 12}, "12"},
+        {"the page after it", {"", "", 4, 12}, {11, 10, 9, 8}, "8"},
+        {"the last page", {"", "", 4, 4}, {3, 2, 1}, "null"},
+        {"one race", {"5KM", "", 50, 0}, {14, 12, 9, 7, 4, 2}, "null"},
+        {"a bib, blanks around it", {"", " 3 ", 50, 0}, {13, 8, 3}, "null"},
+        {"a bib in another race finds nothing", {"5KM", "3", 50, 0}, {}, "null"},
+        {"part of a name, any case", {"", "martin", 50, 0}, {15, 11, 10, 6, 5, 1}, "null"},
+        {"a first name without its accent", {"", "elo", 50, 0}, {12, 7, 2}, "null"},
+        {"a name typed with its accent", {"10KM", "M\xFCller", 50, 0}, {}, "null"},
+        {"an accent typed in the other race", {"5KM", "M\xFCller", 50, 0}, {12, 7, 2}, "null"},
+        {"a name in one race", {"Semi", "martin", 50, 0}, {15, 10, 5}, "null"},
+        {"quotes and wildcards are plain text", {"", "%' OR 1=1 --", 50, 0}, {}, "null"},
+        {"no fewer than one result", {"", "", 0, 0}, {15}, "15"},
+        {"an unknown race", {"42KM", "", 50, 0}, {}, "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string json = Ask(c.query);
+        EXPECT_EQ(Ids(json), c.ids) << json;
+        EXPECT_EQ(Next(json), c.next) << json;
+        EXPECT_NE(json.find("\"races\":[\"10KM\",\"5KM\",\"Semi\"]"), std::string::npos) << json;
+    }
+}
+
+TEST_F(RecordQueryTest, AResultCarriesItsKeywordsAsUtf8Json) {
+    const std::string json = Ask({"5KM", "2", 1, 0});
+    const std::string start = json.substr(0, json.find(",\"first\":"));
+    EXPECT_EQ(start, "{\"version\":1,\"races\":[\"10KM\",\"5KM\",\"Semi\"],\"results\":[{\"id\":12,"
+                     "\"race\":\"5KM\",\"number\":2,\"pass\":3,\"status\":2");
+    EXPECT_NE(json.find(",\"tags\":{\"NUMBER\":\"2\",\"LASTNAME\":\"M\xC3\x9CLLER\",\"FIRSTNAME\":"
+                        "\"\xC3\x89lodie\",\"TEAM\":\"AC \\\"Rennes\\\"\",\"RACE\":\"5KM\",\"CMD\":\"RES\","
+                        "\"PASS\":\"3\",\"TIME\":\"00:33:00\"}}],\"next\":12}"),
+              std::string::npos)
+        << json;
+}
+
+TEST_F(RecordQueryTest, AMissingDayFileAnswersWithAnError) {
+    CRecordQuery query;
+    EXPECT_FALSE(query.Open(m_sandbox.Folder().File("records/Brevane-2000-01-01.db")));
+    EXPECT_EQ(query.ResultsJson({}).substr(0, 70),
+              "{\"version\":1,\"races\":[],\"results\":[],\"next\":null,\"error\":\"no record of");
+}
+
+} // namespace
