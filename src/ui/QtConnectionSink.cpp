@@ -6,8 +6,9 @@
 
 namespace {
 
-// The longest the drain keeps the event loop from input and painting.
-constexpr auto kDrainSlice = std::chrono::milliseconds(8);
+// The longest the drain keeps the event loop from input and painting: a quarter of a frame at
+// 60 Hz, which leaves the rest of the frame for its paint even on a busy machine.
+constexpr auto kDrainSlice = std::chrono::milliseconds(4);
 
 } // namespace
 
