@@ -366,9 +366,30 @@ private:
         return figures;
     }
 
+    // The longest stall over a while without traffic: what the machine alone does to the event
+    // loop, the floor under the burst's figure.
+    double QuietStallMs(std::chrono::milliseconds duration) {
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
+            sinceTick.restart();
+        });
+        tick.start(1);
+        sinceTick.start();
+        Pump(duration);
+        return static_cast<double>(longestGap) / 1e6;
+    }
+
     void MeasureBurst() {
         constexpr int kRounds = 3;
         constexpr int kLines = 10000;
+        std::vector<double> quiet;
+        for (int round = 0; round < kRounds; ++round) {
+            quiet.push_back(QuietStallMs(300ms));
+        }
         std::vector<double> fromFirst;
         std::vector<double> fromLast;
         std::vector<double> stall;
@@ -381,9 +402,11 @@ private:
             complete = complete && figures.complete;
         }
         std::printf("burst of %d lines, median of %d: all listed %.0f ms after the first byte, %.0f ms after "
-                    "the last byte sent; longest event-loop stall %.1f ms%s %s\n",
+                    "the last byte sent; longest event-loop stall %.1f ms (%.1f ms in as long without "
+                    "traffic)%s %s\n",
                     kLines, kRounds, Percentile(fromFirst, 0.5), Percentile(fromLast, 0.5),
-                    Percentile(stall, 0.5), complete ? "" : " (not all arrived)", Load().c_str());
+                    Percentile(stall, 0.5), Percentile(quiet, 0.5), complete ? "" : " (not all arrived)",
+                    Load().c_str());
     }
 
     // A screen of lines never drawn, then the paint that shows it, including the copy to the
