@@ -83,7 +83,7 @@ void BM_LinesAtTheBound(benchmark::State& state) {
     CSilentDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState display(host, delayed);
-    display.SetListLayout(10, 800);
+    display.SetLines(10);
     FillTo(display, 5001);
     for (auto _ : state) {
         for (const std::string& line : Lines()) {
@@ -100,7 +100,7 @@ void BM_LinesInBatches(benchmark::State& state) {
     CSilentDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState display(host, delayed);
-    display.SetListLayout(10, 800);
+    display.SetLines(10);
     FillTo(display, 5001);
     std::vector<ReceivedLine> received;
     for (const std::string& line : Lines()) {
@@ -124,7 +124,7 @@ void BM_LineCostBySize(benchmark::State& state) {
     CSilentDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState display(host, delayed);
-    display.SetListLayout(10, 800);
+    display.SetLines(10);
     size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -149,7 +149,7 @@ void BM_MemoryOf5000Results(benchmark::State& state) {
         const size_t before = mallinfo2().uordblks;
         {
             CDisplayState display(host, delayed);
-            display.SetListLayout(10, 800);
+            display.SetLines(10);
             FillTo(display, 5000);
             megabytes = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
         }

@@ -4,13 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../tests/support/ImageFixtures.h"
-#include "../tests/support/TempFolder.h"
 #include "config/DisplayConfig.h"
 #include "config/IniStore.h"
 #include "config/Settings.h"
 #include "image/BmpReader.h"
 #include "image/JpegReader.h"
+#include "support/ImageFixtures.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "intake/RaceFilters.h"
 #include "intake/ResultParser.h"
 
 namespace {
@@ -21,7 +22,7 @@ void ParseLines(benchmark::State& state, const std::string& line) {
     std::string kind;
     for (auto _ : state) {
         TagList tags;
-        benchmark::DoNotOptimize(ParseResultLine(SkipRaceFilters::No, line, &tags, kind));
+        benchmark::DoNotOptimize(ParseResultLine(&RaceFilters(), line, &tags, kind));
         benchmark::DoNotOptimize(tags);
     }
     state.SetItemsProcessed(state.iterations());

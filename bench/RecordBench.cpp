@@ -89,7 +89,7 @@ void Query(benchmark::State& state, LiveQuery query) {
     }
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string json = reader.ResultsJson(query);
+        const std::string json = reader.ResultsJson(query).value_or(std::string());
         bytes = json.size();
         benchmark::DoNotOptimize(json.data());
     }

@@ -23,16 +23,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     RaceFilters().AddRaceFilter("10KM|20\xA4"
                                 "1,2");
     RaceFilters().AddRaceFilter("Marathon|30");
-    SetClearDisplayHandler([] {});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
-    for (const SkipRaceFilters skip : {SkipRaceFilters::No, SkipRaceFilters::Yes}) {
+    const CRaceFilters* const filterChoices[] = {&RaceFilters(), nullptr};
+    for (const CRaceFilters* raceFilters : filterChoices) {
         TagList tags;
         std::string kind;
-        ParseResultLine(skip, line, &tags, kind);
+        ParseResultLine(raceFilters, line, &tags, kind);
         // A line that is no result leaves the record empty.
         if (kind.empty() && !tags.Empty()) {
             std::abort();

@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BREVANE_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The fonts the default layout is drawn with, Qt's own texts in French, and a viewer for the help.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-translations-l10n, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n, xdg-utils")
 set(CPACK_STRIP_FILES ON)
 # Quick to make, so that ./test.sh can make the package every time.
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test under AddressSanitizer and UndefinedBehaviorSanitizer
-# (san-build-asan), then the connection and event record tests under
+# (san-build-asan), then the tests labelled "threads" (tests/CMakeLists.txt) under
 # ThreadSanitizer (san-build-tsan). Not part of ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,12 +10,15 @@ brevane_install_deps
 jobs=${BREVANE_JOBS:-6}
 
 # Without -Werror: GCC 12 reports false -Wrestrict warnings in std::string code once the
-# sanitizers are on, and these builds look for run-time faults, not warnings.
+# sanitizers are on, and these builds look for run-time faults, not warnings. The build runs
+# programs of its own (the flags, the help document) without leak checks: GCC 12's LeakSanitizer
+# crashes while it scans the threads of the help document's renderer; the tests are what this
+# looks at.
 configure_and_build() {
   local build=$1 sanitizers=$2
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANE_WERROR=OFF \
     -DBREVANE_SANITIZE="$sanitizers"
-  cmake --build "$build" -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs"
 }
 
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt}
@@ -27,5 +30,5 @@ configure_and_build san-build-asan address,undefined
 ctest --test-dir san-build-asan --output-on-failure -j "$jobs" --timeout 600 || status=1
 
 configure_and_build san-build-tsan thread
-ctest --test-dir san-build-tsan --output-on-failure -j "$jobs" --timeout 600 -R '^(Connection|EventRecord|RecordObstacles)' || status=1
+ctest --test-dir san-build-tsan --output-on-failure -j "$jobs" --timeout 600 -L '^threads$' || status=1
 exit $status

@@ -11,9 +11,9 @@
 #include <QWindow>
 
 #include "WindowBenchMain.h"
-#include "base/Windows1252.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfig.h"
+#include "ui/QtConversions.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void KeystrokeToPaintedDisplay(benchmark::State& state, int lines) {
         window->repaint();
     }
     const std::string format = window->AppliedConfig().Position(LinePosition::TopLeft).m_format;
-    if (format != Utf8ToCp1252(text->text().toStdString())) {
+    if (format != CoreText(text->text())) {
         state.SkipWithError("the display window does not hold the typed template");
     }
 }

@@ -10,8 +10,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include "../tests/support/ImageFixtures.h"
-#include "../tests/support/TempFolder.h"
 #include "config/DisplayConfig.h"
 #include "display/DisplayPainter.h"
 #include "display/SponsorPictures.h"
@@ -19,6 +17,8 @@
 #include "image/ImageLoader.h"
 #include "results/DisplayState.h"
 #include "results/SilentDisplayHost.h"
+#include "support/ImageFixtures.h"
+#include "support/TempFolder.h"
 #include "ui/QtCanvas.h"
 
 namespace {
@@ -60,7 +60,7 @@ void PaintResults(benchmark::State& bench, int width, int height, int lines, boo
     CSilentDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState state(host, delayed);
-    state.SetListLayout(lines, frame.layout.listRect.Height());
+    state.SetLines(lines);
     for (int i = 0; i < lines; ++i) {
         state.OnResultLine(ResultLine(i));
     }

@@ -120,3 +120,9 @@ bool ReadLeadingDecimal(std::string_view& text, double& value) {
     text.remove_prefix(static_cast<size_t>(end - text.data()));
     return true;
 }
+
+int MulDiv(int a, int b, int c) {
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+}

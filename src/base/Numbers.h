@@ -13,3 +13,7 @@ bool ReadLeadingInt(std::string_view& text, int& value);
 
 // Reads a decimal number with a point as separator ("12", "12.5", "-0.5", ".5") likewise.
 bool ReadLeadingDecimal(std::string_view& text, double& value);
+
+// a * b / c without overflow in between, rounded to the nearest integer, halves away from zero:
+// how points become pixels and dialog units become pixels. c must not be 0.
+int MulDiv(int a, int b, int c);

@@ -48,6 +48,19 @@ void ReadConnection(SettingsValues& values) {
     WriteConnection(values);
 }
 
+void WriteWeb(const SettingsValues& values) {
+    WriteIniBool(kWeb, "Enabled", values.webEnabled);
+    WriteIniInt(kWeb, kPort, values.webPort);
+    WriteIniString(kWeb, "Address", values.webAddress);
+}
+
+void ReadWeb(SettingsValues& values) {
+    values.webEnabled = ReadIniBool(kWeb, "Enabled", values.webEnabled);
+    values.webPort = ReadIniInt(kWeb, kPort, values.webPort);
+    values.webAddress = ReadIniString(kWeb, "Address", values.webAddress);
+    WriteWeb(values);
+}
+
 // The all-races detection filter once lived under another key; carry it over.
 void MoveOldDisplayFilter() {
     const std::string old = ReadIniString(kSettings, kDisplayFilterString, "");
@@ -107,6 +120,7 @@ void ReadStartupSettings() {
     values.reducedHandleHeight = ReadBackInt(k2Mon, "ReducedHandleHeight", 30);
     values.useLastReducedPosition = ReadBackBool(k2Mon, "BUseLastReducedPosition", false);
     values.topMostWhenReduced = ReadBackBool(k2Mon, "BTopMostWhenReduced", false);
+    ReadWeb(values);
     ProgramSettings().Update([&values](SettingsValues& current) { current = values; });
 }
 
@@ -178,4 +192,15 @@ void SaveConnectionSettings(const std::string& host, int port, int reconnectSeco
         saved = values;
     });
     WriteConnection(saved);
+}
+
+void SaveWebSettings(bool enabled, int port, const std::string& address) {
+    SettingsValues saved;
+    ProgramSettings().Update([&](SettingsValues& values) {
+        values.webEnabled = enabled;
+        values.webPort = port;
+        values.webAddress = address;
+        saved = values;
+    });
+    WriteWeb(saved);
 }

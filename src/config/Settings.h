@@ -19,6 +19,11 @@ struct SettingsValues {
     bool useLastReducedPosition = false;
     bool topMostWhenReduced = false;
     bool discardUnfilteredRaces = false;
+    // The browser display: nothing listens unless the operator asks.
+    bool webEnabled = false;
+    int webPort = 7932;
+    // Empty: every interface, so that other devices reach it.
+    std::string webAddress;
 };
 
 // The one process-wide copy. The connection thread reads it while the user-interface thread
@@ -42,6 +47,7 @@ constexpr const char* kSettings = "Settings";
 constexpr const char* kFilters = "Filters";
 constexpr const char* k2Mon = "2Mon";
 constexpr const char* kReducedWindow = "ReducedWindow";
+constexpr const char* kWeb = "Web";
 
 constexpr const char* kHost = "Host";
 constexpr const char* kPort = "Port";
@@ -62,9 +68,9 @@ struct FilterSettingsHooks {
     std::function<void(const std::string& text)> addRaceFilter;
 };
 
-// Reads the sections "Connection", "Settings" and "2Mon" into the settings values and writes each
-// value back at once, so the file lists every key in use; a Language value that is not auto, fr
-// or en is logged and written back as auto. Moves an old Settings/DisplayFilterString
+// Reads the sections "Connection", "Settings", "2Mon" and "Web" into the settings values and writes
+// each value back at once, so the file lists every key in use; a Language value that is not auto,
+// fr or en is logged and written back as auto. Moves an old Settings/DisplayFilterString
 // to Filters/AllRacesFilterString and drops the obsolete BListAlwaysAtEnd.
 void ReadStartupSettings();
 
@@ -94,3 +100,6 @@ int ReadTimeoutConnectSeconds();
 
 // Keeps new connection parameters in memory and writes Port, Host and ReconnectSeconds.
 void SaveConnectionSettings(const std::string& host, int port, int reconnectSeconds);
+
+// Keeps the browser display's settings in memory and writes Enabled, Port and Address.
+void SaveWebSettings(bool enabled, int port, const std::string& address);

@@ -3,7 +3,8 @@
 #include "display/StaleMark.h"
 #include "results/DisplayState.h"
 
-std::vector<const TagList*> VisibleItems(const CDisplayState& state, const CScreenFrame& frame) {
+std::vector<const TagList*> VisibleItems(const CDisplayState& state, const CScreenFrame& frame,
+                                         std::optional<int> firstIndex) {
     std::vector<const TagList*> items;
     const int height = frame.layout.lineHeight;
     if (height <= 0) {
@@ -11,8 +12,8 @@ std::vector<const TagList*> VisibleItems(const CDisplayState& state, const CScre
     }
     const CResultList& results = state.Results();
     const int rows = frame.layout.listRect.Height() / height;
-    for (int index = results.TopIndex(); index < results.Count() && static_cast<int>(items.size()) < rows;
-         ++index) {
+    for (int index = firstIndex.value_or(results.TopIndex());
+         index < results.Count() && static_cast<int>(items.size()) < rows; ++index) {
         items.push_back(results.Item(index));
     }
     return items;
@@ -26,9 +27,10 @@ int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState&
         const CInformationContent content{mode, state.RaceInformation(), special.Title(), special.Slots()};
         mode = PaintInformationScreen(canvas, frame, content, lineStyle);
     } else if (mode == INFO_RESULTS) {
+        const int first = list.firstIndex.value_or(state.Results().TopIndex());
         const std::vector<const TagList*> items =
-            list.visible ? VisibleItems(state, frame) : std::vector<const TagList*>{};
-        PaintResultsScreen(canvas, frame, items, state.Results().TopIndex(), lineStyle);
+            list.visible ? VisibleItems(state, frame, first) : std::vector<const TagList*>{};
+        PaintResultsScreen(canvas, frame, items, first, lineStyle);
     } else {
         PaintBackground(canvas, frame.client);
     }

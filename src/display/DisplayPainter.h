@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "display/ScreenPainter.h"
 
 class CDisplayState;
@@ -8,6 +10,9 @@ class CDisplayState;
 struct CListPaint {
     // False while the list is hidden (the display state refills it): its rows show the background.
     bool visible = true;
+    // The first list item shown; none: the state's own (the window's). A drawing of the state
+    // elsewhere keeps a list position of its own.
+    std::optional<int> firstIndex = std::nullopt;
 };
 
 // Paints the whole window from the display state: the background, the result lines or the
@@ -17,6 +22,7 @@ struct CListPaint {
 int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState& state,
                  const CLineStyle& lineStyle, const CListPaint& list = {});
 
-// The list items the results screen shows: from the first visible item, as many whole rows as
-// the list area holds.
-std::vector<const TagList*> VisibleItems(const CDisplayState& state, const CScreenFrame& frame);
+// The list items the results screen shows: from the first visible item (`firstIndex`, the state's
+// own when none), as many whole rows as the list area holds.
+std::vector<const TagList*> VisibleItems(const CDisplayState& state, const CScreenFrame& frame,
+                                         std::optional<int> firstIndex = std::nullopt);

@@ -7,7 +7,7 @@
 #include "base/Chrono.h"
 #include "base/ColorRef.h"
 #include "base/Rect.h"
-#include "display/ResultLine.h"
+#include "display/LinePainter.h"
 #include "intake/TagList.h"
 #include "results/RaceInfo.h"
 

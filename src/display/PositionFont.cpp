@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+
+#include "base/Numbers.h"
 
 int PointsToPixels(int points, int dpiY) {
-    const std::int64_t product = static_cast<std::int64_t>(points) * dpiY;
-    const std::int64_t half = product >= 0 ? 36 : -36;
-    return static_cast<int>((product + half) / 72);
+    return MulDiv(points, dpiY, 72);
 }
 
 FontSpec CreatePositionFont(const Canvas& canvas, int size, std::string_view faceName) {

@@ -25,7 +25,7 @@ constexpr auto kStopWait = 900ms;
 // What one connection thread shares with StopConnectionThread. The thread holds it too, so it
 // outlives a stop that stopped waiting.
 struct ConnectionRun {
-    explicit ConnectionRun(CConnectionSink* sink) : sink(sink) {}
+    explicit ConnectionRun(CConnectionSink* firstSink) : sink(firstSink) {}
 
     std::atomic<bool> stop{false};
     std::mutex

@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::string_view kItemSeparators = ",./ ";
 constexpr char kPassesMark = '\xA4';
-// Both "-" and this byte (as typed by a user) mark a pass range.
-constexpr char kRangeMark = '\xB5';
 
 DetectionTraceHook& TraceHook() {
     static DetectionTraceHook hook;
@@ -36,15 +34,20 @@ __attribute__((format(printf, 1, 2))) void Trace(const char* format, ...) {
 
 } // namespace
 
-bool ReadPassItem(std::string_view item, int& first, int& last) {
+std::string WithPassRangeMarks(std::string_view item) {
     std::string marked(item);
-    std::replace(marked.begin(), marked.end(), '-', kRangeMark);
+    std::replace(marked.begin(), marked.end(), '-', kPassRangeMark);
+    return marked;
+}
+
+bool ReadPassItem(std::string_view item, int& first, int& last) {
+    const std::string marked = WithPassRangeMarks(item);
     std::string_view rest = marked;
     if (!ReadLeadingInt(rest, first)) {
         return false;
     }
     last = first;
-    if (rest.starts_with(kRangeMark)) {
+    if (rest.starts_with(kPassRangeMark)) {
         rest.remove_prefix(1);
         ReadLeadingInt(rest, last);
     }

@@ -49,7 +49,12 @@ private:
 // The trimmed, non-empty items of a detector or pass list text, cut at any of ",./ ".
 std::vector<std::string_view> FilterListItems(std::string_view text);
 
-// Reads a pass item as "A-B" (or with the byte 0xB5 for "-") or as a lone number; characters
+// Both "-" and this byte (as typed by a user) mark a pass range.
+inline constexpr char kPassRangeMark = '\xB5';
+// The item with every "-" as kPassRangeMark, so that none is read as a minus sign.
+std::string WithPassRangeMarks(std::string_view item);
+
+// Reads a pass item as "A-B" (or with kPassRangeMark for "-") or as a lone number; characters
 // after the last number read are ignored. False when the item does not start with a number.
 bool ReadPassItem(std::string_view item, int& first, int& last);
 

@@ -42,11 +42,6 @@ struct DecodedLine {
     }
 };
 
-std::function<void()>& ClearDisplayHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
-
 // After the time gaps: user fields after a "#U<n>" header, the organisation, then the extras.
 void ReadOptionalFields(DecodedLine& line) {
     size_t next = kRequiredPayloadFields + 2;
@@ -100,11 +95,6 @@ bool DecodeLine(std::string_view line, DecodedLine& decoded, std::string& kind) 
                                          : std::string(Trim(line.substr(0, kPayloadOffset)));
         return true;
     }
-    case LineKind::Clear:
-        if (const auto& handler = ClearDisplayHandler()) {
-            handler();
-        }
-        return false;
     default:
         return false;
     }
@@ -294,11 +284,7 @@ size_t PairCount(const DecodedLine& line) {
 
 } // namespace
 
-void SetClearDisplayHandler(std::function<void()> handler) {
-    ClearDisplayHandler() = std::move(handler);
-}
-
-int ParseResultLine(SkipRaceFilters skipRaceFilters, std::string_view line, TagList* tags,
+int ParseResultLine(const CRaceFilters* raceFilters, std::string_view line, TagList* tags,
                     std::string& kind) {
     kind.clear();
     // The parser runs for every received line; its scratch lists keep their capacity.
@@ -308,8 +294,7 @@ int ParseResultLine(SkipRaceFilters skipRaceFilters, std::string_view line, TagL
         return PARSE_NOT_A_RESULT;
     }
     const ResultFields& f = decoded.fields;
-    if (skipRaceFilters == SkipRaceFilters::No && kind == "RES" &&
-        !RaceFilters().Accepts(f.race, f.detector, f.pass)) {
+    if (raceFilters != nullptr && kind == "RES" && !raceFilters->Accepts(f.race, f.detector, f.pass)) {
         return PARSE_FILTERED_OUT;
     }
     if (tags != nullptr) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/Chrono.h"
+#include "base/Clock.h"
 #include "config/FileLocations.h"
 #include "platform/Files.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::string_view kPrefix = "Brevane-";
 constexpr std::string_view kSuffix = ".db";
+constexpr std::string_view kDamagedSuffix = ".db.damaged-";
 // What SQLite keeps beside a database in WAL mode.
 constexpr std::string_view kJournalSuffixes[] = {"-wal", "-shm"};
 
@@ -43,14 +45,19 @@ std::optional<std::chrono::sys_days> ReadDay(std::string_view day) {
     return std::chrono::sys_days(ymd);
 }
 
-// The day of a day file's name; none when the name is not one.
+// The day of a day file's name, or of one set aside as damaged (and its journal), which ages with
+// its day; none when the name is neither.
 std::optional<std::chrono::sys_days> DayOfFileName(std::string_view name) {
-    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) {
+    constexpr std::size_t kDayLength = 10;
+    if (!name.starts_with(kPrefix) || name.size() < kPrefix.size() + kDayLength) {
         return std::nullopt;
     }
     name.remove_prefix(kPrefix.size());
-    name.remove_suffix(kSuffix.size());
-    return ReadDay(name);
+    const std::string_view rest = name.substr(kDayLength);
+    if (rest != kSuffix && !rest.starts_with(kDamagedSuffix)) {
+        return std::nullopt;
+    }
+    return ReadDay(name.substr(0, kDayLength));
 }
 
 } // namespace
@@ -69,6 +76,10 @@ std::string RecordFilePath(const std::string& folder, std::string_view day) {
     path += day;
     path += kSuffix;
     return path;
+}
+
+std::string TodaysRecordFile() {
+    return RecordFilePath(RecordFolder(), RecordDay(WallClockNow().seconds));
 }
 
 std::vector<std::string> RemoveOldRecordFiles(const std::string& folder, int keepDays,

@@ -15,6 +15,9 @@ std::string RecordDay(std::int64_t moment);
 
 std::string RecordFilePath(const std::string& folder, std::string_view day);
 
+// The file of the current day, by the program clock, in RecordFolder().
+std::string TodaysRecordFile();
+
 // Removes the day files dated more than keepDays days before today ("YYYY-MM-DD"), with their
 // journal files, and returns the names of the files removed. Other files are never touched;
 // keepDays of 0 or less keeps everything.

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kFormatVersion = 1;
-constexpr int kMaxLimit = 500;
 
 // Each race once, in order, by a walk from one race to the next along the race index: a few
 // steps per race rather than a read of every result.
@@ -20,20 +19,57 @@ constexpr const char* kRaces = "WITH RECURSIVE race_list(race) AS ("
                                "UNION ALL SELECT (SELECT min(race) FROM results WHERE race > race_list.race) "
                                "FROM race_list WHERE race_list.race IS NOT NULL) "
                                "SELECT race FROM race_list WHERE race IS NOT NULL";
-constexpr const char* kResultColumns =
-    "SELECT r.id, r.race, r.number, r.pass, r.status, r.first_ms, r.last_ms, "
-    "t.tags FROM results AS r JOIN result_tags AS t ON t.id = r.id";
+
+// What a spectator reads of a result: the name in the answer, the keyword it comes from.
+struct Field {
+    std::string_view name;
+    std::string_view keyword;
+};
+
+constexpr Field kFields[] = {
+    {"rank", "SCLT-GAL"}, {"lastName", "LASTNAME"}, {"firstName", "FIRSTNAME"}, {"nation", "NATION"},
+    {"team", "TEAM"},     {"category", "CAT"},      {"categoryShort", "SCAT"},  {"categoryRank", "SCLT-CAT"},
+    {"sex", "SEX"},       {"distance", "DIST"},     {"time", "TIME"},
+};
+constexpr int kFixedColumns = 7;
+
+// The columns, the fields read from the stored keyword values (absent ones come as null).
+std::string ResultColumns() {
+    std::string sql = "SELECT r.id, r.race, r.number, r.pass, r.status, r.first_ms, r.last_ms";
+    for (const Field& field : kFields) {
+        sql += ", json_extract(t.tags, '$.\"";
+        sql += field.keyword;
+        sql += "\"')";
+    }
+    sql += " FROM results AS r JOIN result_tags AS t ON t.id = r.id";
+    return sql;
+}
+
+// The name's words looked for, each bound to a parameter of its own.
+constexpr const char* kWordParameters[] = {":w0", ":w1", ":w2", ":w3", ":w4", ":w5", ":w6", ":w7"};
 
 bool IsBib(std::string_view search) {
     return !search.empty() && search.size() <= 18 &&
            std::all_of(search.begin(), search.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The folded words of a name search, at most one per parameter; the words past those are not
+// looked for.
+std::vector<std::string> SearchWords(std::string_view search) {
+    std::vector<std::string> words;
+    for (const std::string& word : SplitTokens(FoldForSearch(search), " \t")) {
+        if (!word.empty() && words.size() < std::size(kWordParameters)) {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
 // The statement for a query, made of fixed parts only: what the spectator typed is bound.
-std::string ResultsSql(const LiveQuery& query, std::string_view search) {
-    std::string sql = kResultColumns;
+std::string ResultsSql(const LiveQuery& query, std::string_view search, std::size_t words) {
+    std::string sql = ResultColumns();
     std::string_view joiner = " WHERE ";
-    const auto condition = [&](const char* text) {
+    const auto condition = [&](std::string_view text) {
         sql += joiner;
         sql += text;
         joiner = " AND ";
@@ -43,8 +79,10 @@ std::string ResultsSql(const LiveQuery& query, std::string_view search) {
     }
     if (IsBib(search)) {
         condition("r.number = :number");
-    } else if (!search.empty()) {
-        condition("instr(r.names, :name) > 0");
+    } else {
+        for (std::size_t word = 0; word < words; ++word) {
+            condition(std::string("instr(r.names, ") + kWordParameters[word] + ") > 0");
+        }
     }
     if (query.before > 0) {
         condition("r.id < :before");
@@ -60,6 +98,28 @@ void AppendNumber(std::string& json, std::string_view name, std::int64_t value) 
     json += std::to_string(value);
 }
 
+void AppendText(std::string& json, std::string_view name, std::string_view value) {
+    json += ",\"";
+    json += name;
+    json += "\":";
+    AppendJsonString(json, value);
+}
+
+void AppendResult(std::string& json, const CSqliteStatement& row) {
+    json += "{\"id\":" + std::to_string(row.ColumnInt(0));
+    AppendText(json, "race", row.ColumnBytes(1));
+    AppendNumber(json, "number", row.ColumnInt(2));
+    AppendNumber(json, "pass", row.ColumnInt(3));
+    AppendNumber(json, "status", row.ColumnInt(4));
+    AppendNumber(json, "first", row.ColumnInt(5));
+    AppendNumber(json, "last", row.ColumnInt(6));
+    int column = kFixedColumns;
+    for (const Field& field : kFields) {
+        AppendText(json, field.name, row.ColumnBytes(column++));
+    }
+    json += '}';
+}
+
 } // namespace
 
 bool CRecordQuery::Open(const std::string& path) {
@@ -67,47 +127,81 @@ bool CRecordQuery::Open(const std::string& path) {
     return m_db.Open(path, SqliteOpen::ReadOnly);
 }
 
-std::string CRecordQuery::ResultsJson(const LiveQuery& query) {
+std::optional<std::int64_t> CRecordQuery::DataVersion() {
+    CSqliteStatement version;
+    if (!m_db.IsOpen() || !version.Prepare(m_db, "PRAGMA data_version") ||
+        version.Step() != StepResult::Row) {
+        return std::nullopt;
+    }
+    return version.ColumnInt(0);
+}
+
+std::optional<bool> CRecordQuery::HasResultTables() {
+    CSqliteStatement tables;
+    if (!m_db.IsOpen() ||
+        !tables.Prepare(m_db, "SELECT count(*) FROM sqlite_master "
+                              "WHERE type = 'table' AND name IN ('results', 'result_tags')") ||
+        tables.Step() != StepResult::Row) {
+        return std::nullopt;
+    }
+    return tables.ColumnInt(0) == 2;
+}
+
+std::optional<std::vector<std::string>> CRecordQuery::Races() {
+    CSqliteStatement races;
+    if (!m_db.IsOpen() || !races.Prepare(m_db, kRaces)) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    StepResult step;
+    while ((step = races.Step()) == StepResult::Row) {
+        names.emplace_back(races.ColumnBytes(0));
+    }
+    if (step != StepResult::Done) {
+        return std::nullopt;
+    }
+    return names;
+}
+
+std::optional<std::string> CRecordQuery::ResultsJson(const LiveQuery& query) {
     std::string json = "{\"version\":" + std::to_string(kFormatVersion);
-    std::string body;
-    if (!m_db.IsOpen() || !AppendRaces(body) || !AppendResults(body, query)) {
-        json += ",\"races\":[],\"results\":[],\"next\":null,\"error\":";
-        AppendJsonString(json, Cp1252ToUtf8(m_db.IsOpen() ? m_db.Error().message : "no record of the day"));
-    } else {
-        json += body;
+    if (!m_db.IsOpen() || !AppendRaces(json) || !AppendResults(json, query)) {
+        return std::nullopt;
     }
     json += '}';
     return json;
 }
 
 bool CRecordQuery::AppendRaces(std::string& json) {
-    CSqliteStatement races;
-    if (!races.Prepare(m_db, kRaces)) {
+    const std::optional<std::vector<std::string>> races = Races();
+    if (!races) {
         return false;
     }
     json += ",\"races\":[";
-    StepResult step;
-    for (bool first = true; (step = races.Step()) == StepResult::Row; first = false) {
-        if (!first) {
+    for (const std::string& race : *races) {
+        if (&race != &races->front()) {
             json += ',';
         }
-        AppendJsonString(json, races.ColumnBytes(0));
+        AppendJsonString(json, race);
     }
     json += ']';
-    return step == StepResult::Done;
+    return true;
 }
 
 bool CRecordQuery::AppendResults(std::string& json, const LiveQuery& query) {
     const std::string search(Trim(query.search));
+    const std::vector<std::string> words = IsBib(search) ? std::vector<std::string>() : SearchWords(search);
     CSqliteStatement results;
-    if (!results.Prepare(m_db, ResultsSql(query, search).c_str())) {
+    if (!results.Prepare(m_db, ResultsSql(query, search, words.size()).c_str())) {
         return false;
     }
     results.BindNamedText(":race", Cp1252ToUtf8(query.race));
     results.BindNamedInt(":number", IsBib(search) ? std::stoll(search) : 0);
-    results.BindNamedBlob(":name", FoldForSearch(search));
+    for (std::size_t word = 0; word < words.size(); ++word) {
+        results.BindNamedBlob(kWordParameters[word], words[word]);
+    }
     results.BindNamedInt(":before", query.before);
-    const int limit = std::clamp(query.limit, 1, kMaxLimit);
+    const int limit = std::clamp(query.limit, 1, LiveQuery::kMaxLimit);
     // One more than asked tells whether another page follows.
     results.BindNamedInt(":limit", limit + 1);
 
@@ -125,16 +219,7 @@ bool CRecordQuery::AppendResults(std::string& json, const LiveQuery& query) {
             json += ',';
         }
         lastId = results.ColumnInt(0);
-        json += "{\"id\":" + std::to_string(lastId) + ",\"race\":";
-        AppendJsonString(json, results.ColumnBytes(1));
-        AppendNumber(json, "number", results.ColumnInt(2));
-        AppendNumber(json, "pass", results.ColumnInt(3));
-        AppendNumber(json, "status", results.ColumnInt(4));
-        AppendNumber(json, "first", results.ColumnInt(5));
-        AppendNumber(json, "last", results.ColumnInt(6));
-        json += ",\"tags\":";
-        json += results.ColumnBytes(7);
-        json += '}';
+        AppendResult(json, results);
     }
     json += "],\"next\":";
     json += more ? std::to_string(lastId) : "null";

@@ -6,34 +6,12 @@
 #include "config/Log.h"
 #include "config/Settings.h"
 #include "intake/LineKinds.h"
+#include "intake/RaceFilters.h"
 #include "intake/ResultParser.h"
 #include "results/ResultStatus.h"
 
-namespace {
-
-// A list item is never higher than this many pixels.
-constexpr int kMaxItemHeight = 255;
-
-// The state that "CLR" lines release: the newest one alive (there is one display window).
-CDisplayState* g_clearedByClrLines = nullptr;
-
-} // namespace
-
 CDisplayState::CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed)
-    : m_host(host), m_delayed(delayed), m_samples(GetProgramFolder()) {
-    g_clearedByClrLines = this;
-    SetClearDisplayHandler([] {
-        if (g_clearedByClrLines != nullptr) {
-            g_clearedByClrLines->ReleaseDisplayContent();
-        }
-    });
-}
-
-CDisplayState::~CDisplayState() {
-    if (g_clearedByClrLines == this) {
-        g_clearedByClrLines = nullptr;
-    }
-}
+    : m_host(host), m_delayed(delayed), m_samples(GetProgramFolder()) {}
 
 void CDisplayState::OnResultLine(std::string_view line) {
     m_link.OnLine();
@@ -43,9 +21,13 @@ void CDisplayState::OnResultLine(std::string_view line) {
         HandleSpecialList(line);
         return;
     }
+    if (lineKind == LineKind::Clear) {
+        ReleaseDisplayContent();
+        return;
+    }
     auto tags = std::make_unique<TagList>();
     std::string kind;
-    const int status = ParseResultLine(SkipRaceFilters::No, line, tags.get(), kind);
+    const int status = ParseResultLine(&RaceFilters(), line, tags.get(), kind);
     // Podium lines are shown at once, whatever the display delay.
     if (kind.starts_with("POD")) {
         HandlePodiumLine(std::move(tags), kind);
@@ -114,15 +96,10 @@ bool CDisplayState::IsAltHeldOverWindow() {
     return *m_batch->altHeld;
 }
 
-void CDisplayState::SetListLayout(int lines, int listAreaHeight) {
-    // A configuration never holds fewer than one row; this keeps the divisions defined.
+void CDisplayState::SetLines(int lines) {
+    // A configuration never holds fewer than one row; the list is kept at its end by this count.
     m_lines = std::max(1, lines);
-    m_listAreaHeight = listAreaHeight;
     ListChanged();
-}
-
-int CDisplayState::ItemHeight() const {
-    return std::clamp(m_listAreaHeight / m_lines, 0, kMaxItemHeight);
 }
 
 void CDisplayState::OnEndOfListTimer() {
@@ -196,4 +173,65 @@ void CDisplayState::ReportLink() {
         m_reportedLink = status;
         m_host.LinkStatusChanged();
     }
+}
+
+void CDisplayState::SetChangeObserver(std::function<void()> observer) {
+    m_host.observer = std::move(observer);
+}
+
+void CDisplayState::CObservedHost::Changed() const {
+    if (observer) {
+        observer();
+    }
+}
+
+void CDisplayState::CObservedHost::Repaint(Erase erase) {
+    m_window.Repaint(erase);
+    Changed();
+}
+
+void CDisplayState::CObservedHost::ListChanged() {
+    m_window.ListChanged();
+    Changed();
+}
+
+void CDisplayState::CObservedHost::ShowList(bool visible) {
+    m_window.ShowList(visible);
+    Changed();
+}
+
+void CDisplayState::CObservedHost::StartRefreshTimer() {
+    m_window.StartRefreshTimer();
+}
+
+void CDisplayState::CObservedHost::StopRefreshTimer() {
+    m_window.StopRefreshTimer();
+}
+
+void CDisplayState::CObservedHost::SelectInformationChoice(int value) {
+    m_window.SelectInformationChoice(value);
+}
+
+// The race list changed: the race screens show it.
+void CDisplayState::CObservedHost::RefillInformationChoices() {
+    m_window.RefillInformationChoices();
+    Changed();
+}
+
+void CDisplayState::CObservedHost::ReleaseSponsorImage() {
+    m_window.ReleaseSponsorImage();
+    Changed();
+}
+
+void CDisplayState::CObservedHost::ShowWarning(std::string_view text) {
+    m_window.ShowWarning(text);
+}
+
+bool CDisplayState::CObservedHost::IsAltHeldOverWindow() const {
+    return m_window.IsAltHeldOverWindow();
+}
+
+void CDisplayState::CObservedHost::LinkStatusChanged() {
+    m_window.LinkStatusChanged();
+    Changed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,12 +28,11 @@ enum class LogIfMoved {
 // information mode, the special list and the race list, and what every received line, timer tick
 // and user command does to them. The Qt window owns one, forwards its events to it and paints
 // from its accessors; everything it must do in return goes through the host.
-// Runs on the user-interface thread. "CLR" lines release the content of the newest state alive.
+// Runs on the user-interface thread.
 class CDisplayState {
 public:
     // The delayed display is program-wide; tests give each state a queue of its own.
     explicit CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed = DelayedDisplay());
-    ~CDisplayState();
     CDisplayState(const CDisplayState&) = delete;
     CDisplayState& operator=(const CDisplayState&) = delete;
 
@@ -59,8 +59,8 @@ public:
 
     // --- The result list ---
 
-    // Rows of the applied display configuration and the height of the list area in pixels.
-    void SetListLayout(int lines, int listAreaHeight);
+    // Rows of the applied display configuration.
+    void SetLines(int lines);
     // Drops a duplicate, lets a time correction replace its line, appends anything else.
     void HandleTagList(std::unique_ptr<TagList> tags, int status);
     // Who is told of the results HandleTagList lists; none by default.
@@ -103,12 +103,17 @@ public:
     // --- What the painters read ---
 
     int Lines() const { return m_lines; }
-    // List area height / Lines, within 0..255.
-    int ItemHeight() const;
     const CResultList& Results() const { return m_results; }
     int InfoMode() const { return m_infoMode; }
     const CSpecialList& SpecialList() const { return m_specialList; }
     const CRaceInformation& RaceInformation() const { return m_raceInformation; }
+    // How many times the content was released: other drawings of the state drop their sponsor
+    // picture when this changes, as the window does.
+    int SponsorReleases() const { return m_sponsorReleases; }
+
+    // Another drawing of the state (the web pages) hears of every change that makes the window
+    // repaint. One observer; none to stop.
+    void SetChangeObserver(std::function<void()> observer);
 
 private:
     // What a batch of lines defers to its end.
@@ -119,6 +124,30 @@ private:
 
     void ListChanged();
     bool IsAltHeldOverWindow();
+    // Passes every request on to the window and tells the observer of those that change the picture.
+    class CObservedHost : public CDisplayStateHost {
+    public:
+        explicit CObservedHost(CDisplayStateHost& host) : m_window(host) {}
+        void Repaint(Erase erase) override;
+        void ListChanged() override;
+        void ShowList(bool visible) override;
+        void StartRefreshTimer() override;
+        void StopRefreshTimer() override;
+        void SelectInformationChoice(int value) override;
+        void RefillInformationChoices() override;
+        void ReleaseSponsorImage() override;
+        void ShowWarning(std::string_view text) override;
+        bool IsAltHeldOverWindow() const override;
+        void LinkStatusChanged() override;
+
+        std::function<void()> observer;
+
+    private:
+        void Changed() const;
+
+        CDisplayStateHost& m_window;
+    };
+
     void SwitchToResults();
     void TellListed(const TagList& tags, int status);
     CDelayedDisplay::Release ReleaseToList();
@@ -126,18 +155,18 @@ private:
     // Tells the host when the link's status is no longer the one it was told last.
     void ReportLink();
 
-    CDisplayStateHost& m_host;
+    CObservedHost m_host;
     CDelayedDisplay& m_delayed;
     CListedResultObserver* m_listedObserver = nullptr;
     CResultList m_results;
     int m_lines = 5;
-    int m_listAreaHeight = 0;
     int m_infoMode = INFO_RESULTS;
     CSpecialList m_specialList;
     CRaceInformation m_raceInformation;
     CSampleLines m_samples;
     CLinkWatch m_link;
     CLinkStatus m_reportedLink = m_link.Status();
+    int m_sponsorReleases = 0;
     // Set while OnReceivedLines runs.
     std::optional<Batch> m_batch;
 };

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "config/Log.h"
+#include "intake/LineKinds.h"
 #include "intake/ResultParser.h"
 #include "results/DisplayState.h"
 #include "results/ListLock.h"
@@ -74,7 +75,7 @@ void CDisplayState::SetListPosition(LogIfMoved log) {
     }
     // With fewer items than rows the list shows them from the first one.
     const int newestTop = m_results.Count() - m_lines;
-    const int top = std::max(0, newestTop);
+    const int top = m_results.NewestTop(m_lines);
     const int shown = m_results.TopIndex();
     if (shown == top) {
         return;
@@ -91,8 +92,7 @@ void CDisplayState::SetListPosition(LogIfMoved log) {
 }
 
 void CDisplayState::ScrollList(int rows) {
-    const int last = std::max(0, m_results.Count() - m_lines);
-    const int top = std::clamp(m_results.TopIndex() + rows, 0, last);
+    const int top = std::clamp(m_results.TopIndex() + rows, 0, m_results.NewestTop(m_lines));
     if (top != m_results.TopIndex()) {
         m_results.SetTopIndex(top);
         ListChanged();
@@ -109,6 +109,7 @@ void CDisplayState::ClearList() {
 
 void CDisplayState::ReleaseDisplayContent() {
     ClearList();
+    ++m_sponsorReleases;
     m_host.ReleaseSponsorImage();
 }
 
@@ -122,10 +123,15 @@ void CDisplayState::AddDummyResult() {
     if (!sample) {
         return;
     }
+    // A "CLR" sample clears the screen as the feed's would, so a sample file can start over.
+    if (ClassifyLine(*sample) == LineKind::Clear) {
+        ReleaseDisplayContent();
+        return;
+    }
     auto tags = std::make_unique<TagList>();
     std::string kind;
     // Samples skip the race filters and the duplicate check; their status is not looked at.
-    ParseResultLine(SkipRaceFilters::Yes, *sample, tags.get(), kind);
+    ParseResultLine(nullptr, *sample, tags.get(), kind);
     SetInfoMode(INFO_RESULTS);
     m_host.SelectInformationChoice(INFO_RESULTS);
     AddTagList(std::move(tags));

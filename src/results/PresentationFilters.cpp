@@ -9,15 +9,12 @@
 
 namespace {
 
-constexpr char kRangeMark = '\xB5';
-
 bool IsPassCharacter(char c) {
-    return (c >= '0' && c <= '9') || c == ' ' || c == kRangeMark;
+    return (c >= '0' && c <= '9') || c == ' ' || c == kPassRangeMark;
 }
 
 std::optional<FilterRowProblem> CheckPassItem(std::string_view item) {
-    std::string marked(item);
-    std::replace(marked.begin(), marked.end(), '-', kRangeMark);
+    const std::string marked = WithPassRangeMarks(item);
     if (!std::all_of(marked.begin(), marked.end(), IsPassCharacter)) {
         return FilterRowProblem::UnexpectedCharacters;
     }

@@ -5,6 +5,10 @@
 
 #include "results/ResultMatch.h"
 
+int CResultList::NewestTop(int rows) const {
+    return std::max(0, Count() - rows);
+}
+
 namespace {
 
 // How far back duplicates and corrections are looked for; the cost of a search stays constant.

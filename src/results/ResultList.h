@@ -19,6 +19,8 @@ public:
     int TopIndex() const { return m_topIndex; }
     // Clamped to the items present (0 when there are none).
     void SetTopIndex(int index);
+    // The first item of the newest `rows` items; 0 while fewer items than rows are listed.
+    int NewestTop(int rows) const;
 
     void Append(std::unique_ptr<TagList> tags);
     // Replaces the record of an existing item; an index out of range changes nothing.

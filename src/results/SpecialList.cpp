@@ -4,6 +4,7 @@
 
 #include "base/Tokens.h"
 #include "intake/LineKinds.h"
+#include "intake/RaceFilters.h"
 #include "intake/ResultParser.h"
 #include "results/ResultStatus.h"
 
@@ -17,7 +18,7 @@ void DecodeEntry(std::string_view entry, TagList& slot) {
     std::string line(kEntryPrefix);
     line += entry;
     std::string kind;
-    ParseResultLine(SkipRaceFilters::No, line, &slot, kind);
+    ParseResultLine(&RaceFilters(), line, &slot, kind);
 }
 
 } // namespace
@@ -61,7 +62,7 @@ void CSpecialList::TakeFilledEntries(const std::vector<std::string>& entries) {
     // The first entry comes as a whole result line; it says whether the list is worth taking.
     TagList scratch;
     std::string kind;
-    if (!IsDisplayableStatus(ParseResultLine(SkipRaceFilters::No, entries.front(), &scratch, kind))) {
+    if (!IsDisplayableStatus(ParseResultLine(&RaceFilters(), entries.front(), &scratch, kind))) {
         return;
     }
     EmptySlots();

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "base/Language.h"
-#include "base/Windows1252.h"
+#include "ui/QtConversions.h"
 #include "ui/TrayIcons.h"
 
 namespace {
@@ -13,10 +13,6 @@ namespace {
 constexpr TextPair kTitle{"A propos de Brevane", "About Brevane"};
 constexpr TextPair kText{"Affichage en direct - live des r\xE9sultats\nde Sprintel / Sprintel-Pro",
                          "Display live results\nfrom Sprintel / Sprintel-Pro"};
-
-QString Text(const TextPair& pair) {
-    return QString::fromStdString(Cp1252ToUtf8(Tr(pair)));
-}
 
 } // namespace
 
@@ -26,14 +22,14 @@ const char* VersionText() {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutBox"));
-    setWindowTitle(Text(kTitle));
+    setWindowTitle(UiText(kTitle));
     setWindowIcon(TrayIcon(IDI_NOT_CONNECTED));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(DrawTrayIcon(IDI_NOT_CONNECTED, 48));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* text = new QLabel(Text(kText), this);
+    auto* text = new QLabel(UiText(kText), this);
     text->setObjectName(QStringLiteral("aboutText"));
 
     auto* version = new QLabel(QString::fromLatin1(VersionText()), this);

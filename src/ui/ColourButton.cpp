@@ -3,15 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "ui/QtConversions.h"
 #include "ui/UserPrompts.h"
-
-namespace {
-
-QColor ToQColor(ColorRef colour) {
-    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
-}
-
-} // namespace
 
 CColourButton::CColourButton(QWidget* parent) : QPushButton(parent) {
     connect(this, &QPushButton::clicked, this, &CColourButton::Choose);

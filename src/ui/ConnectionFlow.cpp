@@ -5,8 +5,8 @@
 
 #include "config/Settings.h"
 #include "intake/ConnectionClient.h"
-#include "ui/DialogText.h"
 #include "ui/DlgSockInterface.h"
+#include "ui/QtConversions.h"
 #include "ui/UserPrompts.h"
 
 namespace {

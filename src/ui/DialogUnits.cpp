@@ -2,20 +2,12 @@
 
 #include <QFontMetrics>
 
-namespace {
-
-// a * b / c rounded to the nearest integer, halves away from zero.
-int MulDiv(int a, int b, int c) {
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = c / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
-}
-
-} // namespace
+#include "base/Numbers.h"
+#include "display/PositionFont.h"
 
 QFont DialogFont(const QString& face, int points, int dpiY) {
     QFont font(face);
-    font.setPixelSize(MulDiv(points, dpiY, 72));
+    font.setPixelSize(PointsToPixels(points, dpiY));
     return font;
 }
 

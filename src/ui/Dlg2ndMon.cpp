@@ -27,6 +27,7 @@
 #include "image/DibImage.h"
 #include "ui/DialogUnits.h"
 #include "ui/QtCanvas.h"
+#include "ui/QtConversions.h"
 #include "ui/QtFontCatalogue.h"
 #include "ui/QtScreenProvider.h"
 #include "ui/UserPrompts.h"
@@ -135,7 +136,7 @@ void CDlg2ndMon::ScheduleSponsorSwitch() {
 
 void CDlg2ndMon::UpdateLayout() {
     m_layout = ComputeWindowLayout(ToRect(rect()), m_handleHeight, m_config);
-    m_state->SetListLayout(m_config.m_lines, m_layout.listRect.Height());
+    m_state->SetLines(m_config.m_lines);
 }
 
 void CDlg2ndMon::SaveReducedWindow() {
@@ -333,8 +334,7 @@ void CDlg2ndMon::ReleaseSponsorImage() {
 }
 
 void CDlg2ndMon::ShowWarning(std::string_view text) {
-    UserPrompts::ShowMessage(this, QString::fromStdString(Cp1252ToUtf8(text)),
-                             UserPrompts::Icon::Exclamation);
+    UserPrompts::ShowMessage(this, UiText(text), UserPrompts::Icon::Exclamation);
 }
 
 void CDlg2ndMon::LinkStatusChanged() {

@@ -16,9 +16,10 @@
 
 #include "ui/ColourButton.h"
 #include "ui/ConfigBitmaps.h"
-#include "ui/DialogText.h"
+#include "ui/ControlNames.h"
 #include "ui/Dlg2ndMonConfig.h"
 #include "ui/Dlg2ndMonConfigTexts.h"
+#include "ui/QtConversions.h"
 #include "ui/SpinButton.h"
 
 namespace {

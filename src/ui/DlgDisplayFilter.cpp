@@ -6,8 +6,9 @@
 #include <QPushButton>
 
 #include "results/PresentationFilters.h"
-#include "ui/DialogText.h"
+#include "ui/ControlNames.h"
 #include "ui/DialogUnits.h"
+#include "ui/QtConversions.h"
 #include "ui/UserPrompts.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/DialogText.h"
+#include "ui/ControlNames.h"
 #include "ui/FieldChecks.h"
+#include "ui/QtConversions.h"
 
 namespace {
 

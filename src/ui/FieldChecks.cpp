@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "ui/DialogText.h"
+#include "ui/QtConversions.h"
 #include "ui/UserPrompts.h"
 
 std::optional<int> TakeIntegerField(QLineEdit* field, std::optional<CIntegerRange> range) {

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "base/Windows1252.h"
 #include "config/Autostart.h"
 #include "config/Log.h"
 #include "config/Settings.h"
@@ -18,17 +18,12 @@
 #include "ui/ConnectionFlow.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfig.h"
+#include "ui/DlgWebDisplay.h"
+#include "ui/QtConversions.h"
 #include "ui/TrayIcons.h"
 #include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
-
-namespace {
-
-QString FromCp1252(std::string_view text) {
-    return QString::fromStdString(Cp1252ToUtf8(text));
-}
-
-} // namespace
+#include "ui/WebDisplay.h"
 
 CMainFrame::CMainFrame() {
     setObjectName(QStringLiteral("mainFrame"));
@@ -57,6 +52,8 @@ void CMainFrame::Create() {
     }
     EnsureWindows();
     ShowDisplayWindow();
+    m_webDisplay = std::make_unique<CWebDisplay>([this] { return m_displayWindow.get(); });
+    m_webDisplay->ApplySettings();
     m_delayedResultsTimer.start();
 }
 
@@ -68,7 +65,7 @@ void CMainFrame::BuildMenu() {
             m_menu->addSeparator();
             continue;
         }
-        QAction* action = m_menu->addAction(FromCp1252(Tr(entry.text)));
+        QAction* action = m_menu->addAction(UiText(entry.text));
         action->setData(entry.command);
         const int command = entry.command;
         connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
@@ -80,6 +77,8 @@ void CMainFrame::BuildMenu() {
         } else if (command == ID_TRAY_START_AT_LOGIN) {
             action->setCheckable(true);
             m_startAtLoginAction = action;
+        } else if (command == ID_TRAY_WEB_OPEN) {
+            m_webOpenAction = action;
         }
     }
     // The first item is the default one, drawn in bold, which a double-click runs.
@@ -93,6 +92,7 @@ void CMainFrame::UpdateMenu() {
     m_connectionAction->setEnabled(!m_connectionDialogOpen);
     // The entry is the user's file: it may have been changed since the menu last opened.
     m_startAtLoginAction->setChecked(IsAutostartOn());
+    m_webOpenAction->setEnabled(m_webDisplay && m_webDisplay->IsListening());
 }
 
 void CMainFrame::ConnectTray() {
@@ -144,6 +144,14 @@ void CMainFrame::OnCommand(int command) {
     case ID_TRAY_DISPLAY_TOGGLE:
         EnsureWindows();
         ToggleDisplayWindow();
+        break;
+    case ID_TRAY_WEB_DISPLAY:
+        ShowWebDisplayDialog();
+        break;
+    case ID_TRAY_WEB_OPEN:
+        if (m_webDisplay && m_webDisplay->IsListening()) {
+            QDesktopServices::openUrl(m_webDisplay->LocalPage());
+        }
         break;
     case ID_TRAY_CLEAR_RESULTS:
         EnsureWindows();
@@ -199,7 +207,7 @@ void CMainFrame::OnLines(std::span<const ReceivedLine> lines) {
 void CMainFrame::UpdateTray() {
     const CLinkStatus link = m_displayWindow ? m_displayWindow->State().LinkStatus() : CLinkStatus{};
     const SettingsValues settings = ProgramSettings().Values();
-    m_toolTip = FromCp1252(TrayToolTipWithNote(
+    m_toolTip = UiText(TrayToolTipWithNote(
         TrayToolTip(m_connectionState, settings.host, settings.port, LinkStatusText(link)), m_recordNote));
     if (m_trayIcon) {
         const TrayBadge badge =
@@ -256,7 +264,7 @@ void CMainFrame::ToggleStartAtLogin() {
         const std::string path = AutostartEntryPath();
         WriteLog(0, "Autostart: %s cannot be %s", path.c_str(), enabling ? "written" : "removed");
         UserPrompts::ShowMessage(nullptr,
-                                 FromCp1252(Tr(enabling ? kAutostartNotWritten : kAutostartNotRemoved)) +
+                                 UiText(enabling ? kAutostartNotWritten : kAutostartNotRemoved) +
                                      QFile::decodeName(QByteArray::fromStdString(path)),
                                  UserPrompts::Icon::Exclamation);
     }
@@ -269,9 +277,22 @@ void CMainFrame::FlushDelayedResults() {
     }
 }
 
+void CMainFrame::ShowWebDisplayDialog() {
+    if (!m_webDisplay) {
+        return;
+    }
+    if (!m_webDialog) {
+        m_webDialog = std::make_unique<CDlgWebDisplay>(*m_webDisplay);
+    }
+    m_webDialog->show();
+    m_webDialog->raise();
+}
+
 void CMainFrame::Shutdown() {
     // The log shows that the program ended on purpose, by Exit or a termination signal.
     WriteLog(0, "ENDING BREVANE");
+    m_webDialog.reset();
+    m_webDisplay.reset();
     m_settingsDialog.reset();
     if (m_displayWindow) {
         m_displayWindow->State().ReleaseDisplayContent();

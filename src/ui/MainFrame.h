@@ -15,6 +15,8 @@ class CDlg2ndMon;
 class CDlg2ndMonConfig;
 class CListedResultObserver;
 struct RecordStatus;
+class CDlgWebDisplay;
+class CWebDisplay;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
@@ -58,6 +60,8 @@ public:
 
     CDlg2ndMon* DisplayWindow() const { return m_displayWindow.get(); }
     CDlg2ndMonConfig* SettingsDialog() const { return m_settingsDialog.get(); }
+    CWebDisplay* WebDisplay() const { return m_webDisplay.get(); }
+    CDlgWebDisplay* WebDisplayDialog() const { return m_webDialog.get(); }
     bool IsConnected() const { return m_connected; }
     // While the connection dialog runs its menu item is greyed.
     void SetConnectionDialogOpen(bool open) { m_connectionDialogOpen = open; }
@@ -86,15 +90,20 @@ private:
     void ToggleStartAtLogin();
     void Shutdown();
     void FlushDelayedResults();
+    void ShowWebDisplayDialog();
 
     std::unique_ptr<QMenu> m_menu;
     QAction* m_displayAction = nullptr;
     QAction* m_connectionAction = nullptr;
     QAction* m_startAtLoginAction = nullptr;
+    QAction* m_webOpenAction = nullptr;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     std::unique_ptr<CDlg2ndMon> m_displayWindow;
     // Declared after the display window, which it is linked to, so that it goes first.
     std::unique_ptr<CDlg2ndMonConfig> m_settingsDialog;
+    // Draws from the display window; stopped before the window goes.
+    std::unique_ptr<CWebDisplay> m_webDisplay;
+    std::unique_ptr<CDlgWebDisplay> m_webDialog;
     QTimer m_delayedResultsTimer;
     // A left press waits for a possible second one before the menu opens.
     QTimer m_leftPressTimer;

@@ -7,7 +7,6 @@
 
 #include "base/Clock.h"
 #include "base/Language.h"
-#include "base/Windows1252.h"
 #include "config/FileLocations.h"
 #include "config/IniStore.h"
 #include "config/Log.h"
@@ -25,6 +24,7 @@
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/QtConnectionSink.h"
+#include "ui/QtConversions.h"
 #include "ui/QtTranslations.h"
 #include "ui/TerminationSignals.h"
 #include "ui/TrayIcons.h"
@@ -129,8 +129,7 @@ bool CPavixApp::AcquireGuard() {
     }
     if (IsPortable()) {
         const std::string text = AlreadyStartedMessage(GetProgramFolder());
-        UserPrompts::ShowMessage(nullptr, QString::fromStdString(Cp1252ToUtf8(text)),
-                                 UserPrompts::Icon::Information);
+        UserPrompts::ShowMessage(nullptr, UiText(text), UserPrompts::Icon::Information);
     }
     return false;
 }
@@ -180,10 +179,13 @@ void CPavixApp::StartDemoFeed() {
         WriteLog(0, "Demo: the demo race cannot be served on 127.0.0.1");
         return;
     }
-    // In memory only: the settings file keeps the user's own host and port.
+    // In memory only: the settings file keeps the user's own host and port, and its own web
+    // display settings; the demo's page is served to this machine alone.
     ProgramSettings().Update([port](SettingsValues& values) {
         values.host = "127.0.0.1";
         values.port = port;
+        values.webEnabled = true;
+        values.webAddress = "127.0.0.1";
     });
 }
 

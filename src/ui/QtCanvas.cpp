@@ -3,17 +3,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-namespace {
-
-QRect ToQRect(const Rect& rect) {
-    return QRect(rect.left, rect.top, rect.Width(), rect.Height());
-}
-
-} // namespace
-
-QColor ToQColor(ColorRef colour) {
-    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
-}
+#include "ui/QtConversions.h"
 
 QtCanvas::QtCanvas(QPainter& painter, CQtPaintCache& cache) : m_painter(painter), m_cache(cache) {
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);

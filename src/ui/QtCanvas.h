@@ -45,5 +45,3 @@ private:
     State m_state;
     std::vector<State> m_saved;
 };
-
-QColor ToQColor(ColorRef colour);

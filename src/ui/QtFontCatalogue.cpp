@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "base/Windows1252.h"
+#include "ui/QtConversions.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ QString ResolvedFamily(const QString& face) {
 // a family of its own choosing (its metric-compatible stand-in) rather than to the fallback any
 // unknown name gets.
 bool CQtFontCatalogue::IsFaceAvailable(std::string_view face) const {
-    const QString name = QString::fromUtf8(Cp1252ToUtf8(face));
+    const QString name = UiText(face);
     if (QFontDatabase::families().contains(name, Qt::CaseInsensitive)) {
         return true;
     }

@@ -7,9 +7,9 @@
 
 #include <QPainter>
 
-#include "base/Windows1252.h"
 #include "image/DibImage.h"
 #include "ui/QtCanvas.h"
+#include "ui/QtConversions.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::size_t BytesOf(const QImage& image) {
 }
 
 QFont MakeQFont(const FontSpec& spec) {
-    QFont font(QString::fromUtf8(Cp1252ToUtf8(spec.face)));
+    QFont font(UiText(spec.face));
     font.setPixelSize(std::max(spec.pixelHeight < 0 ? -spec.pixelHeight : spec.pixelHeight, 1));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 100, 900)));
     font.setStyleStrategy(QFont::PreferAntialias);
@@ -66,7 +66,7 @@ CQtPaintCache::Text& CQtPaintCache::TextFor(Font& font, std::string_view text) {
         font.texts.clear();
     }
     Text entry;
-    entry.unicode = QString::fromUtf8(Cp1252ToUtf8(text));
+    entry.unicode = UiText(text);
     entry.width = QFontMetrics(font.font).horizontalAdvance(entry.unicode);
     return font.texts.emplace(key, std::move(entry)).first->second;
 }

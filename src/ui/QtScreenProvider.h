@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QRect>
-
 #include "base/Rect.h"
 #include "display/Monitors.h"
 
@@ -16,6 +14,3 @@ void InstallQtScreenProvider();
 
 // The primary screen's full area from its origin; empty without a screen.
 Rect PrimaryScreenArea();
-
-Rect ToRect(const QRect& rect);
-QRect ToQRect(const Rect& rect);

@@ -17,6 +17,8 @@ constexpr int ID_TRAY_DISPLAY = 32777;
 constexpr int ID_TRAY_CLEAR_RESULTS = 32778;
 // Checked while the program starts at login.
 constexpr int ID_TRAY_START_AT_LOGIN = 32779;
+constexpr int ID_TRAY_WEB_DISPLAY = 32780;
+constexpr int ID_TRAY_WEB_OPEN = 32781;
 constexpr int ID_APP_ABOUT = 57664;
 
 // The tray menu in each language; the same number identifies the tray icon.

@@ -18,7 +18,7 @@ const std::string kProbe = std::string(BREVANE_BIN_DIR) + "/instance_probe";
 // running program nor leaves files behind.
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    std::vector<std::pair<std::string, std::string>> Environment() const {
+    ChildProcess::Environment Environment() const {
         return {{"XDG_RUNTIME_DIR", m_runtime.Path()}, {"XDG_DATA_HOME", m_folder.File("data")}};
     }
     // A copy of the probe in a folder of its own, portable when asked.

@@ -18,7 +18,7 @@ namespace {
 class DisplayPainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        state.SetListLayout(config.m_lines, frame.layout.listRect.Height());
+        state.SetLines(config.m_lines);
         for (int bib = 1; bib <= 8; ++bib) {
             state.OnResultLine("RES:1 a\\b\\1\\10\\FRA\\10KM\\1\\1\\1\\" + std::to_string(bib) +
                                "\\NAME\\First\\M\\SEM\\Senior\\Club\\00:40:12\\20\\2");

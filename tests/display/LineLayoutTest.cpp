@@ -7,17 +7,10 @@
 #include "support/GeometryPrinting.h"
 #include "support/ImageFixtures.h"
 #include "support/RecordingCanvas.h"
+#include "support/ResultRecords.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-TagList Record(std::initializer_list<std::pair<const char*, const char*>> pairs) {
-    TagList tags;
-    for (const auto& [keyword, value] : pairs) {
-        tags.Append(keyword, value);
-    }
-    return tags;
-}
 
 TEST(ExpandTemplateTest, ReplacesPlaceholdersPairByPairInRecordOrder) {
     struct Case {

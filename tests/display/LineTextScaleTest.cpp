@@ -47,7 +47,7 @@ std::vector<RecordedText> PaintedTexts(C2ndMonConfig config, const Screen& scree
     CSilentDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState state(host, delayed);
-    state.SetListLayout(lines, frame.layout.listRect.Height());
+    state.SetLines(lines);
     FeedResults(state);
     TempFolder noFlags;
     CFlagImages flags(noFlags.Path());

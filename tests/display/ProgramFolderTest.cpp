@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/ResultLine.h"
+#include "display/LinePainter.h"
 #include "feed/FeedNames.h"
 #include "image/FlagImages.h"
 #include "intake/ResultParser.h"
@@ -34,7 +34,7 @@ TEST(ProgramFolderTest, EverySampleLineIsAResultAndOneIsTheTestCompetitor) {
         SCOPED_TRACE(line);
         TagList tags;
         std::string kind;
-        const int status = ParseResultLine(SkipRaceFilters::Yes, line, &tags, kind);
+        const int status = ParseResultLine(nullptr, line, &tags, kind);
         EXPECT_TRUE(IsDisplayableStatus(status) || kind.starts_with("POD")) << status;
         kinds.insert(line.substr(0, 4));
         testCompetitor = testCompetitor || IsTestResult(&tags);
@@ -48,7 +48,7 @@ TEST(ProgramFolderTest, EveryNationOfTheSamplesAndTheDemoHasAFlag) {
     for (const std::string& line : SampleLines()) {
         TagList tags;
         std::string kind;
-        ParseResultLine(SkipRaceFilters::Yes, line, &tags, kind);
+        ParseResultLine(nullptr, line, &tags, kind);
         if (const std::string nation(FindTagView(tags, "NATION")); !nation.empty()) {
             nations.insert(nation);
         }

@@ -16,13 +16,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
 #include "XDesktop.h"
 #include "base/Clock.h"
 #include "feed/FeedGenerator.h"
 #include "record/EventRecord.h"
 #include "record/RecordFiles.h"
 #include "record/Sqlite.h"
+#include "support/ChildProcess.h"
 #include "support/ImageFixtures.h"
 #include "support/LoopbackServer.h"
 #include "support/RecordRows.h"
@@ -85,24 +85,25 @@ protected:
     }
 
     // The program, or a command that runs it (prlimit, setpriv), with extra environment entries.
-    std::unique_ptr<CChildProcess> Start(const std::string& program = kProgram,
-                                         const std::vector<std::string>& arguments = {},
-                                         const std::string& locale = "C.UTF-8",
-                                         const CChildProcess::Environment& extra = {}) const {
-        CChildProcess::Environment environment{{"HOME", m_home.Path()},
-                                               {"XDG_DATA_HOME", m_home.File("data")},
-                                               {"XDG_CONFIG_HOME", m_home.File("config")},
-                                               {"XDG_CACHE_HOME", m_home.File("cache")},
-                                               {"XDG_RUNTIME_DIR", m_home.File("run")},
-                                               {"LC_ALL", ""},
-                                               {"LC_MESSAGES", ""},
-                                               {"LANG", locale},
-                                               {"QT_QPA_PLATFORM", "xcb"},
-                                               {"DBUS_SESSION_BUS_ADDRESS", ""}};
+    std::unique_ptr<ChildProcess> Start(const std::string& program = kProgram,
+                                        const std::vector<std::string>& arguments = {},
+                                        const std::string& locale = "C.UTF-8",
+                                        const ChildProcess::Environment& extra = {}) const {
+        ChildProcess::Environment environment{{"HOME", m_home.Path()},
+                                              {"XDG_DATA_HOME", m_home.File("data")},
+                                              {"XDG_CONFIG_HOME", m_home.File("config")},
+                                              {"XDG_CACHE_HOME", m_home.File("cache")},
+                                              {"XDG_RUNTIME_DIR", m_home.File("run")},
+                                              {"LC_ALL", ""},
+                                              {"LC_MESSAGES", ""},
+                                              {"LANG", locale},
+                                              {"QT_QPA_PLATFORM", "xcb"},
+                                              {"DBUS_SESSION_BUS_ADDRESS", ""}};
         for (const auto& [name, value] : extra) {
             environment[name] = value;
         }
-        auto process = std::make_unique<CChildProcess>(program, arguments, EnvironmentWith(environment));
+        auto process =
+            std::make_unique<ChildProcess>(program, arguments, environment, ChildProcess::Output::Inherited);
         EXPECT_TRUE(process->Started());
         return process;
     }
@@ -127,7 +128,7 @@ protected:
     }
 
     // The program's icon in the notification area: its small window inside the tray.
-    std::string TrayIconWindow(CChildProcess& process) const {
+    std::string TrayIconWindow(ChildProcess& process) const {
         std::string found;
         WaitUntil(
             [&] {
@@ -145,7 +146,7 @@ protected:
     }
 
     // True when the process shows a window larger than a tray icon: the display window, or a menu.
-    static bool ShowsLargeWindow(CChildProcess& process) {
+    static bool ShowsLargeWindow(ChildProcess& process) {
         for (const std::string& window : XDesktop::WindowsOf(process.Pid(), true)) {
             const auto geometry = XDesktop::GeometryOf(window);
             if (geometry && geometry->width > 300 && geometry->height > 300) {
@@ -155,7 +156,7 @@ protected:
         return false;
     }
 
-    static bool ShowsWindowOfWidth(CChildProcess& process, int width) {
+    static bool ShowsWindowOfWidth(ChildProcess& process, int width) {
         for (const std::string& window : XDesktop::WindowsOf(process.Pid(), true)) {
             const auto geometry = XDesktop::GeometryOf(window);
             if (geometry && geometry->width == width) {
@@ -166,7 +167,7 @@ protected:
     }
 
     // Right-click on the tray icon and, once the menu is open, the keys that choose an item.
-    bool ChooseFromTrayMenu(CChildProcess& process, const std::string& keys) const {
+    bool ChooseFromTrayMenu(ChildProcess& process, const std::string& keys) const {
         const std::string icon = TrayIconWindow(process);
         if (icon.empty()) {
             ADD_FAILURE() << "no tray icon";
@@ -191,7 +192,7 @@ protected:
     // The menu's Exit item ("Quitter", second from the bottom). Returns how long the process took
     // to end after the item was chosen. A menu that missed its keys (they can arrive before its
     // keyboard grab on a loaded machine) is closed and opened again.
-    std::optional<std::chrono::milliseconds> ExitThroughTrayMenu(CChildProcess& process) const {
+    std::optional<std::chrono::milliseconds> ExitThroughTrayMenu(ChildProcess& process) const {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (!ChooseFromTrayMenu(process, "Up Up Return")) {
                 return std::nullopt;
@@ -737,10 +738,10 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
         const char* logged;   // what the log says
         const char* trayNote; // what the tooltip adds, "" when recording does not pause
         std::function<void()> set;
-        std::function<void(CChildProcess& brevane)> remove;
+        std::function<void(ChildProcess& brevane)> remove;
         std::string program;
         std::vector<std::string> arguments;
-        CChildProcess::Environment environment;
+        ChildProcess::Environment environment;
     };
     // The soft limit only, which the test may lift again without privileges.
     const std::string fsize = "--fsize=" + std::to_string(3 * 1024 * 1024) + ":unlimited";
@@ -760,7 +761,7 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
              std::filesystem::create_directories(RecordsFolder());
              WriteFileText(DayFile(), std::string(8192, '\x7F'));
          },
-         [](CChildProcess&) {},
+         [](ChildProcess&) {},
          kProgram,
          {},
          {}},
@@ -773,7 +774,7 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
              ASSERT_TRUE(locker.Open(DayFile(), SqliteOpen::ReadWriteCreate));
              ASSERT_TRUE(locker.Execute("BEGIN EXCLUSIVE"));
          },
-         [&](CChildProcess&) {
+         [&](ChildProcess&) {
              ASSERT_TRUE(locker.Execute("COMMIT"));
              locker.Close();
          },
@@ -784,7 +785,7 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
          "Record paused: the disk is full",
          "Enregistrement en pause : disque plein",
          [] {},
-         [](CChildProcess& brevane) {
+         [](ChildProcess& brevane) {
              const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
              ASSERT_EQ(::prlimit(brevane.Pid(), RLIMIT_FSIZE, &unlimited, nullptr), 0)
                  << std::strerror(errno);
@@ -804,7 +805,7 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
              ::chmod(DayFile().c_str(), 0444);
              ::chmod(RecordsFolder().c_str(), 0555);
          },
-         [this](CChildProcess&) {
+         [this](ChildProcess&) {
              ::chmod(RecordsFolder().c_str(), 0755);
              ::chmod(DayFile().c_str(), 0644);
          },
@@ -812,7 +813,7 @@ TEST_F(RecordEndToEndTest, BadDatabasesPauseTheRecordButNeverTheDisplay) {
          root ? std::vector<std::string>{"--reuid=65534", "--regid=65534", "--clear-groups", kProgram}
               : std::vector<std::string>{},
          // Without the display's authority file: the window is drawn off screen.
-         root ? CChildProcess::Environment{{"QT_QPA_PLATFORM", "offscreen"}} : CChildProcess::Environment{}},
+         root ? ChildProcess::Environment{{"QT_QPA_PLATFORM", "offscreen"}} : ChildProcess::Environment{}},
     };
     for (Obstacle& obstacle : obstacles) {
         SCOPED_TRACE(obstacle.name);

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
 #include "XDesktop.h"
+#include "support/ChildProcess.h"
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
 
@@ -86,16 +86,18 @@ protected:
     std::string DataFolder() const { return m_home.File("data/Ostrel/Brevane"); }
     std::string Log() const { return ReadFileText(DataFolder() + "/logfiles/Brevane.log"); }
 
-    std::unique_ptr<CChildProcess> Start(const std::string& program,
-                                         const std::vector<std::string>& arguments) {
-        return std::make_unique<CChildProcess>(program, arguments,
-                                               EnvironmentWith({{"HOME", m_home.Path()},
-                                                                {"XDG_DATA_HOME", m_home.File("data")},
-                                                                {"XDG_CONFIG_HOME", m_home.File("config")},
-                                                                {"XDG_CACHE_HOME", m_home.File("cache")},
-                                                                {"XDG_RUNTIME_DIR", m_home.File("run")},
-                                                                {"QT_QPA_PLATFORM", "xcb"},
-                                                                {"DBUS_SESSION_BUS_ADDRESS", ""}}));
+    std::unique_ptr<ChildProcess> Start(const std::string& program,
+                                        const std::vector<std::string>& arguments) {
+        return std::make_unique<ChildProcess>(
+            program, arguments,
+            ChildProcess::Environment{{"HOME", m_home.Path()},
+                                      {"XDG_DATA_HOME", m_home.File("data")},
+                                      {"XDG_CONFIG_HOME", m_home.File("config")},
+                                      {"XDG_CACHE_HOME", m_home.File("cache")},
+                                      {"XDG_RUNTIME_DIR", m_home.File("run")},
+                                      {"QT_QPA_PLATFORM", "xcb"},
+                                      {"DBUS_SESSION_BUS_ADDRESS", ""}},
+            ChildProcess::Output::Inherited);
     }
 
     TempFolder m_root;

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 namespace XDesktop {
 namespace {

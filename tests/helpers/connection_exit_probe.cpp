@@ -11,20 +11,11 @@
 #include "config/IniStore.h"
 #include "config/Settings.h"
 #include "intake/ConnectionClient.h"
+#include "support/LastStateSink.h"
 
 namespace {
 
-class CStateSink : public CConnectionSink {
-public:
-    void PostLine(WindowMessage, std::string) override {}
-    void PostConnectionState(ConnectionState state) override { m_last = state; }
-    int Last() const { return m_last; }
-
-private:
-    std::atomic<int> m_last{0};
-};
-
-CStateSink g_sink;
+CLastStateSink g_sink;
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "config/Settings.h"
 #include "intake/ConnectionClient.h"
 #include "platform/Socket.h"
+#include "support/LastStateSink.h"
 
 namespace {
 
@@ -30,17 +31,7 @@ constexpr int kPort = 7931;
 // Well above the keepalive's detection time, well below "for ever".
 constexpr auto kReconnectBound = 45s;
 
-class CStateSink : public CConnectionSink {
-public:
-    void PostLine(WindowMessage, std::string) override {}
-    void PostConnectionState(ConnectionState state) override { m_last = state; }
-    int Last() const { return m_last; }
-
-private:
-    std::atomic<int> m_last{0};
-};
-
-CStateSink g_sink;
+CLastStateSink g_sink;
 
 bool SetLoopbackUp(bool up) {
     const int control = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);

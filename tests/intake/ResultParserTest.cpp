@@ -32,19 +32,16 @@ const std::string kRes = "RES:1 " + kFixed;
 
 class ResultParserTest : public ::testing::Test {
 protected:
-    ~ResultParserTest() override {
-        RaceFilters().Reset();
-        SetClearDisplayHandler(nullptr);
-    }
+    ~ResultParserTest() override { RaceFilters().Reset(); }
 
     struct Parsed {
         int status;
         std::string kind;
         TagList tags;
     };
-    static Parsed Parse(std::string_view line, SkipRaceFilters skip = SkipRaceFilters::No) {
+    static Parsed Parse(std::string_view line, const CRaceFilters* raceFilters = &RaceFilters()) {
         Parsed parsed;
-        parsed.status = ParseResultLine(skip, line, &parsed.tags, parsed.kind);
+        parsed.status = ParseResultLine(raceFilters, line, &parsed.tags, parsed.kind);
         return parsed;
     }
 
@@ -191,13 +188,13 @@ TEST_F(ResultParserTest, ShortPayloadIsLoggedAndDropped) {
               (std::vector<std::string>{"Result line dropped, 3 of 19 fields: " + line}));
 }
 
-TEST_F(ResultParserTest, ClearLineCallsTheDisplayAndIsNoResult) {
-    int clears = 0;
-    SetClearDisplayHandler([&] { ++clears; });
-    EXPECT_EQ(Parse("CLR").status, PARSE_NOT_A_RESULT);
-    EXPECT_EQ(Parse("CLR all now").status, PARSE_NOT_A_RESULT);
-    EXPECT_EQ(Parse("CL").status, PARSE_NOT_A_RESULT);
-    EXPECT_EQ(clears, 2);
+TEST_F(ResultParserTest, ClearLineIsNoResult) {
+    for (const char* line : {"CLR", "CLR all now", "CL"}) {
+        SCOPED_TRACE(line);
+        const Parsed parsed = Parse(line);
+        EXPECT_EQ(parsed.status, PARSE_NOT_A_RESULT);
+        EXPECT_TRUE(parsed.tags.Empty());
+    }
 }
 
 TEST_F(ResultParserTest, RaceFiltersApplyToLinesFromTheTimingSoftwareOnly) {
@@ -206,10 +203,10 @@ TEST_F(ResultParserTest, RaceFiltersApplyToLinesFromTheTimingSoftwareOnly) {
     TagList tags;
     tags.Append("KEEP", "1");
     std::string kind;
-    EXPECT_EQ(ParseResultLine(SkipRaceFilters::No, kRes, &tags, kind), PARSE_FILTERED_OUT);
+    EXPECT_EQ(ParseResultLine(&RaceFilters(), kRes, &tags, kind), PARSE_FILTERED_OUT);
     EXPECT_EQ(tags.Size(), 1u);
-    EXPECT_EQ(ParseResultLine(SkipRaceFilters::No, kRes, nullptr, kind), PARSE_FILTERED_OUT);
-    EXPECT_EQ(Parse(kRes, SkipRaceFilters::Yes).status, 1);
+    EXPECT_EQ(ParseResultLine(&RaceFilters(), kRes, nullptr, kind), PARSE_FILTERED_OUT);
+    EXPECT_EQ(Parse(kRes, nullptr).status, 1);
     EXPECT_EQ(Parse("POD:1 " + kFixed).status, 1);
 }
 

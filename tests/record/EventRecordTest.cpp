@@ -111,7 +111,7 @@ TEST_F(EventRecordTest, ResultsHoldTheLatestListedLineOfEachCompetitorAndPass) {
     RecordingDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState state(host, delayed);
-    state.SetListLayout(10, 400);
+    state.SetLines(10);
     state.SetListedResultObserver(record.get());
 
     const std::string accented =

@@ -30,11 +30,18 @@ TEST(RecordFilesTest, NamesADayFileByTheLocalDate) {
 
 TEST(RecordFilesTest, RemovesOnlyDayFilesOlderThanTheDaysKept) {
     const std::vector<std::string> present = {
-        "Brevane-2025-06-14.db",     "Brevane-2025-05-15.db",
-        "Brevane-2025-05-14.db",     "Brevane-2025-05-14.db-wal",
-        "Brevane-2025-05-14.db-shm", "Brevane-2024-12-31.db",
-        "Brevane-2025-02-30.db",     "Brevane-2025-01-01.txt",
-        "notes-2025-01-01.db",       "Brevane-2025-01-01.db.damaged-20250101-101500",
+        "Brevane-2025-06-14.db",
+        "Brevane-2025-05-15.db",
+        "Brevane-2025-05-14.db",
+        "Brevane-2025-05-14.db-wal",
+        "Brevane-2025-05-14.db-shm",
+        "Brevane-2024-12-31.db",
+        "Brevane-2025-02-30.db",
+        "Brevane-2025-01-01.txt",
+        "notes-2025-01-01.db",
+        "Brevane-2025-01-01.db.damaged-20250101-101500",
+        "Brevane-2025-01-01.db.damaged-20250101-101500-wal",
+        "Brevane-2025-06-14.db.damaged-20250614-080000",
     };
     struct Case {
         const char* name;
@@ -42,10 +49,16 @@ TEST(RecordFilesTest, RemovesOnlyDayFilesOlderThanTheDaysKept) {
         std::vector<std::string> removed;
     };
     const Case cases[] = {
-        {"30 days: the 31st day back goes", 30, {"Brevane-2024-12-31.db", "Brevane-2025-05-14.db"}},
+        // A file set aside as damaged ages with its day, its journal with it.
+        {"30 days: the 31st day back goes",
+         30,
+         {"Brevane-2024-12-31.db", "Brevane-2025-01-01.db.damaged-20250101-101500",
+          "Brevane-2025-01-01.db.damaged-20250101-101500-wal", "Brevane-2025-05-14.db"}},
         {"one day: only today and yesterday stay",
          1,
-         {"Brevane-2024-12-31.db", "Brevane-2025-05-14.db", "Brevane-2025-05-15.db"}},
+         {"Brevane-2024-12-31.db", "Brevane-2025-01-01.db.damaged-20250101-101500",
+          "Brevane-2025-01-01.db.damaged-20250101-101500-wal", "Brevane-2025-05-14.db",
+          "Brevane-2025-05-15.db"}},
         {"0 keeps everything", 0, {}},
         {"a negative count keeps everything", -3, {}},
     };

@@ -2,6 +2,7 @@
 #include "record/RecordQuery.h"
 
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ TagList Result(const Competitor& c, int pass) {
     tags.Append("RACE", c.race);
     tags.Append("CMD", "RES");
     tags.Append("PASS", std::to_string(pass));
+    tags.Append("SCLT-GAL", std::to_string(pass * 10 + c.number));
+    tags.Append("CAT", "Senior");
     tags.Append("TIME", "00:3" + std::to_string(pass) + ":00");
     return tags;
 }
@@ -83,7 +86,7 @@ protected:
         if (m_query.Path() != m_path) {
             EXPECT_TRUE(m_query.Open(m_path));
         }
-        return m_query.ResultsJson(query);
+        return m_query.ResultsJson(query).value_or("<no answer>");
     }
 
     static constexpr std::int64_t kNoon = 1749902400;
@@ -112,6 +115,9 @@ TEST_F(RecordQueryTest, AnswersNewestFirstByRaceBibOrNameAPageAtATime) {
         {"a name typed with its accent", {"10KM", "M\xFCller", 50, 0}, {}, "null"},
         {"an accent typed in the other race", {"5KM", "M\xFCller", 50, 0}, {12, 7, 2}, "null"},
         {"a name in one race", {"Semi", "martin", 50, 0}, {15, 10, 5}, "null"},
+        {"first name then last name", {"", "Elodie  MULLER", 50, 0}, {12, 7, 2}, "null"},
+        {"the beginnings of both names", {"", "mart an", 50, 0}, {15, 10, 5}, "null"},
+        {"one of the words matches no one", {"", "martin zoe", 50, 0}, {}, "null"},
         {"quotes and wildcards are plain text", {"", "%' OR 1=1 --", 50, 0}, {}, "null"},
         {"no fewer than one result", {"", "", 0, 0}, {15}, "15"},
         {"an unknown race", {"42KM", "", 50, 0}, {}, "null"},
@@ -125,23 +131,41 @@ TEST_F(RecordQueryTest, AnswersNewestFirstByRaceBibOrNameAPageAtATime) {
     }
 }
 
-TEST_F(RecordQueryTest, AResultCarriesItsKeywordsAsUtf8Json) {
+TEST_F(RecordQueryTest, AResultCarriesWhatASpectatorReadsAsUtf8Json) {
     const std::string json = Ask({"5KM", "2", 1, 0});
     const std::string start = json.substr(0, json.find(",\"first\":"));
     EXPECT_EQ(start, "{\"version\":1,\"races\":[\"10KM\",\"5KM\",\"Semi\"],\"results\":[{\"id\":12,"
                      "\"race\":\"5KM\",\"number\":2,\"pass\":3,\"status\":2");
-    EXPECT_NE(json.find(",\"tags\":{\"NUMBER\":\"2\",\"LASTNAME\":\"M\xC3\x9CLLER\",\"FIRSTNAME\":"
-                        "\"\xC3\x89lodie\",\"TEAM\":\"AC \\\"Rennes\\\"\",\"RACE\":\"5KM\",\"CMD\":\"RES\","
-                        "\"PASS\":\"3\",\"TIME\":\"00:33:00\"}}],\"next\":12}"),
+    // Keywords the line did not bring are empty.
+    EXPECT_NE(json.find(",\"rank\":\"32\",\"lastName\":\"M\xC3\x9CLLER\",\"firstName\":\"\xC3\x89lodie\","
+                        "\"nation\":\"\",\"team\":\"AC \\\"Rennes\\\"\",\"category\":\"Senior\","
+                        "\"categoryShort\":\"\",\"categoryRank\":\"\",\"sex\":\"\",\"distance\":\"\","
+                        "\"time\":\"00:33:00\"}],\"next\":12}"),
               std::string::npos)
         << json;
 }
 
-TEST_F(RecordQueryTest, AMissingDayFileAnswersWithAnError) {
+TEST_F(RecordQueryTest, TheDataVersionMovesWithEachWriteOfTheRecord) {
+    ASSERT_TRUE(m_query.Open(m_path));
+    const std::optional<std::int64_t> before = m_query.DataVersion();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(m_query.DataVersion(), before);
+    {
+        EventRecordOptions options;
+        options.folder = m_sandbox.Folder().File("records");
+        CEventRecord record(options);
+        record.OnResultListed(Result(kCompetitors[0], 4), 2);
+    }
+    EXPECT_NE(m_query.DataVersion(), before);
+    EXPECT_EQ(m_query.Races(), (std::vector<std::string>{"10KM", "5KM", "Semi"}));
+}
+
+TEST_F(RecordQueryTest, AMissingDayFileGivesNoAnswer) {
     CRecordQuery query;
     EXPECT_FALSE(query.Open(m_sandbox.Folder().File("records/Brevane-2000-01-01.db")));
-    EXPECT_EQ(query.ResultsJson({}).substr(0, 70),
-              "{\"version\":1,\"races\":[],\"results\":[],\"next\":null,\"error\":\"no record of");
+    EXPECT_EQ(query.ResultsJson({}), std::nullopt);
+    EXPECT_EQ(query.Races(), std::nullopt);
+    EXPECT_EQ(query.DataVersion(), std::nullopt);
 }
 
 } // namespace

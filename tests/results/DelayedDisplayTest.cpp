@@ -3,20 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "results/DisplayState.h"
-#include "support/FakeClock.h"
-#include "support/RecordingDisplayHost.h"
+#include "support/DisplayStateFixture.h"
 #include "support/ResultRecords.h"
-#include "support/SettingsSandbox.h"
 
 namespace {
 
-constexpr std::int64_t kStart = 1772694489;
-
-class DelayedDisplayTest : public ::testing::Test {
+class DelayedDisplayTest : public DisplayStateFixture {
 protected:
-    DelayedDisplayTest() { m_state.SetListLayout(10, 400); }
-
     // One tick of the main frame's 50 ms timer.
     void Tick() {
         m_clock.Advance(50);
@@ -27,19 +20,6 @@ protected:
             Tick();
         }
     }
-    std::vector<std::string> Listed() const {
-        std::vector<std::string> numbers;
-        for (int i = 0; i < m_state.Results().Count(); ++i) {
-            numbers.push_back(NumberOf(m_state.Results().Item(i)));
-        }
-        return numbers;
-    }
-
-    SettingsSandbox m_sandbox;
-    FakeClock m_clock{kStart, 0};
-    RecordingDisplayHost m_host;
-    CDelayedDisplay m_delayed;
-    CDisplayState m_state{m_host, m_delayed};
 };
 
 TEST_F(DelayedDisplayTest, ResultAppearsAtTheFirstTickAfterItsDelay) {

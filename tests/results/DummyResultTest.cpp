@@ -3,26 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "results/DisplayState.h"
+#include "support/DisplayStateFixture.h"
 #include "support/LanguageScope.h"
-#include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
-#include "support/SettingsSandbox.h"
 
 namespace {
 
-class DummyResultTest : public ::testing::Test {
+class DummyResultTest : public DisplayStateFixture {
 protected:
-    DummyResultTest() {
-        m_state.SetListLayout(10, 400);
-        m_state.SetSampleFolder(m_sandbox.Folder().Path());
-    }
+    DummyResultTest() { m_state.SetSampleFolder(m_sandbox.Folder().Path()); }
     std::string SamplePath() const { return m_sandbox.Folder().File("Brevane-Samples.txt"); }
-
-    SettingsSandbox m_sandbox;
-    RecordingDisplayHost m_host;
-    CDelayedDisplay m_delayed;
-    CDisplayState m_state{m_host, m_delayed};
 };
 
 TEST_F(DummyResultTest, EachClickAddsTheNextSampleThenTheFileIsReadAgain) {
@@ -35,6 +25,18 @@ TEST_F(DummyResultTest, EachClickAddsTheNextSampleThenTheFileIsReadAgain) {
     EXPECT_EQ(NumberOf(m_state.Results().Item(1)), "2");
     EXPECT_EQ(NumberOf(m_state.Results().Item(2)), "1");
     EXPECT_EQ(FindTag(m_state.Results().Item(1), "SEX", ""), "F") << "the line break is not part of a sample";
+}
+
+TEST_F(DummyResultTest, ClearSampleClearsTheScreenAndAddsNoRow) {
+    WriteFileText(SamplePath(), ResultLine(1, "00:10:00") + "\nCLR\n" + ResultLine(2, "00:10:00") + "\n");
+    m_state.AddDummyResult();
+    m_host.Forget();
+    m_state.AddDummyResult();
+    EXPECT_EQ(m_state.Results().Count(), 0);
+    EXPECT_TRUE(m_host.Saw("ReleaseSponsorImage"));
+    m_state.AddDummyResult();
+    ASSERT_EQ(m_state.Results().Count(), 1);
+    EXPECT_EQ(NumberOf(m_state.Results().Item(0)), "2");
 }
 
 TEST_F(DummyResultTest, SampleBringsTheResultsBack) {

@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "results/DisplayState.h"
-#include "support/FakeClock.h"
-#include "support/RecordingDisplayHost.h"
-#include "support/SettingsSandbox.h"
+#include "support/DisplayStateFixture.h"
 
 namespace {
 
-class InfoLineTest : public ::testing::Test {
+class InfoLineTest : public DisplayStateFixture {
 protected:
+    InfoLineTest() { m_clock.SetNow(kStart, 375); }
+
     std::vector<std::string> RaceNames() const {
         std::vector<std::string> names;
         for (const RaceEntry& race : m_state.RaceInformation().Races()) {
@@ -19,12 +18,6 @@ protected:
         }
         return names;
     }
-
-    SettingsSandbox m_sandbox;
-    FakeClock m_clock{1772694489, 375};
-    RecordingDisplayHost m_host;
-    CDelayedDisplay m_delayed;
-    CDisplayState m_state{m_host, m_delayed};
 };
 
 TEST_F(InfoLineTest, RaceListLines) {

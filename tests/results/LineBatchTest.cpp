@@ -95,7 +95,7 @@ protected:
         RecordingDisplayHost host;
         CDelayedDisplay delayed;
         CDisplayState state(host, delayed);
-        state.SetListLayout(8, 400);
+        state.SetLines(8);
         host.Forget();
         if (batchSize == 0) {
             for (const ReceivedLine& line : lines) {
@@ -170,7 +170,7 @@ TEST_F(LineBatchTest, AltHeldAtTheBatchKeepsTheListWhereItIsForTheWholeBatch) {
     RecordingDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState state(host, delayed);
-    state.SetListLayout(5, 400);
+    state.SetLines(5);
     std::vector<ReceivedLine> lines;
     for (int bib = 1; bib <= 12; ++bib) {
         lines.push_back(Result(ResultLine(bib, "00:40:00")));

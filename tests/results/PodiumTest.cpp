@@ -3,27 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "results/DisplayState.h"
+#include "support/DisplayStateFixture.h"
 #include "support/LogMessages.h"
-#include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
-#include "support/SettingsSandbox.h"
 
 namespace {
 
-class PodiumTest : public ::testing::Test {
+class PodiumTest : public DisplayStateFixture {
 protected:
-    PodiumTest() { m_state.SetListLayout(10, 400); }
-
-    // The bib numbers of the list, "-" for a blank row.
-    std::vector<std::string> Rows() const {
-        std::vector<std::string> rows;
-        for (int i = 0; i < m_state.Results().Count(); ++i) {
-            const TagList* item = m_state.Results().Item(i);
-            rows.push_back(item ? FindTag(item, "NUMBER", "") : "-");
-        }
-        return rows;
-    }
     std::vector<std::string> SlotNumbers() const {
         std::vector<std::string> numbers;
         for (const TagList& slot : m_state.SpecialList().Slots()) {
@@ -40,11 +27,6 @@ protected:
         }
         return entries;
     }
-
-    SettingsSandbox m_sandbox;
-    RecordingDisplayHost m_host;
-    CDelayedDisplay m_delayed;
-    CDisplayState m_state{m_host, m_delayed};
 };
 
 TEST_F(PodiumTest, PodiumLinesFillTheRowsLinesMinusOneAtMost) {
@@ -52,7 +34,7 @@ TEST_F(PodiumTest, PodiumLinesFillTheRowsLinesMinusOneAtMost) {
     for (int place = 0; place <= 9; ++place) {
         m_state.OnResultLine(PodiumLine(place, 100 + place));
     }
-    EXPECT_EQ(Rows(),
+    EXPECT_EQ(Listed(),
               (std::vector<std::string>{"100", "101", "102", "103", "104", "105", "106", "107", "108"}))
         << "POD:9 is dropped: 9 + 2 > 10";
     EXPECT_EQ(FindTag(m_state.Results().Item(0), "CMD", ""), "POD:0");
@@ -83,7 +65,7 @@ TEST_F(PodiumTest, PlacesOutsideTheBlock) {
         for (const std::string& line : c.lines) {
             m_state.OnResultLine(line);
         }
-        EXPECT_EQ(Rows(), c.rows);
+        EXPECT_EQ(Listed(), c.rows);
     }
 }
 

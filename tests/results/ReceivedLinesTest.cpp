@@ -3,33 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "results/DisplayState.h"
-#include "support/FakeClock.h"
+#include "support/DisplayStateFixture.h"
 #include "support/LogMessages.h"
-#include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
-#include "support/SettingsSandbox.h"
 
 namespace {
 
-class ReceivedLinesTest : public ::testing::Test {
-protected:
-    ReceivedLinesTest() { m_state.SetListLayout(10, 400); }
-
-    std::vector<std::string> Listed() const {
-        std::vector<std::string> numbers;
-        for (int i = 0; i < m_state.Results().Count(); ++i) {
-            numbers.push_back(NumberOf(m_state.Results().Item(i)));
-        }
-        return numbers;
-    }
-
-    SettingsSandbox m_sandbox;
-    FakeClock m_clock{1772694489, 0};
-    RecordingDisplayHost m_host;
-    CDelayedDisplay m_delayed;
-    CDisplayState m_state{m_host, m_delayed};
-};
+using ReceivedLinesTest = DisplayStateFixture;
 
 TEST_F(ReceivedLinesTest, OnlyDisplayableResultsReachTheList) {
     struct Case {
@@ -99,17 +79,17 @@ TEST_F(ReceivedLinesTest, ClearListKeepsTheSponsor) {
     EXPECT_FALSE(m_host.Saw("ReleaseSponsorImage"));
 }
 
-TEST_F(ReceivedLinesTest, ClearLineReachesOnlyALivingState) {
-    RecordingDisplayHost newerHost;
-    auto newer = std::make_unique<CDisplayState>(newerHost, m_delayed);
-    newer->OnResultLine(ResultLine(1, "00:10:00"));
+TEST_F(ReceivedLinesTest, ClearLineClearsOnlyTheStateThatReceivesIt) {
+    RecordingDisplayHost otherHost;
+    CDisplayState other(otherHost, m_delayed);
+    other.OnResultLine(ResultLine(1, "00:10:00"));
     m_state.OnResultLine(ResultLine(2, "00:10:00"));
-    m_state.OnResultLine("CLR");
-    EXPECT_EQ(newer->Results().Count(), 0) << "the newest state is the display's";
-    EXPECT_EQ(m_state.Results().Count(), 1);
-    newer.reset();
-    m_state.OnResultLine("CLR"); // must not reach the destroyed state
-    EXPECT_EQ(m_state.Results().Count(), 1);
+    m_state.OnResultLine("CLR all now");
+    EXPECT_TRUE(Listed().empty()) << "text after the three letters does not matter";
+    EXPECT_EQ(other.Results().Count(), 1);
+    EXPECT_FALSE(otherHost.Saw("ReleaseSponsorImage"));
+    other.OnResultLine("CL");
+    EXPECT_EQ(other.Results().Count(), 1) << "\"CL\" is no clear line";
 }
 
 TEST_F(ReceivedLinesTest, DecisionsAreLoggedAtLevel100) {

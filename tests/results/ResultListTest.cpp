@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "results/DisplayState.h"
-#include "support/RecordingDisplayHost.h"
+#include "support/DisplayStateFixture.h"
 #include "support/ResultRecords.h"
-#include "support/SettingsSandbox.h"
 
 namespace {
 
@@ -13,10 +11,8 @@ std::string TimeOf(const TagList* tags) {
     return FindTag(tags, "TIME", "<blank>");
 }
 
-class ResultListTest : public ::testing::Test {
+class ResultListTest : public DisplayStateFixture {
 protected:
-    ResultListTest() { m_state.SetListLayout(10, 400); }
-
     void SetLogLevel(int level) {
         ProgramSettings().Update([level](SettingsValues& values) { values.logLevel = level; });
     }
@@ -27,10 +23,6 @@ protected:
         }
     }
     const CResultList& List() const { return m_state.Results(); }
-
-    SettingsSandbox m_sandbox;
-    RecordingDisplayHost m_host;
-    CDisplayState m_state{m_host};
 };
 
 TEST_F(ResultListTest, DuplicatesAndCorrections) {
@@ -207,18 +199,11 @@ TEST_F(ResultListTest, SettingsTimerTakesOverEditedSettings) {
     EXPECT_FALSE(ProgramSettings().Values().displayAlwaysEndOfList);
 }
 
-TEST_F(ResultListTest, ItemHeightIsTheListAreaShareOfEachRow) {
-    struct Case {
-        int lines;
-        int height;
-        int expected;
-    };
-    const Case cases[] = {{10, 405, 40}, {1, 2000, 255}, {0, 300, 255}, {4, -80, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.lines << " lines, " << c.height << " px");
-        m_state.SetListLayout(c.lines, c.height);
-        EXPECT_EQ(m_state.ItemHeight(), c.expected);
-    }
+TEST_F(ResultListTest, ALineCountBelowOneCountsAsOne) {
+    m_state.SetLines(0);
+    AddResults(3);
+    EXPECT_EQ(m_state.Lines(), 1);
+    EXPECT_EQ(List().TopIndex(), 2) << "the newest item stays in view";
 }
 
 TEST_F(ResultListTest, ClearListEmptiesAndHidesTheList) {

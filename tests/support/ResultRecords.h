@@ -1,9 +1,20 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "intake/TagList.h"
+
+// A record of the given keyword pairs, in this order.
+inline TagList Record(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+    TagList tags;
+    for (const auto& [keyword, value] : pairs) {
+        tags.Append(keyword, value);
+    }
+    return tags;
+}
 
 // A small record with the keywords the duplicate and correction searches read.
 inline std::unique_ptr<TagList> MakeResult(int number, const std::string& time, int pass = 1) {

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QTimer>
 
-#include "display/ResultLine.h"
+#include "display/LinePainter.h"
 #include "display/ScreenColours.h"
 #include "feed/FeedGenerator.h"
 #include "intake/WindowMessages.h"
@@ -12,7 +12,7 @@
 #include "support/FakeClock.h"
 #include "support/ImageFixtures.h"
 #include "support/ResultRecords.h"
-#include "ui/QtScreenProvider.h"
+#include "ui/QtConversions.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "support/QtWait.h"
 #include "support/ResultRecords.h"
 #include "support/TimeZoneScope.h"
+#include "ui/QtConversions.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST_F(DisplayStartupTest, TheStoredConfigurationIsAppliedAndWrittenBack) {
     const Rect client = ToRect(window->rect());
     EXPECT_EQ(window->Layout().listRect.bottom, client.bottom - 101);
     EXPECT_EQ(window->Layout().sponsorRect.top, client.bottom - 100);
-    EXPECT_EQ(window->State().ItemHeight(), (client.Height() - 101) / 8);
+    EXPECT_EQ(window->Layout().lineHeight, (client.Height() - 101) / 8);
     // Every key of the configuration is in the file after start-up, not only those read.
     EXPECT_EQ(Ini("2Mon", "Global.Font"), window->AppliedConfig().m_font);
     EXPECT_NE(Ini("2Mon", "TopLeft.Format"), "<missing>");

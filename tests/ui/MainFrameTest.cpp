@@ -80,7 +80,8 @@ TEST_F(MainFrameTest, MenuHasDisplaySettingsAsDefaultAndItsItemsInOrder) {
         shown << (action->isSeparator() ? QString("-") : action->text());
     }
     EXPECT_EQ(shown, QStringList({"Display settings...", "Connection Parameters...", "-", "Display",
-                                  "Clear results", "-", "Start at login", "-", "Exit", "-", "About...."}));
+                                  "Clear results", "Web display...", "Open the web display in the browser",
+                                  "-", "Start at login", "-", "Exit", "-", "About...."}));
 }
 
 TEST_F(MainFrameTest, DisplayShowsAndHidesTheWindowWithItsCheckMark) {

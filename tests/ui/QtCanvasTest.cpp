@@ -10,11 +10,12 @@
 #include <QPainter>
 
 #include "display/LineLayout.h"
-#include "display/ResultLine.h"
+#include "display/LinePainter.h"
 #include "display/Shading.h"
 #include "image/DibImage.h"
 #include "image/FlagImages.h"
 #include "support/ImageFixtures.h"
+#include "support/ResultRecords.h"
 #include "support/TempFolder.h"
 #include "ui/QtFontCatalogue.h"
 
@@ -47,14 +48,6 @@ std::pair<int, int> InkColumns(const QImage& image) {
         }
     }
     return {first, last};
-}
-
-TagList Record(std::initializer_list<std::pair<const char*, const char*>> pairs) {
-    TagList tags;
-    for (const auto& [keyword, value] : pairs) {
-        tags.Append(keyword, value);
-    }
-    return tags;
 }
 
 class QtCanvasTest : public ::testing::Test {

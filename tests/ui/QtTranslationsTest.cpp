@@ -56,8 +56,8 @@ TEST_F(FrenchPromptsTest, TheConnectedQuestionSaysCancelInFrenchAndKeepsTheNameW
     QString cancel;
     QString text;
     QFont font;
-    CModalDriver driver([&](QDialog* dialog) {
-        auto* box = qobject_cast<QMessageBox*>(dialog);
+    CModalDriver driver([&](QDialog* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
         cancel = box->button(QMessageBox::Cancel)->text();
         text = box->text();
@@ -94,8 +94,8 @@ TEST_F(FrenchPromptsTest, FileChoosersSpeakFrenchAndOfferTheirOwnFilter) {
     for (const auto& chooser : choosers) {
         SCOPED_TRACE(chooser.name);
         bool shown = false;
-        CModalDriver driver([&](QDialog* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
+        CModalDriver driver([&](QDialog* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(files, nullptr);
             shown = true;
             EXPECT_EQ(files->nameFilters(), chooser.filters);
@@ -112,8 +112,8 @@ TEST_F(FrenchPromptsTest, FileChoosersSpeakFrenchAndOfferTheirOwnFilter) {
 TEST_F(FrenchPromptsTest, TheColourChooserSpeaksFrench) {
     Open();
     bool shown = false;
-    CModalDriver driver([&](QDialog* dialog) {
-        auto* colours = qobject_cast<QColorDialog*>(dialog);
+    CModalDriver driver([&](QDialog* modal) {
+        auto* colours = qobject_cast<QColorDialog*>(modal);
         ASSERT_NE(colours, nullptr);
         shown = true;
         QStringList labels;

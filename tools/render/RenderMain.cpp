@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
     CDisplayState state(host);
     // A layout is previewed as the event shows it, with the timing software in contact.
     state.OnConnectionState(CONNECTION_CONNECTED);
-    state.SetListLayout(config.m_lines, frame.layout.listRect.Height());
+    state.SetLines(config.m_lines);
     clock.Set(paintTime - options->elapsed);
     const bool fed = options->lines.empty() ? AddSampleResults(state, host, config.m_lines)
                                             : FeedLines(state, options->lines);

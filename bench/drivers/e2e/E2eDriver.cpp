@@ -14,7 +14,10 @@
 //   - the processor time used with results on screen and no traffic, and on the race clocks screen.
 // Run it pinned on a virtual display large enough for the 4K window:
 //   taskset -c 8-11 xvfb-run -a -s "-screen 0 3840x2160x24" brevane-e2e-driver
-// Options: --idle-seconds N (default 20) for each of the two processor-time phases.
+// Options: --idle-seconds N (default 20) for each of the two processor-time phases; --web-pages N
+// (default 0) turns the browser display on and keeps N pages open on it while everything is
+// measured (bench/drivers/web/idle_pages.py), so the window's figures compare with and without;
+// --pages-cpus LIST pins those pages' process (taskset) away from the program's processors.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -51,6 +54,8 @@
 #include "ui/MainFrame.h"
 #include "ui/PavixApp.h"
 #include "ui/TrayTexts.h"
+#include "ui/WebDisplay.h"
+#include "web/WebServer.h"
 
 namespace {
 
@@ -152,7 +157,8 @@ std::unique_ptr<TagList> NewRecord(int bib) {
 
 class CDriver {
 public:
-    explicit CDriver(int idleSeconds) : m_idleSeconds(idleSeconds) {}
+    CDriver(int idleSeconds, int webPages, std::string pagesCpus)
+        : m_idleSeconds(idleSeconds), m_webPages(webPages), m_pagesCpus(std::move(pagesCpus)) {}
 
     int Run() {
         const SocketHandle listener = ListenTcp("127.0.0.1", 0);
@@ -170,6 +176,10 @@ public:
         accept.join();
         if (!connected || m_client == kNoSocket) {
             std::fprintf(stderr, "the program did not connect\n");
+            return 1;
+        }
+        if (m_webPages > 0 && !OpenPages()) {
+            std::fprintf(stderr, "the pages did not open\n");
             return 1;
         }
         Pump(500ms); // let the first paints settle
@@ -195,6 +205,9 @@ public:
         MeasureSustained(0, Record::Attached);
         MeasureSustained(100, Record::Attached);
 
+        if (m_pages) {
+            pclose(m_pages);
+        }
         m_app.Frame()->OnCommand(ID_TRAY_EXIT);
         Pump(100ms);
         CloseSocket(m_client);
@@ -206,6 +219,23 @@ private:
     void WriteSettings(int port) {
         std::ofstream ini(std::string(std::getenv("XDG_DATA_HOME")) + "/Ostrel/Brevane/Brevane.ini");
         ini << "[Connection]\nHost=127.0.0.1\nPort=" << port << "\nReconnectSeconds=1\n";
+        if (m_webPages > 0) {
+            const SocketHandle probe = ListenTcp("127.0.0.1", 0);
+            m_webPort = LocalPort(probe);
+            CloseSocket(probe);
+            ini << "[Web]\nEnabled=1\nPort=" << m_webPort << "\nAddress=127.0.0.1\n";
+        }
+    }
+
+    // The pages live in a process of their own, which ends when its standard input closes.
+    bool OpenPages() {
+        const std::string pin = m_pagesCpus.empty() ? "" : "taskset -c " + m_pagesCpus + " ";
+        const std::string command =
+            pin + "/usr/bin/python3 " BREVANE_SOURCE_DIR "/bench/drivers/web/idle_pages.py " +
+            std::to_string(m_webPort) + " " + std::to_string(m_webPages);
+        m_pages = popen(command.c_str(), "w");
+        CWebServer* server = m_app.Frame()->WebDisplay()->Server();
+        return m_pages && server && PumpUntil([&] { return server->Views().Pages() == m_webPages; }, 60s);
     }
 
     CDlg2ndMon& Window() { return *m_app.Frame()->DisplayWindow(); }
@@ -557,6 +587,10 @@ private:
     }
 
     int m_idleSeconds;
+    int m_webPages;
+    std::string m_pagesCpus;
+    int m_webPort = 0;
+    FILE* m_pages = nullptr;
     CPavixApp m_app;
     SocketHandle m_client = kNoSocket;
     // Every line and record the driver makes has a bib of its own.
@@ -567,9 +601,15 @@ private:
 
 int main(int argc, char** argv) {
     int idleSeconds = 20;
+    int webPages = 0;
+    std::string pagesCpus;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--idle-seconds") {
             idleSeconds = std::max(1, std::atoi(argv[i + 1]));
+        } else if (std::string(argv[i]) == "--web-pages") {
+            webPages = std::max(0, std::atoi(argv[i + 1]));
+        } else if (std::string(argv[i]) == "--pages-cpus") {
+            pagesCpus = argv[i + 1];
         }
     }
     // Each figure as soon as it is known, also into a pipe.
@@ -578,7 +618,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         QApplication application(argc, argv);
-        CDriver driver(idleSeconds);
+        CDriver driver(idleSeconds, webPages, pagesCpus);
         status = driver.Run();
     }
     std::error_code ignored;

@@ -44,7 +44,7 @@ std::vector<Received> RaceMeetings(std::size_t count) {
             Received& r = received.emplace_back();
             r.line = std::move(line.text);
             std::string kind;
-            const int status = ParseResultLine(SkipRaceFilters::Yes, r.line, &r.tags, kind);
+            const int status = ParseResultLine(nullptr, r.line, &r.tags, kind);
             r.listed = kind == "RES" && IsDisplayableStatus(status);
         }
     }

@@ -1,4 +1,4 @@
-#include "display/ResultLine.h"
+#include "display/LinePainter.h"
 
 #include <optional>
 

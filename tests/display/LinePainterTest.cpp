@@ -1,4 +1,4 @@
-#include "display/ResultLine.h"
+#include "display/LinePainter.h"
 
 #include <stdexcept>
 
@@ -7,18 +7,11 @@
 #include "image/FlagImages.h"
 #include "support/GeometryPrinting.h"
 #include "support/RecordingCanvas.h"
+#include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-TagList Record(std::initializer_list<std::pair<const char*, const char*>> pairs) {
-    TagList tags;
-    for (const auto& [keyword, value] : pairs) {
-        tags.Append(keyword, value);
-    }
-    return tags;
-}
 
 TEST(BandColourTest, FollowsSexParityTestCompetitorAndPodiumLines) {
     const TagList man = Record({{"SEX", "M"}});

@@ -1,0 +1,5 @@
+#include "ui/ControlNames.h"
+
+QString ControlName(const char* kind, int id) {
+    return QString::fromLatin1(kind) + QString::number(id);
+}

@@ -1,0 +1,96 @@
+#include "ui/WebDisplay.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+
+#include "config/FileLocations.h"
+#include "config/Settings.h"
+#include "ui/Dlg2ndMon.h"
+#include "web/WebServer.h"
+
+CWebDisplay::CWebDisplay(std::function<CDlg2ndMon*()> window, QObject* parent)
+    : QObject(parent), m_window(std::move(window)) {}
+
+CWebDisplay::~CWebDisplay() = default;
+
+void CWebDisplay::ApplySettings() {
+    Stop();
+    const SettingsValues settings = ProgramSettings().Values();
+    if (settings.webEnabled) {
+        m_server = std::make_unique<CWebServer>(static_cast<IDisplaySource&>(*this), m_metrics, m_fonts,
+                                                GetDataFolder());
+        if (!m_server->Listen(QString::fromStdString(settings.webAddress), settings.webPort)) {
+            m_error = m_server->ErrorText();
+            m_server.reset();
+        }
+    }
+    emit stateChanged();
+}
+
+void CWebDisplay::Stop() {
+    m_server.reset();
+    m_error.clear();
+}
+
+bool CWebDisplay::IsListening() const {
+    return m_server && m_server->IsListening();
+}
+
+QString CWebDisplay::ErrorText() const {
+    return m_error;
+}
+
+quint16 CWebDisplay::Port() const {
+    return m_server ? m_server->Port() : 0;
+}
+
+QStringList CWebDisplay::Addresses() const {
+    QStringList addresses;
+    if (!IsListening()) {
+        return addresses;
+    }
+    const QString listening = QString::fromStdString(ProgramSettings().Values().webAddress);
+    QList<QHostAddress> hosts;
+    if (listening.isEmpty()) {
+        for (const QHostAddress& host : QNetworkInterface::allAddresses()) {
+            if (host.protocol() == QAbstractSocket::IPv4Protocol && !host.isLoopback()) {
+                hosts << host;
+            }
+        }
+        hosts << QHostAddress(QHostAddress::LocalHost);
+    } else {
+        hosts << QHostAddress(listening);
+    }
+    for (const QHostAddress& host : hosts) {
+        QUrl url;
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(host.toString());
+        url.setPort(Port());
+        url.setPath(QStringLiteral("/"));
+        addresses << url.toString();
+    }
+    return addresses;
+}
+
+QUrl CWebDisplay::LocalPage() const {
+    const QStringList addresses = Addresses();
+    // The loopback address comes last when every interface listens.
+    return addresses.isEmpty() ? QUrl() : QUrl(addresses.back());
+}
+
+CDisplayState* CWebDisplay::State() {
+    CDlg2ndMon* window = m_window();
+    return window ? &window->State() : nullptr;
+}
+
+C2ndMonConfig CWebDisplay::WindowConfig() const {
+    CDlg2ndMon* window = m_window();
+    if (!window) {
+        return {};
+    }
+    C2ndMonConfig config = window->AppliedConfig();
+    if (!window->HasSponsorImage()) {
+        config.m_sponsorFile.clear();
+    }
+    return config;
+}

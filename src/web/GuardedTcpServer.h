@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <utility>
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTimer>
+
+#include "web/WebLimits.h"
+
+class QTcpSocket;
+
+// Accepts the web server's connections under limits no client can talk its way around: so many
+// open at once (more are closed at once), requests that start as "GET", so many bytes buffered for
+// a request, and so long to send each request or the next one after an answer; a connection past
+// its time is closed. Connections upgraded to WebSocket leave the deadline to the live clients'
+// own watch.
+class CGuardedTcpServer : public QTcpServer {
+    Q_OBJECT
+
+public:
+    explicit CGuardedTcpServer(const CWebLimits& limits, QObject* parent = nullptr);
+    ~CGuardedTcpServer() override;
+
+    int OpenConnections() const { return static_cast<int>(m_guards.size()); }
+    // The request on `socket` was answered: its time starts again for the next one.
+    void Answered(QTcpSocket* socket);
+    // The connection from that peer is now a WebSocket.
+    void Upgraded(const QHostAddress& peer, quint16 peerPort);
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    class Guard;
+    using PeerKey = std::pair<QString, quint16>;
+
+    Guard* GuardOf(const QHostAddress& peer, quint16 peerPort) const;
+    void Forget(const PeerKey& key, const Guard* guard);
+
+    CWebLimits m_limits;
+    std::map<PeerKey, QPointer<Guard>> m_guards;
+    int m_refused = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QByteArray>
+
+class QString;
+class QUrlQuery;
+
+// Pieces every page of the web server uses.
+
+// A file of the pages, built into the program under ":/web/"; empty when there is none.
+QByteArray WebResource(const char* name);
+
+// The decoded value of a query item, in UTF-8; none when the address does not name it.
+std::optional<std::string> QueryValue(const QUrlQuery& query, const QString& key);

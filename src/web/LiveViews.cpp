@@ -1,0 +1,184 @@
+#include "web/LiveViews.h"
+
+#include <algorithm>
+
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
+#include <QWebSocket>
+
+#include "config/DisplayConfig.h"
+#include "config/Settings.h"
+#include "display/FontFace.h"
+#include "results/DisplayState.h"
+#include "results/InfoModes.h"
+#include "web/DisplaySource.h"
+#include "web/LiveClient.h"
+
+struct CLiveViews::View {
+    View(const CViewRequest& asked)
+        : request(asked), drawing(asked.width, asked.height,
+                                  asked.config.empty() ? ViewList::AsWindow : ViewList::NewestRows) {}
+
+    CViewRequest request;
+    CDisplayView drawing;
+    std::vector<CLiveClient*> pages;
+    // For a .mon view: the file's stamp when it was read, and when to look at it again.
+    std::optional<FileStamp> stamp;
+    QDeadlineTimer nextConfigCheck;
+    bool drawn = false;
+};
+
+CLiveViews::CLiveViews(IDisplaySource& source, ITextMetrics& metrics, const IFontCatalogue& fonts,
+                       std::string configFolder, const CWebLimits& limits, QObject* parent)
+    : QObject(parent), m_source(source), m_metrics(metrics), m_fonts(fonts),
+      m_configFolder(std::move(configFolder)), m_limits(limits),
+      m_run(QString::number(QRandomGenerator::global()->generate64(), 36)) {
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &CLiveViews::Frame);
+    m_tickTimer.setInterval(kIdleMs);
+    connect(&m_tickTimer, &QTimer::timeout, this, &CLiveViews::ScheduleFrame);
+    m_sinceFrame.start();
+    m_watchTimer.setInterval(m_limits.watchMs);
+    connect(&m_watchTimer, &QTimer::timeout, this, &CLiveViews::Watch);
+}
+
+CLiveViews::~CLiveViews() {
+    Observe(nullptr);
+    for (const auto& view : m_views) {
+        for (CLiveClient* page : view->pages) {
+            page->disconnect(this);
+            delete page;
+        }
+    }
+}
+
+int CLiveViews::Views() const {
+    return static_cast<int>(
+        std::count_if(m_views.begin(), m_views.end(), [](const auto& view) { return !view->pages.empty(); }));
+}
+
+int CLiveViews::Pages() const {
+    int pages = 0;
+    for (const auto& view : m_views) {
+        pages += static_cast<int>(view->pages.size());
+    }
+    return pages;
+}
+
+QString CLiveViews::Greeting() const {
+    return QStringLiteral("{\"run\":\"%1\"}").arg(m_run);
+}
+
+void CLiveViews::Add(std::unique_ptr<QWebSocket> socket, const CViewRequest& request) {
+    View& view = ViewFor(request);
+    if (!view.drawn) {
+        Refresh(view);
+    }
+    auto* page = new CLiveClient(std::move(socket), m_limits, this);
+    connect(page, &CLiveClient::closed, this, &CLiveViews::Remove);
+    view.pages.push_back(page);
+    page->SendText(Greeting());
+    if (view.drawn) {
+        page->SendDrawing(QByteArray::fromStdString(view.drawing.Message()));
+    }
+    Observe(m_source.State());
+    m_tickTimer.start();
+    m_watchTimer.start();
+}
+
+void CLiveViews::Observe(CDisplayState* state) {
+    if (state == m_observed) {
+        return;
+    }
+    // A state that is no longer the window's is gone with its window.
+    if (m_observed && m_observed == m_source.State()) {
+        m_observed->SetChangeObserver(nullptr);
+    }
+    m_observed = state;
+    if (m_observed) {
+        m_observed->SetChangeObserver([this] { ScheduleFrame(); });
+    }
+}
+
+void CLiveViews::ScheduleFrame() {
+    if (!m_frameTimer.isActive()) {
+        m_frameTimer.start(static_cast<int>(std::max<qint64>(0, kFrameMs - m_sinceFrame.elapsed())));
+    }
+}
+
+CLiveViews::View& CLiveViews::ViewFor(const CViewRequest& request) {
+    const auto found = std::find_if(m_views.begin(), m_views.end(),
+                                    [&](const auto& view) { return view->request == request; });
+    if (found != m_views.end()) {
+        return **found;
+    }
+    return *m_views.emplace_back(std::make_unique<View>(request));
+}
+
+// Takes the configuration the view shows (the window's, or its file read again when it changed),
+// draws the state with it and sends a changed drawing to the view's pages. Nothing without a
+// window to draw from.
+void CLiveViews::Refresh(View& view) {
+    CDisplayState* state = m_source.State();
+    if (!state) {
+        return;
+    }
+    if (view.request.config.empty()) {
+        view.drawing.SetConfig(m_source.WindowConfig());
+    } else if (!view.drawn || view.nextConfigCheck.hasExpired()) {
+        view.nextConfigCheck.setRemainingTime(kConfigCheckMs);
+        const std::string file = ConfigFilePath(m_configFolder, view.request.config);
+        const std::optional<FileStamp> stamp = GetFileStamp(file);
+        // A file removed while pages show it leaves them the layout they had.
+        if (stamp && stamp != view.stamp) {
+            view.stamp = stamp;
+            C2ndMonConfig config;
+            config.LoadDisplayConfig(file);
+            config.m_font = ValidateFontFace(config.m_font, m_fonts);
+            view.drawing.SetConfig(config);
+        }
+    }
+    view.drawn = true;
+    const bool changed = view.drawing.Paint(*state, m_metrics, m_resources,
+                                            ProgramSettings().Values().displaySexColorBackground);
+    if (!changed) {
+        return;
+    }
+    m_delivery.Queue(QByteArray::fromStdString(view.drawing.Message()), view.pages);
+}
+
+void CLiveViews::Frame() {
+    // Views whose last page left go here, never while their pages are being walked.
+    std::erase_if(m_views, [](const auto& view) { return view->pages.empty(); });
+    if (m_views.empty()) {
+        Observe(nullptr);
+        m_frameTimer.stop();
+        m_tickTimer.stop();
+        m_watchTimer.stop();
+        return;
+    }
+    m_sinceFrame.restart();
+    for (const auto& view : m_views) {
+        Refresh(*view);
+    }
+    const CDisplayState* state = m_source.State();
+    m_tickTimer.setInterval(state && state->InfoMode() >= INFO_DATE_TIME ? kClockMs : kIdleMs);
+}
+
+void CLiveViews::Watch() {
+    for (const auto& view : m_views) {
+        const std::vector<CLiveClient*> pages = view->pages;
+        for (CLiveClient* page : pages) {
+            page->Watch();
+            // The greeting again: a page that hears nothing for long knows its connection is gone.
+            page->SendText(Greeting());
+        }
+    }
+}
+
+void CLiveViews::Remove(CLiveClient* client) {
+    for (const auto& view : m_views) {
+        std::erase(view->pages, client);
+    }
+    client->deleteLater();
+}

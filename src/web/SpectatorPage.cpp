@@ -1,0 +1,96 @@
+#include "web/SpectatorPage.h"
+
+#include <optional>
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QUrlQuery>
+
+#include "base/Language.h"
+#include "web/HttpParts.h"
+
+namespace {
+
+using Status = QHttpServerResponder::StatusCode;
+
+// The page's own files: what it may load, and nothing from elsewhere.
+constexpr const char* kPagePolicy =
+    "default-src 'self'; img-src 'self' data:; base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
+
+struct PageFile {
+    const char* path;
+    const char* resource;
+    const char* type;
+};
+
+constexpr PageFile kPageFiles[] = {
+    {"/live", "live.html", "text/html; charset=utf-8"},
+    {"/live/", "live.html", "text/html; charset=utf-8"},
+    {"/live/live.css", "live.css", "text/css; charset=utf-8"},
+    {"/live/live.js", "live.js", "text/javascript; charset=utf-8"},
+};
+
+// The page speaks the program's language; its script reads it from the document.
+QByteArray PageText(const PageFile& file) {
+    QByteArray text = WebResource(file.resource);
+    if (IsFrench() && QByteArray(file.resource).endsWith(".html")) {
+        text.replace("<html lang=\"en\">", "<html lang=\"fr\">");
+    }
+    return text;
+}
+
+} // namespace
+
+CSpectatorPage::CSpectatorPage(std::function<std::string()> dayFile) : m_results(std::move(dayFile)) {}
+
+bool CSpectatorPage::Answer(const QHttpServerRequest& request, QHttpServerResponder& responder) {
+    const QString path = request.url().path();
+    if (path == QLatin1String("/live/results")) {
+        AnswerResults(request, responder);
+        return true;
+    }
+    for (const PageFile& file : kPageFiles) {
+        if (path == QLatin1String(file.path)) {
+            responder.write(PageText(file), {{"Content-Type", file.type},
+                                             {"Cache-Control", "no-store"},
+                                             {"Content-Security-Policy", kPagePolicy},
+                                             {"Referrer-Policy", "no-referrer"},
+                                             {"X-Content-Type-Options", "nosniff"}});
+            return true;
+        }
+    }
+    return false;
+}
+
+void CSpectatorPage::AnswerResults(const QHttpServerRequest& request, QHttpServerResponder& responder) {
+    const QUrlQuery query(request.url());
+    SpectatorRequest asked;
+    asked.race = QueryValue(query, QStringLiteral("race"));
+    asked.search = QueryValue(query, QStringLiteral("q"));
+    asked.before = QueryValue(query, QStringLiteral("before"));
+    asked.limit = QueryValue(query, QStringLiteral("limit"));
+    asked.held = request.value("if-none-match").toStdString();
+    const SpectatorAnswer answer = m_results.Answer(asked);
+    const QByteArray tag = QByteArray::fromStdString(answer.tag);
+    const auto status = static_cast<Status>(answer.status);
+    if (answer.status == 304) {
+        responder.write({{"ETag", tag}, {"Cache-Control", "no-cache"}}, status);
+        return;
+    }
+    const QByteArray body = QByteArray::fromStdString(answer.body);
+    const QByteArray type = "application/json; charset=utf-8";
+    if (tag.isEmpty()) {
+        // A refusal: the page asks again rather than keep it.
+        responder.write(
+            body,
+            {{"Content-Type", type}, {"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}},
+            status);
+    } else {
+        responder.write(body,
+                        {{"Content-Type", type},
+                         {"Cache-Control", "no-cache"},
+                         {"ETag", tag},
+                         {"X-Content-Type-Options", "nosniff"}},
+                        status);
+    }
+}

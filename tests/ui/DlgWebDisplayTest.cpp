@@ -1,0 +1,124 @@
+// The web display as the operator turns it on: from the tray menu, through its dialog.
+#include "ui/DlgWebDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTcpServer>
+
+#include "config/IniStore.h"
+#include "support/LanguageScope.h"
+#include "support/SettingsSandbox.h"
+#include "ui/MainFrame.h"
+#include "ui/TrayTexts.h"
+#include "ui/UserPrompts.h"
+#include "ui/WebDisplay.h"
+#include "web/WebServer.h"
+
+namespace {
+
+template <typename Widget> Widget* Find(QWidget* parent, const char* name) {
+    Widget* widget = parent->findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+class WebDisplayDialogTest : public ::testing::Test {
+protected:
+    WebDisplayDialogTest() {
+        UserPrompts::ResetTestState();
+        m_frame.Create();
+    }
+    ~WebDisplayDialogTest() override {
+        m_frame.TrayMenu()->hide();
+        UserPrompts::ResetTestState();
+    }
+
+    QAction* OpenItem() {
+        emit m_frame.TrayMenu()->aboutToShow();
+        for (QAction* action : m_frame.TrayMenu()->actions()) {
+            if (action->data().toInt() == ID_TRAY_WEB_OPEN) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    CDlgWebDisplay& OpenDialog() {
+        m_frame.OnCommand(ID_TRAY_WEB_DISPLAY);
+        EXPECT_NE(m_frame.WebDisplayDialog(), nullptr);
+        return *m_frame.WebDisplayDialog();
+    }
+
+    // Turns the display on at a free loopback port through the dialog's fields.
+    void TurnOn(CDlgWebDisplay& dialog, int port, const QString& address) {
+        Find<QCheckBox>(&dialog, "webEnabled")->setChecked(true);
+        Find<QSpinBox>(&dialog, "webPort")->setValue(port);
+        Find<QLineEdit>(&dialog, "webAddress")->setText(address);
+        Find<QPushButton>(&dialog, "webApply")->click();
+    }
+
+    static int FreePort() {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }
+
+    SettingsSandbox m_sandbox;
+    LanguageScope m_language{Language::English};
+    CMainFrame m_frame;
+};
+
+TEST_F(WebDisplayDialogTest, IsOffUntilTheOperatorTurnsItOnAndThenShowsWhereToPoint) {
+    ASSERT_NE(m_frame.WebDisplay(), nullptr);
+    EXPECT_FALSE(m_frame.WebDisplay()->IsListening());
+    EXPECT_FALSE(OpenItem()->isEnabled());
+
+    CDlgWebDisplay& dialog = OpenDialog();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Find<QLabel>(&dialog, "webState")->text(), "The web display is off.");
+    const int port = FreePort();
+    TurnOn(dialog, port, "127.0.0.1");
+
+    EXPECT_TRUE(m_frame.WebDisplay()->IsListening());
+    EXPECT_TRUE(OpenItem()->isEnabled());
+    const QString page = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    EXPECT_EQ(Find<QLabel>(&dialog, "webAddresses")->text(), page);
+    EXPECT_EQ(m_frame.WebDisplay()->LocalPage(), QUrl(page));
+    EXPECT_EQ(ReadIniString("Web", "Enabled", ""), "1");
+    EXPECT_EQ(ReadIniInt("Web", "Port", 0), port);
+    EXPECT_EQ(ReadIniString("Web", "Address", "?"), "127.0.0.1");
+
+    // Every interface: one address per network of this machine, the loopback one last.
+    TurnOn(dialog, port, "");
+    EXPECT_TRUE(Find<QLabel>(&dialog, "webAddresses")->text().endsWith(page));
+
+    Find<QCheckBox>(&dialog, "webEnabled")->setChecked(false);
+    Find<QPushButton>(&dialog, "webApply")->click();
+    EXPECT_FALSE(m_frame.WebDisplay()->IsListening());
+    EXPECT_EQ(ReadIniString("Web", "Enabled", ""), "0");
+}
+
+TEST_F(WebDisplayDialogTest, SaysWhyItCannotListenAndRefusesAnAddressThatIsNone) {
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    CDlgWebDisplay& dialog = OpenDialog();
+    TurnOn(dialog, taken.serverPort(), "127.0.0.1");
+    EXPECT_FALSE(m_frame.WebDisplay()->IsListening());
+    EXPECT_TRUE(Find<QLabel>(&dialog, "webState")->text().startsWith("The web display cannot listen: "));
+
+    const int before = ReadIniInt("Web", "Port", 0);
+    TurnOn(dialog, FreePort(), "the-screen");
+    ASSERT_EQ(UserPrompts::ShownMessages().size(), 1u);
+    EXPECT_EQ(UserPrompts::ShownMessages().front().text,
+              "The address must be an IP address, or empty for every interface.");
+    EXPECT_EQ(ReadIniInt("Web", "Port", 0), before);
+}
+
+} // namespace

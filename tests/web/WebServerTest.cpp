@@ -1,0 +1,375 @@
+// The web server on loopback with real clients: raw TCP for HTTP and for misbehaving peers,
+// QWebSocket for pages, in the test's own event loop.
+#include "web/WebServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QTcpSocket>
+#include <QWebSocket>
+
+#include "config/Log.h"
+#include "results/DisplayState.h"
+#include "results/InfoModes.h"
+#include "support/DrawListReader.h"
+#include "support/LogMessages.h"
+#include "support/QtWait.h"
+#include "support/RecordingDisplayHost.h"
+#include "support/ResultRecords.h"
+#include "support/SettingsSandbox.h"
+#include "ui/QtFontCatalogue.h"
+#include "ui/QtTextMetrics.h"
+#include "web/DisplaySource.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class TestSource : public IDisplaySource {
+public:
+    CDisplayState* State() override { return &state; }
+    C2ndMonConfig WindowConfig() const override { return config; }
+
+    RecordingDisplayHost host;
+    CDelayedDisplay delayed;
+    CDisplayState state{host, delayed};
+    C2ndMonConfig config;
+};
+
+// An HTTP exchange over a plain socket: what the server answered before it closed the connection
+// or the wait ended.
+struct Exchange {
+    QByteArray answer;
+    bool closed = false;
+};
+
+class WebServerTest : public ::testing::Test {
+protected:
+    WebServerTest() {
+        source.state.SetLines(source.config.m_lines);
+        WriteFileText(sandbox.Folder().File("VIP.mon"), "[2Mon]\nGlobal.Lines=3\n");
+    }
+
+    void Start(const CWebLimits& limits = {}) {
+        server = std::make_unique<CWebServer>(source, metrics, fonts, sandbox.Folder().Path(), limits);
+        ASSERT_TRUE(server->Listen("127.0.0.1", 0));
+    }
+
+    quint16 Port() const { return server->Port(); }
+
+    std::unique_ptr<QTcpSocket> Connect() {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost("127.0.0.1", Port());
+        EXPECT_TRUE(WaitForEvents([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+        return socket;
+    }
+
+    Exchange Send(const QByteArray& request, std::chrono::milliseconds wait = 3s) {
+        auto socket = Connect();
+        socket->write(request);
+        Exchange exchange;
+        const bool ended = WaitForEvents(
+            [&] {
+                exchange.answer += socket->readAll();
+                return socket->state() == QAbstractSocket::UnconnectedState || Complete(exchange.answer);
+            },
+            wait);
+        exchange.answer += socket->readAll();
+        exchange.closed = ended && socket->state() == QAbstractSocket::UnconnectedState;
+        return exchange;
+    }
+
+    static bool Complete(const QByteArray& answer) {
+        const qsizetype end = answer.indexOf("\r\n\r\n");
+        if (end < 0) {
+            return false;
+        }
+        const qsizetype length = answer.indexOf("Content-Length: ");
+        return length >= 0 &&
+               answer.size() >= end + 4 + answer.mid(length + 16).split('\r').front().toLongLong();
+    }
+
+    static QByteArray Get(const QByteArray& target) {
+        return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    }
+
+    static QByteArray Body(const QByteArray& answer) { return answer.mid(answer.indexOf("\r\n\r\n") + 4); }
+
+    // A page on the live connection: everything it receives, in order.
+    struct Page {
+        QWebSocket socket;
+        QStringList texts;
+        std::vector<QByteArray> drawings;
+    };
+
+    std::unique_ptr<Page> OpenPage(const QString& query = {}) {
+        auto page = std::make_unique<Page>();
+        QObject::connect(&page->socket, &QWebSocket::textMessageReceived,
+                         [raw = page.get()](const QString& text) { raw->texts << text; });
+        QObject::connect(&page->socket, &QWebSocket::binaryMessageReceived,
+                         [raw = page.get()](const QByteArray& drawing) { raw->drawings.push_back(drawing); });
+        page->socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live%2").arg(Port()).arg(query)));
+        return page;
+    }
+
+    static DecodedDrawList Decoded(const QByteArray& drawing) {
+        return DrawListReader(std::string_view(drawing.constData(), static_cast<size_t>(drawing.size())))
+            .Read()
+            .value_or(DecodedDrawList{});
+    }
+
+    static bool Shows(const QByteArray& drawing, const std::string& text) {
+        for (const DecodedText& drawn : Decoded(drawing).texts) {
+            if (drawn.utf8 == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool LogHas(const std::string& part) const {
+        for (const std::string& message : LogMessages(sandbox.LogPath())) {
+            if (message.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    SettingsSandbox sandbox;
+    TestSource source;
+    CQtTextMetrics metrics;
+    CQtFontCatalogue fonts;
+    std::unique_ptr<CWebServer> server;
+};
+
+TEST_F(WebServerTest, AnswersOnlyItsOwnFilesToGet) {
+    Start();
+    struct Case {
+        const char* name;
+        QByteArray request;
+        QByteArray status;
+        QByteArray type;
+    };
+    const Case cases[] = {
+        {"the page", Get("/"), "HTTP/1.1 200", "text/html"},
+        {"its script", Get("/display.js"), "HTTP/1.1 200", "text/javascript"},
+        {"a configuration of the folder", Get("/?config=VIP&size=1280x720"), "HTTP/1.1 200", "text/html"},
+        {"an unknown configuration", Get("/?config=Podium"), "HTTP/1.1 404", "text/html"},
+        {"a configuration outside the folder", Get("/?config=..%2FVIP"), "HTTP/1.1 404", "text/html"},
+        {"a bad size", Get("/?size=huge"), "HTTP/1.1 400", "text/html"},
+        {"a font never named by a drawing", Get("/font/0"), "HTTP/1.1 404", "text/html"},
+        {"a picture never named", Get("/picture/1"), "HTTP/1.1 404", "text/html"},
+        {"a path of the system", Get("/../../etc/passwd"), "HTTP/1.1 404", "text/html"},
+        {"a font by path", Get("/font/..%2F..%2Fetc%2Fpasswd"), "HTTP/1.1 404", "text/html"},
+        {"the live drawings without an upgrade: the spectators' page", Get("/live"), "HTTP/1.1 200",
+         "text/html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Exchange exchange = Send(c.request);
+        EXPECT_TRUE(exchange.answer.startsWith(c.status)) << exchange.answer.left(200).constData();
+        EXPECT_TRUE(exchange.answer.contains("Content-Type: " + c.type));
+    }
+    EXPECT_TRUE(Body(Send(Get("/?config=Podium")).answer).contains("Aucune configuration d'affichage"));
+}
+
+TEST_F(WebServerTest, ClosesWhatIsNotAGetRequestUnanswered) {
+    Start();
+    for (const QByteArray& request : {QByteArray("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nhi"),
+                                      QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11),
+                                      QByteArray("get / HTTP/1.1\r\n\r\n"), QByteArray(4096, '\xff')}) {
+        SCOPED_TRACE(request.left(12).toHex().constData());
+        const Exchange exchange = Send(request);
+        EXPECT_TRUE(exchange.closed);
+        EXPECT_TRUE(exchange.answer.isEmpty());
+    }
+    EXPECT_TRUE(Send(Get("/")).answer.startsWith("HTTP/1.1 200"));
+}
+
+TEST_F(WebServerTest, SlowAndIdleClientsAndOverlongRequestsAreClosedInTime) {
+    CWebLimits limits;
+    limits.requestMs = 400;
+    limits.maxRequestBytes = 4096;
+    Start(limits);
+
+    // A request that never ends, one header byte at a time.
+    auto slow = Connect();
+    slow->write("GET / HTTP/1.1\r\nX-Slow: ");
+    // A client that says nothing at all.
+    auto idle = Connect();
+    // A URL longer than any request may be.
+    auto overlong = Connect();
+    overlong->write("GET /" + QByteArray(64 * 1024, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n");
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(WaitForEvents(
+        [&] {
+            if (slow->state() == QAbstractSocket::ConnectedState) {
+                slow->write("a");
+            }
+            return slow->state() == QAbstractSocket::UnconnectedState &&
+                   idle->state() == QAbstractSocket::UnconnectedState &&
+                   overlong->state() == QAbstractSocket::UnconnectedState;
+        },
+        5s));
+    EXPECT_GE(clock.elapsed(), 350);
+    EXPECT_TRUE(overlong->readAll().isEmpty());
+    EXPECT_TRUE(WaitForEvents([&] { return server->OpenConnections() == 0; }));
+    EXPECT_TRUE(Send(Get("/")).answer.startsWith("HTTP/1.1 200"));
+}
+
+TEST_F(WebServerTest, AThousandOpenConnectionsLeaveItAnsweringAndTheCapHolds) {
+    CWebLimits limits;
+    limits.maxConnections = 1000;
+    limits.requestMs = 5000;
+    Start(limits);
+    std::vector<std::unique_ptr<QTcpSocket>> open;
+    for (int i = 0; i < 1000; ++i) {
+        open.push_back(std::make_unique<QTcpSocket>());
+        open.back()->connectToHost("127.0.0.1", Port());
+    }
+    ASSERT_TRUE(WaitForEvents([&] { return server->OpenConnections() == 1000; }, 20s))
+        << server->OpenConnections();
+    // Over the cap: closed at once, and said once in the log.
+    const Exchange refused = Send(Get("/"));
+    EXPECT_TRUE(refused.closed);
+    EXPECT_TRUE(LogHas("1000 connections open, further ones are refused"));
+    // Their time runs out, and the server answers again.
+    EXPECT_TRUE(WaitForEvents([&] { return server->OpenConnections() == 0; }, 20s));
+    EXPECT_TRUE(Send(Get("/")).answer.startsWith("HTTP/1.1 200"));
+}
+
+TEST_F(WebServerTest, APageGetsTheGreetingTheDrawingAndEveryChange) {
+    Start();
+    for (int bib = 1; bib <= 3; ++bib) {
+        source.state.OnResultLine(ResultLine(bib, "00:40:1" + std::to_string(bib)));
+    }
+    auto page = OpenPage();
+    ASSERT_TRUE(WaitForEvents([&] { return !page->drawings.empty(); }));
+    ASSERT_EQ(page->texts.size(), 1);
+    EXPECT_TRUE(page->texts.front().startsWith("{\"run\":\""));
+    const DecodedDrawList first = Decoded(page->drawings.front());
+    EXPECT_EQ(first.width, 1920);
+    EXPECT_EQ(first.height, 1080);
+    EXPECT_TRUE(Shows(page->drawings.front(), "3"));
+    EXPECT_EQ(server->Views().Pages(), 1);
+
+    source.state.OnResultLine(ResultLine(77, "00:41:00"));
+    EXPECT_TRUE(WaitForEvents([&] { return Shows(page->drawings.back(), "77"); }));
+    EXPECT_EQ(page->drawings.size(), 2u) << "nothing else changed";
+
+    // The fonts the drawing names are served, as the files the window's fonts come from.
+    const std::uint16_t font = first.texts.front().fontFile;
+    const Exchange file = Send(Get("/font/" + QByteArray::number(font)));
+    EXPECT_TRUE(file.answer.startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(Body(file.answer).startsWith(QByteArray("\x00\x01\x00\x00", 4)));
+
+    page->socket.close();
+    EXPECT_TRUE(WaitForEvents([&] { return server->Views().Pages() == 0; }));
+}
+
+TEST_F(WebServerTest, AClockScreenGoesOnChangingWithoutNews) {
+    Start();
+    source.state.SetInfoMode(INFO_DATE_TIME);
+    auto page = OpenPage();
+    ASSERT_TRUE(WaitForEvents([&] { return !page->drawings.empty(); }));
+    // The time of day moves on each second.
+    EXPECT_TRUE(WaitForEvents([&] { return page->drawings.size() >= 3; }, 4s));
+}
+
+TEST_F(WebServerTest, ViewsOfOneLayoutShareADrawingAndOthersHaveTheirOwn) {
+    Start();
+    for (int bib = 1; bib <= 7; ++bib) {
+        source.state.OnResultLine(ResultLine(bib, "00:40:1" + std::to_string(bib)));
+    }
+    auto window = OpenPage();
+    auto again = OpenPage();
+    auto vip = OpenPage("?config=VIP&size=1280x720");
+    auto unknown = OpenPage("?config=Podium");
+    ASSERT_TRUE(WaitForEvents([&] {
+        return !window->drawings.empty() && !again->drawings.empty() && !vip->drawings.empty() &&
+               unknown->socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(server->Views().Views(), 2);
+    EXPECT_EQ(window->drawings.front(), again->drawings.front());
+    const DecodedDrawList ownLayout = Decoded(vip->drawings.front());
+    EXPECT_EQ(ownLayout.width, 1280);
+    // Three lines of the newest results: bib 5 to 7, each on a band of its own.
+    EXPECT_TRUE(Shows(vip->drawings.front(), "7"));
+    EXPECT_TRUE(Shows(vip->drawings.front(), "5"));
+    EXPECT_FALSE(Shows(vip->drawings.front(), "4"));
+    EXPECT_TRUE(Shows(window->drawings.front(), "3"));
+    EXPECT_TRUE(unknown->drawings.empty());
+}
+
+// A raw WebSocket peer with a tiny receive window that never reads and never answers a ping.
+class StuckPeer {
+public:
+    explicit StuckPeer(quint16 port) {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 4096;
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        const std::string handshake = "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                                      "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                      "Sec-WebSocket-Version: 13\r\n\r\n";
+        m_connected = m_connected && ::send(m_socket, handshake.data(), handshake.size(), 0) > 0;
+    }
+    ~StuckPeer() { ::close(m_socket); }
+    bool Connected() const { return m_connected; }
+
+private:
+    int m_socket = -1;
+    bool m_connected = false;
+};
+
+TEST_F(WebServerTest, APageThatFallsBehindIsDroppedAndOneThatGoesSilentIsClosed) {
+    CWebLimits limits;
+    limits.maxQueuedBytes = 16 * 1024;
+    Start(limits);
+    auto reader = OpenPage();
+    StuckPeer stuck(Port());
+    ASSERT_TRUE(stuck.Connected());
+    ASSERT_TRUE(WaitForEvents([&] { return server->Views().Pages() == 2; }));
+    // The system's buffers take a few megabytes before any wait in the program's own.
+    for (int bib = 1; bib <= 20000 && server->Views().Pages() == 2; ++bib) {
+        source.state.OnResultLine(ResultLine(bib, "00:40:00"));
+        server->Views().Frame();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(WaitForEvents([&] { return server->Views().Pages() == 1; }));
+    EXPECT_TRUE(LogHas("fell behind and was disconnected"));
+    // The page that reads got every drawing and still gets them.
+    source.state.OnResultLine(ResultLine(99999, "00:50:00"));
+    EXPECT_TRUE(WaitForEvents([&] { return Shows(reader->drawings.back(), "99999"); }));
+
+    limits.silenceMs = 200;
+    limits.watchMs = 100;
+    Start(limits);
+    StuckPeer silent(Port());
+    ASSERT_TRUE(WaitForEvents([&] { return server->Views().Pages() == 1; }));
+    EXPECT_TRUE(WaitForEvents([&] { return server->Views().Pages() == 0; }));
+    EXPECT_TRUE(LogHas("stopped answering and was disconnected"));
+}
+
+TEST_F(WebServerTest, APortInUseIsSaidPlainly) {
+    Start();
+    CWebServer second(source, metrics, fonts, sandbox.Folder().Path());
+    EXPECT_FALSE(second.Listen("127.0.0.1", Port()));
+    EXPECT_FALSE(second.ErrorText().isEmpty());
+    EXPECT_TRUE(LogHas("Web display: cannot listen on 127.0.0.1 port " + std::to_string(Port()) + ": "));
+    EXPECT_FALSE(second.Listen("my.host", 8000));
+    EXPECT_TRUE(LogHas("\"my.host\" is not an IP address"));
+}
+
+} // namespace
