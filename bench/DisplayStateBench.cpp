@@ -1,9 +1,11 @@
 // Received lines through the display state as they come from the timing software: new results,
 // now and then one sent twice and a time corrected. Figures: lines per second with the list at
-// its bound (purges included), the cost per line with about 100 and about 5,000 items listed,
-// and the memory 5,000 listed results hold.
+// its bound (purges included), one by one and in batches, the cost per line with about 100 and
+// about 5,000 items listed, and the memory 5,000 listed results hold.
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,29 @@ void BM_LinesAtTheBound(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Lines().size()));
 }
 BENCHMARK(BM_LinesAtTheBound)->Unit(benchmark::kMillisecond);
+
+// The same lines taken in batches of 256, as the window takes what the connection queued: one
+// list redraw and at most one Alt question per batch.
+void BM_LinesInBatches(benchmark::State& state) {
+    CSilentDisplayHost host;
+    CDelayedDisplay delayed;
+    CDisplayState display(host, delayed);
+    display.SetLines(10);
+    FillTo(display, 5001);
+    std::vector<ReceivedLine> received;
+    for (const std::string& line : Lines()) {
+        received.push_back({WM_RESULT_LINE, line});
+    }
+    constexpr std::size_t kBatch = 256;
+    for (auto _ : state) {
+        for (std::size_t first = 0; first < received.size(); first += kBatch) {
+            display.OnReceivedLines(
+                std::span(received).subspan(first, std::min(kBatch, received.size() - first)));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(received.size()));
+}
+BENCHMARK(BM_LinesInBatches)->Unit(benchmark::kMillisecond);
 
 // Batches of 100 lines that end with about `items` items listed; the list is refilled untimed.
 void BM_LineCostBySize(benchmark::State& state) {

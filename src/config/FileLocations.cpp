@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 #include "platform/Files.h"
 #include "platform/UserFolders.h"
@@ -10,6 +11,8 @@ namespace {
 
 constexpr const char* kPortableMarker = "/Brevane.portable";
 constexpr const char* kInstalledSubfolder = "/Ostrel/Brevane";
+constexpr const char* kLogSubfolder = "/logfiles";
+constexpr const char* kLogFileName = "/Brevane.log";
 
 std::mutex g_overrideMutex;
 std::string g_dataFolderOverride;
@@ -18,6 +21,15 @@ std::string DataFolderOverride() {
     std::lock_guard lock(g_overrideMutex);
     return g_dataFolderOverride;
 }
+
+// Where the data folder is, and whether the program makes it when it is missing (a portable
+// program's folder is there already).
+struct DataFolderPlace {
+    std::string path;
+    bool madeWhenMissing = true;
+
+    static DataFolderPlace Now();
+};
 
 } // namespace
 
@@ -32,25 +44,37 @@ bool IsPortable() {
     return portable;
 }
 
-std::string GetDataFolder() {
+DataFolderPlace DataFolderPlace::Now() {
     std::string folder = DataFolderOverride();
-    if (folder.empty()) {
-        if (IsPortable()) {
-            return GetProgramFolder();
-        }
-        folder = UserDataHome() + kInstalledSubfolder;
+    if (!folder.empty()) {
+        return {std::move(folder)};
     }
-    return CreateFolderPath(folder) ? folder : std::string();
+    if (IsPortable()) {
+        return {GetProgramFolder(), false};
+    }
+    return {UserDataHome() + kInstalledSubfolder};
+}
+
+std::string GetDataFolder() {
+    const DataFolderPlace place = DataFolderPlace::Now();
+    if (!place.madeWhenMissing) {
+        return place.path;
+    }
+    return CreateFolderPath(place.path) ? place.path : std::string();
 }
 
 std::string GetLogFolder() {
-    const std::string folder = GetDataFolder() + "/logfiles";
+    const std::string folder = GetDataFolder() + kLogSubfolder;
     CreateFolderPath(folder);
     return folder;
 }
 
 std::string GetLogFilePath() {
-    return GetLogFolder() + "/Brevane.log";
+    return GetLogFolder() + kLogFileName;
+}
+
+std::string LogFilePathOfExistingFolders() {
+    return DataFolderPlace::Now().path + kLogSubfolder + kLogFileName;
 }
 
 std::string GetIniFilePath() {

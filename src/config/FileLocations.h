@@ -22,6 +22,9 @@ std::string GetDataFolder();
 // whether or not that succeeded.
 std::string GetLogFolder();
 std::string GetLogFilePath();
+// The same path, with no folder made: what the log opens first, since its folders nearly always
+// exist.
+std::string LogFilePathOfExistingFolders();
 std::string GetIniFilePath();
 
 // The help document in the program folder that starts with a language's pages: "/Brevane.pdf"

@@ -59,7 +59,11 @@ void Append(std::string_view message) {
         AppendVisible(line, message);
         line += '\n';
     }
-    AppendToFile(GetLogFilePath(), line);
+    // The folders are made only when one is missing, not before every message: a deleted log
+    // folder still comes back with the next message.
+    if (AppendToFile(LogFilePathOfExistingFolders(), line) == AppendResult::FolderMissing) {
+        AppendToFile(GetLogFilePath(), line);
+    }
 }
 
 } // namespace

@@ -45,8 +45,11 @@ bool CNamedMutex::Lock(int timeoutMs) {
     const auto self = std::this_thread::get_id();
     const auto start = std::chrono::steady_clock::now();
     std::unique_lock lock(m_state->mutex);
+    bool heldElsewhere = false;
     const bool free = m_state->released.wait_until(lock, start + std::chrono::milliseconds(timeoutMs), [&] {
-        return m_state->depth == 0 || m_state->owner == self;
+        const bool mine = m_state->depth == 0 || m_state->owner == self;
+        heldElsewhere = heldElsewhere || !mine;
+        return mine;
     });
     if (!free) {
         return false;
@@ -54,7 +57,9 @@ bool CNamedMutex::Lock(int timeoutMs) {
     m_state->owner = self;
     ++m_state->depth;
     lock.unlock();
-    if (std::chrono::steady_clock::now() - start > kContendedWait) {
+    // The pause lets another holder's work settle; a call that was only slow (a busy machine
+    // holding the thread back) had nobody to wait for.
+    if (heldElsewhere && std::chrono::steady_clock::now() - start > kContendedWait) {
         std::this_thread::sleep_for(kSettlePause);
     }
     return true;

@@ -1,5 +1,6 @@
 #include "config/Settings.h"
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -13,6 +14,9 @@ namespace {
 
 std::mutex g_settingsMutex;
 SettingsValues g_values;
+// The log level as well, for the log's test before every message: a copy kept in step with
+// g_values under its lock, read without it.
+std::atomic<int> g_logLevel{SettingsValues{}.logLevel};
 
 constexpr const char* kDisplayFilterString = "DisplayFilterString";
 constexpr const char* kNoRaceFilter = "<none>";
@@ -85,16 +89,17 @@ SettingsValues CProgramSettings::Values() const {
 void CProgramSettings::Update(const std::function<void(SettingsValues&)>& change) {
     std::lock_guard lock(g_settingsMutex);
     change(g_values);
+    g_logLevel.store(g_values.logLevel, std::memory_order_relaxed);
 }
 
 int CProgramSettings::LogLevel() const {
-    std::lock_guard lock(g_settingsMutex);
-    return g_values.logLevel;
+    return g_logLevel.load(std::memory_order_relaxed);
 }
 
 void CProgramSettings::Reset() {
     std::lock_guard lock(g_settingsMutex);
     g_values = SettingsValues{};
+    g_logLevel.store(g_values.logLevel, std::memory_order_relaxed);
 }
 
 CProgramSettings& ProgramSettings() {

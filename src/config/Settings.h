@@ -32,6 +32,7 @@ class CProgramSettings {
 public:
     SettingsValues Values() const;
     void Update(const std::function<void(SettingsValues&)>& change);
+    // Without the lock: the log asks before every message.
     int LogLevel() const;
     // Back to the start values (tests).
     void Reset();

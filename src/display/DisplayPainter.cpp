@@ -30,7 +30,7 @@ int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState&
         const int first = list.firstIndex.value_or(state.Results().TopIndex());
         const std::vector<const TagList*> items =
             list.visible ? VisibleItems(state, frame, first) : std::vector<const TagList*>{};
-        PaintResultsScreen(canvas, frame, items, first, lineStyle, list.paintRow);
+        PaintResultsScreen(canvas, frame, items, first, lineStyle);
     } else {
         PaintBackground(canvas, frame.client);
     }

@@ -10,8 +10,6 @@ class CDisplayState;
 struct CListPaint {
     // False while the list is hidden (the display state refills it): its rows show the background.
     bool visible = true;
-    // Empty: each row drawn straight with PaintListRow.
-    RowPainter paintRow;
     // The first list item shown; none: the state's own (the window's). A drawing of the state
     // elsewhere keeps a list position of its own.
     std::optional<int> firstIndex = std::nullopt;

@@ -66,7 +66,7 @@ void PaintListRow(Canvas& canvas, const Rect& row, int index, const TagList* rec
 // The background goes only where no band will be, so no pixel is filled twice: a full-screen
 // fill is a large part of a frame's cost.
 void PaintResultsScreen(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
-                        int firstIndex, const CLineStyle& lineStyle, const RowPainter& paintRow) {
+                        int firstIndex, const CLineStyle& lineStyle) {
     const Rect& list = frame.layout.listRect;
     const int height = frame.layout.lineHeight;
     const int rows = WholeRows(frame, items.size());
@@ -74,12 +74,7 @@ void PaintResultsScreen(Canvas& canvas, const CScreenFrame& frame, std::span<con
     for (int i = 0; i < rows; ++i) {
         const int top = list.top + i * height;
         const Rect row{list.left, top, list.right, top + height};
-        const TagList* record = items[static_cast<size_t>(i)];
-        if (paintRow) {
-            paintRow(canvas, row, firstIndex + i, record);
-        } else {
-            PaintListRow(canvas, row, firstIndex + i, record, lineStyle);
-        }
+        PaintListRow(canvas, row, firstIndex + i, items[static_cast<size_t>(i)], lineStyle);
     }
 }
 

@@ -47,16 +47,11 @@ void PaintBackground(Canvas& canvas, const Rect& rect);
 void PaintListRow(Canvas& canvas, const Rect& row, int index, const TagList* record,
                   const CLineStyle& lineStyle);
 
-// How the results screen puts row `index` (showing `record`, null for a blank line) on the
-// canvas, every pixel of `row`. Empty: PaintListRow straight onto the canvas; a window may copy a
-// picture it drew with PaintListRow before.
-using RowPainter = std::function<void(Canvas& canvas, const Rect& row, int index, const TagList* record)>;
-
 // The visible list items from the top of the list, one row each, with the background around them,
 // each pixel painted once: the whole results screen but the sponsor band. Item 0 of `items` is list
 // item `firstIndex`; a null item is a blank line. Rows that do not fit whole are left out.
 void PaintResultsScreen(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
-                        int firstIndex, const CLineStyle& lineStyle, const RowPainter& paintRow = {});
+                        int firstIndex, const CLineStyle& lineStyle);
 
 // Modes 2 and up: background and the screen of the mode, without the sponsor band. Returns the
 // mode for the following paints: INFO_ALL_RACES when the chosen race is no longer in the list,

@@ -28,8 +28,10 @@ struct ConnectionRun {
     explicit ConnectionRun(CConnectionSink* firstSink) : sink(firstSink) {}
 
     std::atomic<bool> stop{false};
-    std::mutex mutex; // guards sink, socket and ended, and orders every post before a stop or a new sink
+    std::mutex
+        mutex; // guards sink, gate, socket and ended, and orders every post before a stop or a new sink
     CConnectionSink* sink;
+    CLineGate* gate = nullptr;
     std::condition_variable changed;
     SocketHandle socket = kNoSocket;
     bool ended = false;
@@ -105,15 +107,23 @@ void CloseRunSocket(ConnectionRun& run) {
     run.socket = kNoSocket;
 }
 
+// Hands a line over, once the gate has room, unless a stop came first. While it waits the socket
+// is not read.
+void PostLineWhenRoom(ConnectionRun& run, std::string& line) {
+    std::unique_lock lock(run.mutex);
+    run.changed.wait(lock, [&run] { return run.stop || !run.sink || !run.gate || run.gate->HasRoom(); });
+    if (!run.stop && run.sink) {
+        const WindowMessage message = LineMessage(line);
+        run.sink->PostLine(message, std::move(line));
+    }
+}
+
 // Reads and posts lines until the connection ends, the peer asks to end it, or a stop.
 void ReadLines(ConnectionRun& run, SocketHandle socket) {
     CLineReader reader(socket);
     std::string line;
     while (reader.ReadLine(line) == ReadStatus::Line) {
-        PostUnlessStopped(run, [&line](CConnectionSink& sink) {
-            const WindowMessage message = LineMessage(line);
-            sink.PostLine(message, std::move(line));
-        });
+        PostLineWhenRoom(run, line);
     }
 }
 
@@ -137,7 +147,11 @@ void ConnectionThread(std::shared_ptr<ConnectionRun> run) {
 struct ConnectionThreadSlot {
     std::mutex mutex; // serialises start and stop
     CConnectionSink* sink = nullptr;
+    CLineGate* gate = nullptr;
     std::shared_ptr<ConnectionRun> run;
+    // The running thread's run for ConnectionRoomMade, which must not wait for a stop to end.
+    std::mutex currentMutex;
+    std::shared_ptr<ConnectionRun> current;
     std::thread thread;
     bool stopAtExit = false;
 };
@@ -145,6 +159,12 @@ struct ConnectionThreadSlot {
 ConnectionThreadSlot& Slot() {
     static auto* slot = new ConnectionThreadSlot;
     return *slot;
+}
+
+// Makes the run the one ConnectionRoomMade wakes, or none.
+void SetCurrentRun(ConnectionThreadSlot& slot, std::shared_ptr<ConnectionRun> run) {
+    std::lock_guard lock(slot.currentMutex);
+    slot.current = std::move(run);
 }
 
 } // namespace
@@ -160,6 +180,32 @@ void SetConnectionSink(CConnectionSink* sink) {
     if (slot.run) {
         std::lock_guard runLock(slot.run->mutex);
         slot.run->sink = sink;
+        slot.run->changed.notify_all();
+    }
+}
+
+void SetConnectionGate(CLineGate* gate) {
+    ConnectionThreadSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    slot.gate = gate;
+    if (slot.run) {
+        std::lock_guard runLock(slot.run->mutex);
+        slot.run->gate = gate;
+        slot.run->changed.notify_all();
+    }
+}
+
+void ConnectionRoomMade() {
+    ConnectionThreadSlot& slot = Slot();
+    std::shared_ptr<ConnectionRun> run;
+    {
+        std::lock_guard lock(slot.currentMutex);
+        run = slot.current;
+    }
+    if (run) {
+        // Under the lock, so that a thread about to wait has either seen the room or is waiting.
+        std::lock_guard lock(run->mutex);
+        run->changed.notify_all();
     }
 }
 
@@ -176,6 +222,8 @@ bool StartConnectionThread() {
         slot.stopAtExit = true;
     }
     slot.run = std::make_shared<ConnectionRun>(slot.sink);
+    slot.run->gate = slot.gate;
+    SetCurrentRun(slot, slot.run);
     slot.thread = std::thread(ConnectionThread, slot.run);
     return true;
 }
@@ -203,6 +251,7 @@ void StopConnectionThread() {
     } else {
         slot.thread.detach();
     }
+    SetCurrentRun(slot, nullptr);
     slot.run.reset();
 }
 

@@ -22,6 +22,16 @@ public:
     virtual void PostConnectionState(ConnectionState state) = 0;
 };
 
+// Holds the connection thread back while the lines it handed over wait to be taken. Before it
+// hands over a line the thread asks the gate, and while the gate has no room it reads nothing
+// more, so that TCP holds the rest back at the sender: memory stays bounded and no line is lost.
+// Asked on the connection thread; it must answer at once.
+class CLineGate {
+public:
+    virtual ~CLineGate() = default;
+    virtual bool HasRoom() const = 0;
+};
+
 // WM_INFO_LINE for a line longer than three characters that starts with "NFO", else WM_RESULT_LINE.
 WindowMessage LineMessage(std::string_view line);
 
@@ -29,6 +39,14 @@ WindowMessage LineMessage(std::string_view line);
 // When it returns, no call into the previous sink is in progress or will come, so a sink can
 // detach itself this way before it is destroyed.
 void SetConnectionSink(CConnectionSink* sink);
+
+// The gate the thread asks before each line, for the running thread and those started later; null
+// lets every line through. When it returns, the previous gate is no longer asked.
+void SetConnectionGate(CLineGate* gate);
+
+// Whoever takes the lines calls it when it has made room after the gate said no: the thread that
+// waits reads on.
+void ConnectionRoomMade();
 
 // Starts the connection thread: connect to the host and port of the settings, with retries, and
 // hand every line to the sink. False when one runs already.

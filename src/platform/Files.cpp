@@ -100,10 +100,10 @@ bool ReplaceFileContents(const std::string& path, const std::string& contents) {
     return ok;
 }
 
-bool AppendToFile(const std::string& path, const std::string& bytes) {
+AppendResult AppendToFile(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return false;
+        return errno == ENOENT ? AppendResult::FolderMissing : AppendResult::Failed;
     }
     struct stat before {};
     bool ok = ::fstat(fd, &before) == 0;
@@ -113,7 +113,7 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
         (void)::ftruncate(fd, before.st_size);
         ok = false;
     }
-    return (::close(fd) == 0) && ok;
+    return (::close(fd) == 0) && ok ? AppendResult::Appended : AppendResult::Failed;
 }
 
 bool RemoveFile(const std::string& path) {

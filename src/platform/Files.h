@@ -25,9 +25,15 @@ ReadResult ReadFileStart(const std::string& path, std::size_t size, std::string&
 // is read-only (no write permission for anyone, or none for this process).
 bool ReplaceFileContents(const std::string& path, const std::string& contents);
 
+enum class AppendResult {
+    Appended,
+    FolderMissing, // nothing written: a folder of the path does not exist
+    Failed,
+};
+
 // Appends the bytes to the file, creating it when missing: all of them or, when a write fails part
 // way (a full disk), none.
-bool AppendToFile(const std::string& path, const std::string& bytes);
+AppendResult AppendToFile(const std::string& path, const std::string& bytes);
 
 // Removes a file; true when there is none at that path afterwards (also when there was none).
 bool RemoveFile(const std::string& path);

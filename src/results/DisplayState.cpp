@@ -55,14 +55,55 @@ void CDisplayState::OnInfoLine(std::string_view line) {
     }
 }
 
+void CDisplayState::OnReceivedLines(std::span<const ReceivedLine> lines) {
+    // A batch that arrives while one runs (a message box's event loop) joins it.
+    const bool outermost = !m_batch;
+    if (outermost) {
+        m_batch.emplace();
+    }
+    for (const ReceivedLine& line : lines) {
+        if (line.message == WM_INFO_LINE) {
+            OnInfoLine(line.text);
+        } else {
+            OnResultLine(line.text);
+        }
+    }
+    if (!outermost) {
+        return;
+    }
+    const bool changed = m_batch->listChanged;
+    m_batch.reset();
+    if (changed) {
+        m_host.ListChanged();
+    }
+}
+
+void CDisplayState::ListChanged() {
+    if (m_batch) {
+        m_batch->listChanged = true;
+    } else {
+        m_host.ListChanged();
+    }
+}
+
+bool CDisplayState::IsAltHeldOverWindow() {
+    if (!m_batch) {
+        return m_host.IsAltHeldOverWindow();
+    }
+    if (!m_batch->altHeld) {
+        m_batch->altHeld = m_host.IsAltHeldOverWindow();
+    }
+    return *m_batch->altHeld;
+}
+
 void CDisplayState::SetLines(int lines) {
     // A configuration never holds fewer than one row; the list is kept at its end by this count.
     m_lines = std::max(1, lines);
-    m_host.ListChanged();
+    ListChanged();
 }
 
 void CDisplayState::OnEndOfListTimer() {
-    if (ProgramSettings().Values().displayAlwaysEndOfList && !m_host.IsAltHeldOverWindow()) {
+    if (ProgramSettings().Values().displayAlwaysEndOfList && !IsAltHeldOverWindow()) {
         SetListPosition(LogIfMoved::Yes);
     }
 }

@@ -2,11 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "intake/ReceivedLine.h"
 #include "intake/TagList.h"
 #include "results/DelayedDisplay.h"
 #include "results/DisplayHost.h"
@@ -41,6 +44,10 @@ public:
     void OnResultLine(std::string_view line);
     // An information line ("NFO..."): "NFO:8" brings the race list, "NFO:30" is logged.
     void OnInfoLine(std::string_view line);
+    // Lines received together, in their order, each taken as OnResultLine or OnInfoLine takes it
+    // (the same decisions and log lines), with one list redraw at the end and the Alt question
+    // asked at most once: the lines of a batch arrive at the same moment.
+    void OnReceivedLines(std::span<const ReceivedLine> lines);
 
     // --- The link to the timing software ---
 
@@ -114,6 +121,14 @@ public:
     void SetResultListObserver(CResultListObserver* observer) { m_results.SetObserver(observer); }
 
 private:
+    // What a batch of lines defers to its end.
+    struct Batch {
+        bool listChanged = false;
+        std::optional<bool> altHeld;
+    };
+
+    void ListChanged();
+    bool IsAltHeldOverWindow();
     // Passes every request on to the window and tells the observer of those that change the picture.
     class CObservedHost : public CDisplayStateHost {
     public:
@@ -159,4 +174,6 @@ private:
     CLinkWatch m_link;
     CLinkStatus m_reportedLink = m_link.Status();
     int m_sponsorReleases = 0;
+    // Set while OnReceivedLines runs.
+    std::optional<Batch> m_batch;
 };

@@ -28,7 +28,7 @@ void CDisplayState::HandleTagList(std::unique_ptr<TagList> tags, int status) {
         if (corrected >= 0) {
             TellListed(*tags, status);
             m_results.Replace(corrected, std::move(tags));
-            m_host.ListChanged();
+            ListChanged();
             SetListPosition(LogIfMoved::No);
             return;
         }
@@ -58,13 +58,13 @@ int CDisplayState::AddTagList(std::unique_ptr<TagList> tags) {
     }
     m_results.Append(std::move(tags));
     const int top = m_results.Count() - m_lines;
-    if (top >= 0 && !m_host.IsAltHeldOverWindow()) {
+    if (top >= 0 && !IsAltHeldOverWindow()) {
         m_results.SetTopIndex(top);
     }
     if (m_infoMode == INFO_RESULTS) {
         m_host.ShowList(true);
     }
-    m_host.ListChanged();
+    ListChanged();
     return 1;
 }
 
@@ -88,21 +88,21 @@ void CDisplayState::SetListPosition(LogIfMoved log) {
         WriteLog(75, format, m_results.Count(), m_lines, shown);
     }
     m_results.SetTopIndex(top);
-    m_host.ListChanged();
+    ListChanged();
 }
 
 void CDisplayState::ScrollList(int rows) {
     const int top = std::clamp(m_results.TopIndex() + rows, 0, m_results.NewestTop(m_lines));
     if (top != m_results.TopIndex()) {
         m_results.SetTopIndex(top);
-        m_host.ListChanged();
+        ListChanged();
     }
 }
 
 void CDisplayState::ClearList() {
     m_results.Clear();
     m_host.ShowList(false);
-    m_host.ListChanged();
+    ListChanged();
     m_specialList.EmptySlots();
     m_host.Repaint(Erase::Yes);
 }

@@ -22,7 +22,7 @@ void CDisplayState::HandleSpecialList(std::string_view line) {
 
 void CDisplayState::StartPodiumBlock() {
     m_results.Clear();
-    m_host.ListChanged();
+    ListChanged();
     WriteLog(100, "Clearing list due to POD:0 result");
     // The podium takes the first Lines - 1 rows; its lines replace these blanks one by one.
     for (int row = 0; row < m_lines - 1; ++row) {
@@ -47,5 +47,5 @@ void CDisplayState::HandlePodiumLine(std::unique_ptr<TagList> tags, std::string_
     } else {
         return;
     }
-    m_host.ListChanged();
+    ListChanged();
 }

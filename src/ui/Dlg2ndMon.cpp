@@ -121,7 +121,6 @@ void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
     m_state->SetSilenceMinutes(config.m_staleMinutes);
     SetScreenMode(config.m_displayMode);
     m_config = config;
-    m_paintCache.ClearLines();
     UpdateLayout();
     update();
     m_config.SaveDisplayConfig({});
@@ -274,6 +273,10 @@ void CDlg2ndMon::OnInfoLine(const QByteArray& line) {
     m_state->OnInfoLine(View(line));
 }
 
+void CDlg2ndMon::OnReceivedLines(std::span<const ReceivedLine> lines) {
+    m_state->OnReceivedLines(lines);
+}
+
 void CDlg2ndMon::wheelEvent(QWheelEvent* event) {
     // One notch turns as many rows as the desktop scrolls text by; turning away from the user
     // goes back towards older results.
@@ -364,12 +367,8 @@ void CDlg2ndMon::paintEvent(QPaintEvent*) {
     const CScreenFrame frame =
         MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsors.At(MonotonicMs()));
     const CLineStyle lineStyle{m_config, m_flagImages, ProgramSettings().Values().displaySexColorBackground};
-    const CListPaint list{m_listVisible,
-                          [&](Canvas& target, const Rect& row, int index, const TagList* record) {
-                              PaintRow(painter, target, row, index, record, lineStyle);
-                          }};
     const int mode = m_state->InfoMode();
-    if (PaintDisplay(canvas, frame, *m_state, lineStyle, list) != mode) {
+    if (PaintDisplay(canvas, frame, *m_state, lineStyle, CListPaint{m_listVisible}) != mode) {
         m_state->FallBackToAllRaces();
     }
     if (mode == INFO_DATE_TIME) {
@@ -380,18 +379,4 @@ void CDlg2ndMon::paintEvent(QPaintEvent*) {
         m_lastListPaintMs = MonotonicMs();
     }
     m_paintCache.EndPaint();
-}
-
-void CDlg2ndMon::PaintRow(QPainter& painter, Canvas& canvas, const Rect& row, int index,
-                          const TagList* record, const CLineStyle& lineStyle) {
-    const auto draw = [&](Canvas& target, const Rect& rect) {
-        PaintListRow(target, rect, index, record, lineStyle);
-    };
-    const CQtPaintCache::Device device{logicalDpiY(), devicePixelRatioF()};
-    if (const QImage* picture =
-            m_paintCache.Line(record, index, QSize(row.Width(), row.Height()), device, draw)) {
-        painter.drawImage(QPoint(row.left, row.top), *picture);
-    } else {
-        draw(canvas, row);
-    }
 }

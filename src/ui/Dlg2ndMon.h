@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 #include "display/SponsorPictures.h"
 #include "display/WindowLayout.h"
 #include "image/FlagImages.h"
+#include "intake/ReceivedLine.h"
 #include "results/DisplayHost.h"
 #include "results/DisplayState.h"
 #include "ui/QtPaintCache.h"
@@ -80,6 +82,11 @@ public slots:
     // One information line ("NFO..."), the same way.
     void OnInfoLine(const QByteArray& line);
 
+public:
+    // Lines the connection read together, taken through the list in one pass and shown with one
+    // repaint.
+    void OnReceivedLines(std::span<const ReceivedLine> lines);
+
 signals:
     // A double-click on the window: the shell opens the display settings.
     void showDisplaySettingsRequested();
@@ -114,9 +121,6 @@ private:
     bool IsAltHeldOverWindow() const override;
     void LinkStatusChanged() override;
 
-    // Puts a row on the screen from its cached picture.
-    void PaintRow(QPainter& painter, Canvas& canvas, const Rect& row, int index, const TagList* record,
-                  const CLineStyle& lineStyle);
     QTimer* MakeTimer(int id, int intervalMs);
     void RefreshInformationScreen();
     void RunStartup();

@@ -198,15 +198,9 @@ void CMainFrame::SetListedResultObserver(CListedResultObserver* observer) {
     }
 }
 
-void CMainFrame::OnLine(int message, const std::string& line) {
-    if (!m_displayWindow) {
-        return;
-    }
-    const QByteArray bytes = QByteArray::fromStdString(line);
-    if (message == WM_INFO_LINE) {
-        m_displayWindow->OnInfoLine(bytes);
-    } else {
-        m_displayWindow->OnResultLine(bytes);
+void CMainFrame::OnLines(std::span<const ReceivedLine> lines) {
+    if (m_displayWindow) {
+        m_displayWindow->OnReceivedLines(lines);
     }
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
+
+#include "intake/ReceivedLine.h"
 
 class CDlg2ndMon;
 class CDlg2ndMonConfig;
@@ -41,10 +44,10 @@ public:
 
     // A command of the tray menu (or the double-click's), by number.
     void OnCommand(int command);
-    // The connection thread's reports: its state, and each line it read (WM_RESULT_LINE or
-    // WM_INFO_LINE), which goes to the display window or is dropped when there is none.
+    // The connection thread's reports: its state, and the lines it read, in batches that go to
+    // the display window or are dropped when there is none.
     void OnConnectionState(int state);
-    void OnLine(int message, const std::string& line);
+    void OnLines(std::span<const ReceivedLine> lines);
     // The event record's state: while it is paused the tooltip says why.
     void OnRecordStatus(const RecordStatus& status);
     // Who is told of the results the display lists (the event record); kept for a display window

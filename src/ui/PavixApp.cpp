@@ -58,6 +58,7 @@ CPavixApp::~CPavixApp() {
     // The thread posts to the frame through the sink: it ends before either goes.
     StopConnectionThread();
     SetConnectionSink(nullptr);
+    SetConnectionGate(nullptr);
     // The record writes what waits and ends before the frame that listens to it goes.
     if (m_mainFrame) {
         m_mainFrame->SetListedResultObserver(nullptr);
@@ -196,6 +197,8 @@ void CPavixApp::StartConnection() {
     } else {
         SetConnectionSink(m_connectionSink.get());
     }
+    // The window's queue holds the thread back, whatever stands between them.
+    SetConnectionGate(m_connectionSink.get());
     StartConnectionThread();
 }
 

@@ -17,36 +17,9 @@ namespace {
 // fonts and texts are emptied when they grow past what a few screens need.
 constexpr std::size_t kMaxFonts = 1024;
 constexpr std::size_t kMaxTextsPerFont = 2048;
-constexpr double kInchesPerMetre = 1 / 0.0254;
-// Room for antialiasing beyond the ink the font reports.
-constexpr int kInkMargin = 2;
-
-// The smallest rectangle holding every pixel that is not fully transparent.
-QRect InkedArea(const QImage& image) {
-    int left = image.width();
-    int right = -1;
-    int top = image.height();
-    int bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 std::size_t BytesOf(const QImage& image) {
     return static_cast<std::size_t>(image.sizeInBytes());
-}
-
-bool SameRecord(const std::optional<TagList>& cached, const TagList* record) {
-    return record ? cached && *cached == *record : !cached;
 }
 
 QFont MakeQFont(const FontSpec& spec) {
@@ -99,7 +72,7 @@ CQtPaintCache::Text& CQtPaintCache::TextFor(Font& font, std::string_view text) {
 }
 
 // Large glyphs are not in Qt's own glyph cache and would be drawn as outlines at every repaint;
-// a text picture is a single blit.
+// a text picture is a single blit, and it is put together from pictures of its glyphs.
 const CQtPaintCache::TextPicture& CQtPaintCache::TextPictureFor(const Font& font, Text& text,
                                                                 ColorRef colour) {
     for (TextPicture& picture : text.pictures) {
@@ -108,24 +81,8 @@ const CQtPaintCache::TextPicture& CQtPaintCache::TextPictureFor(const Font& font
             return picture;
         }
     }
-    const QRect ink = QFontMetrics(font.font).boundingRect(text.unicode);
-    const int left = std::min(0, ink.left()) - kInkMargin;
-    const int right = std::max(text.width, ink.right() + 1) + kInkMargin;
-    const int top = std::min(0, font.ascent + ink.top()) - kInkMargin;
-    const int bottom = std::max(font.height, font.ascent + ink.bottom() + 1) + kInkMargin;
-    TextPicture picture{colour, QImage(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied),
-                        QPoint(left, top)};
-    picture.image.fill(Qt::transparent);
-    QPainter painter(&picture.image);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setFont(font.font);
-    painter.setPen(ToQColor(colour));
-    painter.drawText(QPoint(-left, font.ascent - top), text.unicode);
-    painter.end();
-    // Only the inked part is kept: every pixel of the image is blended at each repaint.
-    const QRect inked = InkedArea(picture.image);
-    picture.image = inked.isNull() ? QImage() : picture.image.copy(inked);
-    picture.offset += inked.topLeft();
+    CQtGlyphPictures::Text composed = m_glyphs.Compose(font.font, font.ascent, text.unicode, colour);
+    TextPicture picture{colour, std::move(composed.image), composed.offset};
     ++m_textRenderings;
     if (!MakeRoom(BytesOf(picture.image))) {
         m_lent = std::move(picture);
@@ -139,38 +96,6 @@ const CQtPaintCache::TextPicture& CQtPaintCache::TextPictureFor(const Font& font
     return text.pictures.back();
 }
 
-const QImage* CQtPaintCache::Line(const TagList* record, int rowIndex, QSize size, Device device,
-                                  const DrawLine& draw) {
-    const bool oddRow = rowIndex % 2 != 0;
-    for (LineEntry& entry : m_lines) {
-        if (entry.oddRow == oddRow && entry.size == size && entry.device == device &&
-            SameRecord(entry.record, record)) {
-            entry.used = true;
-            return &entry.image;
-        }
-    }
-    QImage image(size * device.pixelRatio, QImage::Format_RGB32);
-    if (image.isNull() || !MakeRoom(BytesOf(image))) {
-        return nullptr;
-    }
-    // Counted before the drawing, whose texts may want room too.
-    m_lineBytes += BytesOf(image);
-    image.setDevicePixelRatio(device.pixelRatio);
-    // Fonts are sized by the device's resolution: the picture takes the window's.
-    const int dotsPerMetre = static_cast<int>(std::lround(device.logicalDpiY * kInchesPerMetre));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    {
-        QPainter painter(&image);
-        QtCanvas canvas(painter, *this);
-        draw(canvas, Rect{0, 0, size.width(), size.height()});
-    }
-    ++m_linesDrawn;
-    m_lines.push_back(
-        {record ? std::optional<TagList>(*record) : std::nullopt, oddRow, size, device, std::move(image)});
-    return &m_lines.back().image;
-}
-
 bool CQtPaintCache::MakeRoom(std::size_t bytes) {
     if (PictureBytes() + bytes > m_maxPictureBytes) {
         DropUnusedPictures();
@@ -179,12 +104,6 @@ bool CQtPaintCache::MakeRoom(std::size_t bytes) {
 }
 
 void CQtPaintCache::DropUnusedPictures() {
-    std::erase_if(m_lines, [this](const LineEntry& entry) {
-        if (!entry.used) {
-            m_lineBytes -= BytesOf(entry.image);
-        }
-        return !entry.used;
-    });
     std::erase_if(m_pictured, [this](Text* text) {
         std::erase_if(text->pictures, [this](const TextPicture& picture) {
             if (!picture.used) {
@@ -206,19 +125,11 @@ void CQtPaintCache::DropTextPictures() {
 
 void CQtPaintCache::EndPaint() {
     DropUnusedPictures();
-    for (LineEntry& entry : m_lines) {
-        entry.used = false;
-    }
     for (Text* text : m_pictured) {
         for (TextPicture& picture : text->pictures) {
             picture.used = false;
         }
     }
-}
-
-void CQtPaintCache::ClearLines() {
-    m_lines.clear();
-    m_lineBytes = 0;
 }
 
 const QImage& CQtPaintCache::ImageFor(const std::shared_ptr<const DibImage>& image) {

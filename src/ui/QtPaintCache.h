@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,22 +12,23 @@
 #include <QSize>
 #include <QString>
 
-#include "base/Rect.h"
 #include "display/Canvas.h"
-#include "intake/TagList.h"
+#include "ui/QtGlyphPictures.h"
 
 // What Qt painting makes once and reuses from one paint to the next. Fonts with their metrics, the
-// Unicode form and width of each text, and images converted for Qt are small. The pictures are
-// not; they come in two tiers under one bound on their memory:
-//   - line pictures: whole result lines, copied straight to the screen while the lines stay on it;
-//   - text pictures: single texts rendered in their colour, kept while the paints go on showing
-//     them (an information screen, the team names of new lines).
-// Each paint's end forgets the pictures that paint did not use. Whoever paints repeatedly owns
-// one, hands it to every QtCanvas it makes and calls EndPaint after each paint.
+// Unicode form and width of each text, images converted for Qt and the pictures of single glyphs
+// are small. Text pictures are not: single texts rendered in their colour, put together from the
+// glyphs' pictures, kept under a bound on their memory while the paints go on showing them (the
+// lines of the list, an information screen). Each paint's end forgets the text pictures that
+// paint did not use. Whoever paints repeatedly owns one, hands it to every QtCanvas it makes and
+// calls EndPaint after each paint.
+//
+// A line never shown costs its new texts, a few glyph blits each; a line shown before costs a
+// band fill and a blit per text, less at 4K than copying a whole picture of the line would.
 class CQtPaintCache {
 public:
-    // A 4K screen of line pictures, with room for its texts.
-    static constexpr std::size_t kMaxPictureBytes = 48u << 20;
+    // The texts of several 4K screens.
+    static constexpr std::size_t kMaxPictureBytes = 24u << 20;
 
     explicit CQtPaintCache(std::size_t maxPictureBytes = kMaxPictureBytes)
         : m_maxPictureBytes(maxPictureBytes) {}
@@ -57,55 +56,28 @@ public:
         std::unordered_map<std::string, Text> texts;
     };
 
-    // The window a line picture is shown on.
-    struct Device {
-        int logicalDpiY = 96;
-        qreal pixelRatio = 1.0;
-        bool operator==(const Device&) const = default;
-    };
-
-    // Draws a line into `rect` of the canvas (the whole picture).
-    using DrawLine = std::function<void(Canvas& canvas, const Rect& rect)>;
-
     Font& FontFor(const FontSpec& spec);
     Text& TextFor(Font& font, std::string_view text);
     // The text's picture in that colour, rendered on first use; valid until the next call. One that
     // does not fit under the bound is lent for this one draw and not kept.
     const TextPicture& TextPictureFor(const Font& font, Text& text, ColorRef colour);
 
-    // The picture of the line with this record at this row, `size` in logical pixels, drawn on
-    // first use; valid until the next call. A line is known by its record's content (never by its
-    // address, which a later record may reuse), the parity of its row, its size and its device.
-    // Null when it does not fit under the bound: the caller draws the line itself.
-    const QImage* Line(const TagList* record, int rowIndex, QSize size, Device device, const DrawLine& draw);
-
     const QImage& ImageFor(const std::shared_ptr<const DibImage>& image);
 
     // Forgets the pictures not used since the previous call, so that the pictures kept are those
     // of the screen shown.
     void EndPaint();
-    // The configuration or the settings the lines are drawn with changed.
-    void ClearLines();
 
-    // Made since the cache was: images converted, lines drawn into pictures, texts rendered.
+    // Made since the cache was: images converted, texts rendered, glyphs rendered.
     std::size_t ImageConversions() const { return m_imageConversions; }
-    int LinesDrawn() const { return m_linesDrawn; }
     std::size_t TextRenderings() const { return m_textRenderings; }
-    // What the pictures kept take now.
-    std::size_t PictureBytes() const { return m_lineBytes + m_textBytes; }
+    std::size_t GlyphRenderings() const { return m_glyphs.Renderings(); }
+    // What the text pictures kept take now.
+    std::size_t PictureBytes() const { return m_textBytes; }
 
 private:
     struct FontKeyHash {
         std::size_t operator()(const FontSpec& spec) const;
-    };
-
-    struct LineEntry {
-        std::optional<TagList> record;
-        bool oddRow = false;
-        QSize size;
-        Device device;
-        QImage image;
-        bool used = true;
     };
 
     struct CachedImage {
@@ -124,15 +96,13 @@ private:
     std::unordered_map<FontSpec, Font, FontKeyHash> m_fonts;
     // The texts holding pictures, so that a paint's end looks at those only.
     std::vector<Text*> m_pictured;
-    std::vector<LineEntry> m_lines;
     // The text picture lent last.
     TextPicture m_lent;
     std::unordered_map<const DibImage*, CachedImage> m_images;
-    std::size_t m_lineBytes = 0;
+    CQtGlyphPictures m_glyphs;
     std::size_t m_textBytes = 0;
     std::size_t m_imageConversions = 0;
     std::size_t m_textRenderings = 0;
-    int m_linesDrawn = 0;
 };
 
 // The picture as a Qt image, top row first.

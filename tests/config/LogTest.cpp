@@ -94,6 +94,11 @@ TEST_F(LogTest, AppendsToTheLogAndRecreatesADeletedFolder) {
     m_clock.Advance(1000);
     WriteLog(0, "after");
     EXPECT_EQ(LogText(), "05 March 2026 - 07:08:10 : after\n");
+
+    // The data folder itself, with the log folder in it.
+    std::filesystem::remove_all(m_sandbox.Folder().Path());
+    WriteLog(0, "again");
+    EXPECT_EQ(LogText(), "05 March 2026 - 07:08:10 : again\n");
 }
 
 // Files of this process may grow to `bytes` and no further, as on a disk that is full from there on:

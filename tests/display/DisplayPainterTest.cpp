@@ -53,19 +53,8 @@ TEST_F(DisplayPainterTest, ResultsScreenShowsTheNewestWholeRowsOverTheBackground
     EXPECT_EQ(VisibleItems(state, frame).size(), 5u);
 }
 
-TEST_F(DisplayPainterTest, TheCallerPutsTheRowsOnTheCanvasOrHidesThem) {
-    std::vector<std::pair<int, Rect>> rows;
-    const CListPaint own{true, [&](Canvas&, const Rect& row, int index, const TagList* record) {
-                             EXPECT_EQ(record, state.Results().Item(index));
-                             rows.emplace_back(index, row);
-                         }};
-    PaintDisplay(canvas, frame, state, style, own);
-    ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], (std::pair{3, Rect{0, 30, 1000, 130}}));
-    EXPECT_EQ(rows[4], (std::pair{7, Rect{0, 430, 1000, 530}}));
-
-    canvas.Clear();
-    PaintDisplay(canvas, frame, state, style, {.visible = false, .paintRow = {}});
+TEST_F(DisplayPainterTest, AHiddenListShowsOnlyTheBackground) {
+    PaintDisplay(canvas, frame, state, style, {.visible = false});
     EXPECT_TRUE(canvas.Texts().empty());
     int area = 0;
     for (const RecordedFill& fill : canvas.Fills()) {

@@ -1,5 +1,6 @@
 #include "intake/ConnectionClient.h"
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <mutex>
@@ -82,6 +83,7 @@ protected:
     void TearDown() override {
         StopConnectionThread();
         SetConnectionSink(nullptr);
+        SetConnectionGate(nullptr);
     }
 
     void UsePort(int port, int reconnectSeconds = 10) {
@@ -339,6 +341,49 @@ TEST_F(ConnectionClientTest, StopOrANewSinkWhileLinesStreamInEndsTheDeliveries) 
         sending = false;
         sender.join();
     }
+}
+
+// A gate the test opens and closes, as a queue that fills and drains.
+class CTestGate : public CLineGate {
+public:
+    bool HasRoom() const override { return m_open; }
+    void Open() {
+        m_open = true;
+        ConnectionRoomMade();
+    }
+    void Close() { m_open = false; }
+
+private:
+    std::atomic<bool> m_open{true};
+};
+
+TEST_F(ConnectionClientTest, AClosedGateHoldsTheLinesBackUntilItOpensAndLosesNone) {
+    CTestGate gate;
+    SetConnectionGate(&gate);
+    CLoopbackServer server;
+    UsePort(server.Port(), 60);
+    ASSERT_TRUE(StartConnectionThread());
+    ASSERT_TRUE(server.Accept());
+    ASSERT_EQ(LinesFor(server, "first\n").size(), 1u);
+
+    gate.Close();
+    ASSERT_TRUE(server.Send("held 1\nheld 2\n"));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(m_sink.HasLine("held 1")) << "nothing passes a closed gate";
+    gate.Open();
+    const std::vector<Delivery> lines = LinesFor(server, "");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].line, "held 1");
+    EXPECT_EQ(lines[1].line, "held 2");
+
+    // A stop ends the wait at a closed gate.
+    gate.Close();
+    ASSERT_TRUE(server.Send("never\n"));
+    std::this_thread::sleep_for(50ms);
+    const auto started = Clock::now();
+    StopConnectionThread();
+    EXPECT_LT(Clock::now() - started, 1s);
+    EXPECT_FALSE(m_sink.HasLine("never"));
 }
 
 } // namespace

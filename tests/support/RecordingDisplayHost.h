@@ -21,7 +21,10 @@ public:
     void RefillInformationChoices() override { Record("RefillInformationChoices"); }
     void ReleaseSponsorImage() override { Record("ReleaseSponsorImage"); }
     void ShowWarning(std::string_view text) override { Record("ShowWarning(" + std::string(text) + ")"); }
-    bool IsAltHeldOverWindow() const override { return altHeld; }
+    bool IsAltHeldOverWindow() const override {
+        ++altQuestions;
+        return altHeld;
+    }
     void LinkStatusChanged() override { Record("LinkStatusChanged"); }
 
     bool Saw(const std::string& call) const {
@@ -30,11 +33,14 @@ public:
     void Forget() {
         calls.clear();
         listChanges = 0;
+        altQuestions = 0;
     }
 
     std::vector<std::string> calls;
     int listChanges = 0;
     bool altHeld = false;
+    // Each question may be a round trip to the window system.
+    mutable int altQuestions = 0;
 
 private:
     void Record(std::string call) { calls.push_back(std::move(call)); }

@@ -317,9 +317,20 @@ TEST_F(DisplayEventsTest, HoldingAltOverTheWindowKeepsTheListWhereItIs) {
     QTest::keyPress(window->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
     window->State().AddTagList(MakeResult(10, "0:40:00"));
     EXPECT_EQ(window->State().Results().TopIndex(), 1);
+    // Received lines come in batches, which ask once for all their lines.
+    const std::vector<ReceivedLine> batch = {{WM_RESULT_LINE, ResultLine(20, "00:20:00", 2)},
+                                             {WM_RESULT_LINE, ResultLine(21, "00:20:00", 2)}};
+    window->OnReceivedLines(batch);
+    EXPECT_EQ(window->State().Results().Count(), 9);
+    EXPECT_EQ(window->State().Results().TopIndex(), 1);
     QTest::keyRelease(window->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
     window->State().AddTagList(MakeResult(11, "0:40:00"));
-    EXPECT_EQ(window->State().Results().TopIndex(), 3);
+    EXPECT_EQ(window->State().Results().TopIndex(), 5);
+    window->OnReceivedLines(batch);
+    EXPECT_EQ(window->State().Results().TopIndex(), 5) << "the same lines again are duplicates";
+    const std::vector<ReceivedLine> next = {{WM_RESULT_LINE, ResultLine(22, "00:20:00", 2)}};
+    window->OnReceivedLines(next);
+    EXPECT_EQ(window->State().Results().TopIndex(), 6);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -204,10 +205,12 @@ TEST_F(MainFrameTest, TheRecordIsToldOfTheResultsTheDisplayWindowLists) {
     options.folder = m_sandbox.Folder().File("records");
     CEventRecord record(options);
     m_frame.SetListedResultObserver(&record);
-    m_frame.OnLine(WM_RESULT_LINE, ResultLine(42, "00:31:45"));
+    const std::vector<ReceivedLine> first = {{WM_RESULT_LINE, ResultLine(42, "00:31:45")}};
+    m_frame.OnLines(first);
     ASSERT_TRUE(record.WaitUntilWritten(std::chrono::seconds(5)));
     m_frame.SetListedResultObserver(nullptr);
-    m_frame.OnLine(WM_RESULT_LINE, ResultLine(43, "00:31:45"));
+    const std::vector<ReceivedLine> second = {{WM_RESULT_LINE, ResultLine(43, "00:31:45")}};
+    m_frame.OnLines(second);
 
     const std::string day = RecordFilePath(options.folder, RecordDay(WallClockNow().seconds));
     EXPECT_EQ(QueryRecord(day, "SELECT number FROM results"), (RecordRows{{"42"}}));

@@ -1,6 +1,8 @@
 // The connection thread's reports reach the main frame on the user-interface thread, in order.
 #include "ui/QtConnectionSink.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <numeric>
 #include <thread>
@@ -11,6 +13,8 @@
 
 #include "intake/WindowMessages.h"
 #include "support/LanguageScope.h"
+#include "support/LoopbackServer.h"
+#include "support/QtWait.h"
 #include "support/SettingsSandbox.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
@@ -92,6 +96,71 @@ TEST_F(QtConnectionSinkTest, LinesWithoutADisplayWindowAreDropped) {
     });
     EXPECT_TRUE(m_frame.IsConnected());
     EXPECT_EQ(m_frame.DisplayWindow(), nullptr);
+}
+
+int NumberOf(const TagList* record) {
+    return record ? std::stoi(std::string(FindTagView(*record, "NUMBER"))) : -1;
+}
+
+// The list of a display that takes `lines` results, bibs 1 to `lines`, none lost: the bound
+// purges the oldest 3,000 whenever an addition finds more than 5,000.
+std::vector<int> ListAfter(int lines) {
+    int first = 1;
+    int count = 0;
+    for (int bib = 1; bib <= lines; ++bib) {
+        if (count > 5000) {
+            first += 3000;
+            count -= 3000;
+        }
+        ++count;
+    }
+    std::vector<int> bibs(static_cast<std::size_t>(count));
+    std::iota(bibs.begin(), bibs.end(), first);
+    return bibs;
+}
+
+TEST_F(QtConnectionSinkTest, AFullQueueStopsTheReadsSoThatTcpHoldsTheRestAndNoLineIsLost) {
+    using namespace std::chrono_literals;
+    // More than the loopback socket's buffers hold, so that the sender must wait for the reads.
+    constexpr int kLines = 150000;
+    constexpr std::size_t kBound = 64 * 1024;
+    std::string bytes;
+    for (int bib = 1; bib <= kLines; ++bib) {
+        bytes += ResultLine(bib) + "\n";
+    }
+    CLoopbackServer server;
+    ProgramSettings().Update([&](SettingsValues& values) {
+        values.host = "127.0.0.1";
+        values.port = server.Port();
+        values.logLevel = 0;
+    });
+    CQtConnectionSink sink(m_frame, kBound);
+    SetConnectionSink(&sink);
+    SetConnectionGate(&sink);
+    ASSERT_TRUE(StartConnectionThread());
+    ASSERT_TRUE(server.Accept());
+    std::atomic<bool> sent{false};
+    std::thread sender([&] { sent = server.Send(bytes); });
+
+    // The event loop does not run: the queue fills to its bound, and the connection stops reading.
+    ASSERT_TRUE(WaitUntil([&] { return sink.QueuedBytes() >= kBound; }));
+    std::size_t largest = 0;
+    for (int look = 0; look < 50; ++look) {
+        largest = std::max(largest, sink.QueuedBytes());
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_LT(largest, kBound + 256) << "at most one line beyond the bound";
+    EXPECT_FALSE(sent) << "the sender waits for the reads";
+
+    const CResultList& results = m_frame.DisplayWindow()->State().Results();
+    EXPECT_TRUE(WaitForEvents(
+        [&] { return results.Count() > 0 && NumberOf(results.Item(results.Count() - 1)) == kLines; }, 60s));
+    sender.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(ListedBibs(), ListAfter(kLines));
+    StopConnectionThread();
+    SetConnectionSink(nullptr);
+    SetConnectionGate(nullptr);
 }
 
 } // namespace

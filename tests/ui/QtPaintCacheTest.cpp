@@ -1,7 +1,12 @@
 #include "ui/QtPaintCache.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "display/Canvas.h"
@@ -11,95 +16,13 @@
 namespace {
 
 constexpr QSize kLineSize(200, 40);
-// What one line picture of kLineSize takes.
-constexpr std::size_t kLineBytes = 200 * 40 * 4;
 
 class QtPaintCacheTest : public ::testing::Test {
 protected:
-    // Fills the picture with a colour taken from the record's number, so a test can see which
-    // record a picture shows.
-    const QImage* Line(const TagList* record, int row, QSize size = kLineSize) {
-        return cache.Line(record, row, size, {}, [record](Canvas& canvas, const Rect& rect) {
-            canvas.FillRect(rect, record ? MakeRgb(std::stoi(NumberOf(record)), 0, 0) : MakeRgb(0, 0, 255));
-        });
-    }
-
     CQtPaintCache cache;
 };
 
-TEST_F(QtPaintCacheTest, ALineIsKnownByWhatItShowsNotByWhereItsRecordLives) {
-    auto first = MakeResult(10, "0:10:00");
-    EXPECT_EQ(Line(first.get(), 0)->pixelColor(5, 5), QColor(10, 0, 0));
-    auto copy = std::make_unique<TagList>(*first);
-    Line(copy.get(), 0);
-    EXPECT_EQ(cache.LinesDrawn(), 1);
-
-    // The same record object with other content is another line.
-    first->Append("TEAM", "changed");
-    Line(first.get(), 0);
-    EXPECT_EQ(cache.LinesDrawn(), 2);
-
-    struct Case {
-        const char* name;
-        int row;
-        QSize size;
-        bool drawnAgain;
-    } cases[] = {
-        {"another row of the same parity", 2, kLineSize, false},
-        {"a row of the other parity", 1, kLineSize, true},
-        {"another size", 0, QSize(200, 41), true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int before = cache.LinesDrawn();
-        Line(copy.get(), c.row, c.size);
-        EXPECT_EQ(cache.LinesDrawn() - before, c.drawnAgain ? 1 : 0);
-    }
-}
-
-TEST_F(QtPaintCacheTest, OnlyTheLinesOfTheLastPaintAreKept) {
-    auto kept = MakeResult(20, "0:20:00");
-    auto dropped = MakeResult(30, "0:30:00");
-    Line(kept.get(), 0);
-    Line(dropped.get(), 1);
-    Line(nullptr, 2);
-    cache.EndPaint();
-    Line(kept.get(), 0);
-    EXPECT_EQ(Line(nullptr, 2)->pixelColor(1, 1), QColor(0, 0, 255));
-    cache.EndPaint();
-    EXPECT_EQ(cache.LinesDrawn(), 3);
-    EXPECT_EQ(cache.PictureBytes(), 2 * kLineBytes);
-
-    Line(dropped.get(), 1);
-    EXPECT_EQ(cache.LinesDrawn(), 4);
-    cache.ClearLines();
-    Line(kept.get(), 0);
-    EXPECT_EQ(cache.LinesDrawn(), 5);
-}
-
-TEST_F(QtPaintCacheTest, TheBoundDropsPicturesOfEarlierPaintsThenRefusesNewOnes) {
-    CQtPaintCache small(3 * kLineBytes);
-    const auto draw = [](Canvas& canvas, const Rect& rect) { canvas.FillRect(rect, MakeRgb(9, 9, 9)); };
-    std::vector<std::unique_ptr<TagList>> records;
-    for (int i = 0; i < 5; ++i) {
-        records.push_back(MakeResult(i, "0:10:00"));
-    }
-    const auto line = [&](int i) { return small.Line(records[i].get(), 0, kLineSize, {}, draw); };
-    line(0);
-    line(1);
-    small.EndPaint();
-    // The last paint's two and a new one fill the bound; the next new one pushes the last paint's out.
-    EXPECT_NE(line(2), nullptr);
-    EXPECT_NE(line(3), nullptr);
-    EXPECT_NE(line(4), nullptr);
-    EXPECT_EQ(small.PictureBytes(), 3 * kLineBytes);
-    // Every picture kept is on the screen being painted: the next line is drawn by the caller.
-    EXPECT_EQ(line(0), nullptr);
-    EXPECT_EQ(small.LinesDrawn(), 5);
-    EXPECT_EQ(small.PictureBytes(), 3 * kLineBytes);
-}
-
-// Draws "10:42" in white on a dark band, through the canvas of a line picture or a screen.
+// Draws "10:42" in white on a dark band.
 void PaintClock(Canvas& canvas, const Rect& rect, const char* text = "10:42") {
     canvas.FillRect(rect, MakeRgb(0, 0, 72));
     canvas.SelectFont({"Liberation Sans", 30, kFontWeightBold});
@@ -118,15 +41,11 @@ QImage PaintedOnScreen(CQtPaintCache& cache, const char* text = "10:42") {
     return screen;
 }
 
-TEST_F(QtPaintCacheTest, ALinePictureHasThePixelsOfTheScreenAndSharesItsTexts) {
-    const QImage* line = cache.Line(nullptr, 0, kLineSize, {},
-                                    [](Canvas& canvas, const Rect& rect) { PaintClock(canvas, rect); });
-    ASSERT_NE(line, nullptr);
+TEST_F(QtPaintCacheTest, ATextTooLargeForTheBoundIsLentForItsDraw) {
     const QImage screen = PaintedOnScreen(cache);
-    EXPECT_EQ(*line, screen);
     EXPECT_EQ(cache.TextRenderings(), 1u);
-
-    // A text too large for the bound is lent for the draw: the same pixels, nothing kept.
+    EXPECT_GT(cache.PictureBytes(), 0u);
+    // The same pixels, nothing kept.
     CQtPaintCache tiny(16);
     EXPECT_EQ(PaintedOnScreen(tiny), screen);
     EXPECT_EQ(tiny.PictureBytes(), 0u);
@@ -146,6 +65,85 @@ TEST_F(QtPaintCacheTest, TextPicturesLastWhileTheirScreenShowsThem) {
     EXPECT_LE(cache.PictureBytes(), 2 * oneClock);
     cache.EndPaint();
     EXPECT_EQ(cache.PictureBytes(), 0u);
+}
+
+// The text drawn on a dark image, by Qt at once or put together from glyph pictures.
+QImage TextOnDark(const QFont& font, const QString& text, CQtGlyphPictures* glyphs) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 40, metrics.height() + 40, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 72));
+    QPainter painter(&image);
+    const QPoint origin(20, 20);
+    if (glyphs) {
+        const CQtGlyphPictures::Text composed =
+            glyphs->Compose(font, metrics.ascent(), text, MakeRgb(255, 215, 0));
+        painter.drawImage(origin + composed.offset, composed.image);
+    } else {
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setFont(font);
+        painter.setPen(QColor(255, 215, 0));
+        painter.drawText(origin + QPoint(0, metrics.ascent()), text);
+    }
+    return image;
+}
+
+TEST(QtGlyphPicturesTest, ATextPutTogetherFromGlyphsLooksAsQtDrawsIt) {
+    struct Case {
+        const char* name;
+        int pixels;
+        const char* text;
+    } cases[] = {
+        {"a line's small text", 30, "SEF 12e - 3e F"},
+        {"a name in Qt's glyph cache limit", 60, "VAN DER BERGHE J."},
+        {"a name drawn as outlines by Qt", 93, "M\xDCLLER Jean-Fran\xE7ois"},
+        {"a large rank", 127, "112e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFont font("Liberation Sans");
+        font.setPixelSize(c.pixels);
+        font.setBold(true);
+        const QString text = QString::fromLatin1(c.text);
+        CQtGlyphPictures glyphs;
+        const QImage qt = TextOnDark(font, text, nullptr);
+        const QImage composed = TextOnDark(font, text, &glyphs);
+        ASSERT_EQ(qt.size(), composed.size());
+        // Glyphs keep their place to a quarter pixel: edges may differ a little, no more (a pixel
+        // off would differ by far more).
+        long long difference = 0;
+        int largest = 0;
+        int inked = 0;
+        for (int y = 0; y < qt.height(); ++y) {
+            for (int x = 0; x < qt.width(); ++x) {
+                const QRgb a = qt.pixel(x, y);
+                const QRgb b = composed.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                difference += d;
+                largest = std::max(largest, d);
+                inked += a != qRgb(0, 0, 72);
+            }
+        }
+        ASSERT_GT(inked, 0);
+        EXPECT_LT(static_cast<double>(difference) / inked, 8.0);
+        EXPECT_LT(largest, 96);
+    }
+}
+
+TEST(QtGlyphPicturesTest, TextsNeverSeenAreMadeOfGlyphsDrawnOnce) {
+    QFont font("Liberation Sans");
+    font.setPixelSize(93);
+    font.setBold(true);
+    CQtGlyphPictures glyphs;
+    std::string letters = "ABCDEFGH";
+    int texts = 0;
+    do {
+        glyphs.Compose(font, QFontMetrics(font).ascent(), QString::fromStdString(letters), 0xFFFFFF);
+        ++texts;
+    } while (std::next_permutation(letters.begin(), letters.end()) && texts < 200);
+    EXPECT_EQ(texts, 200);
+    // Each letter at most once for each quarter-pixel position.
+    EXPECT_LE(glyphs.Renderings(), 8u * 4u);
 }
 
 } // namespace

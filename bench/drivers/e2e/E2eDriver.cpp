@@ -1,12 +1,19 @@
 // Measures the whole program as it runs: start-up, connection thread, queued lines, display state,
 // painting. It starts the program in this process with a home of its own, plays the timing
-// software on 127.0.0.1 and prints
-//   - the time from a line's send to its result standing in the list, at 1,000 lines per second,
-//     in rounds with the event record in the line flow and without it,
-//   - the longest stall of the event loop while 10,000 lines arrive at once,
-//   - the resident memory with 5,000 results listed,
+// software on 127.0.0.1 and prints, each figure with the machine's load average beside it:
+//   - the time from a line's send to its result standing in the list, at 1,000 lines per second
+//     with the window painting, in rounds with the event record in the line flow and without it;
+//   - a burst of 10,000 lines at once: when the last is listed, from the first byte and from the
+//     last byte sent, and the longest stall of the event loop meanwhile;
+//   - a new screen of lines never drawn, painted at 1080p with 10 lines and at 4K with 20;
+//   - 100,000 lines at once, at log level 0 and at 100: lines per second through the whole
+//     program, and the resident memory before, at its highest and after;
+//   - a keystroke in the display settings' Text field until the window has painted the new
+//     layout, with 5 and with 10 lines;
+//   - the resident memory with 5,000 results listed;
 //   - the processor time used with results on screen and no traffic, and on the race clocks screen.
-// Run it on a real or virtual display:  xvfb-run -a -s "-screen 0 1920x1080x24" brevane-e2e-driver
+// Run it pinned on a virtual display large enough for the 4K window:
+//   taskset -c 8-11 xvfb-run -a -s "-screen 0 3840x2160x24" brevane-e2e-driver
 // Options: --idle-seconds N (default 20) for each of the two processor-time phases; --web-pages N
 // (default 0) turns the browser display on and keeps N pages open on it while everything is
 // measured (bench/drivers/web/idle_pages.py), so the window's figures compare with and without;
@@ -14,11 +21,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,13 +38,19 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
+#include "base/Windows1252.h"
+#include "config/FileLocations.h"
+#include "config/IniStore.h"
 #include "config/Settings.h"
 #include "intake/TagList.h"
 #include "platform/Socket.h"
 #include "results/InfoModes.h"
 #include "ui/Dlg2ndMon.h"
+#include "ui/Dlg2ndMonConfig.h"
 #include "ui/MainFrame.h"
 #include "ui/PavixApp.h"
 #include "ui/TrayTexts.h"
@@ -101,14 +116,43 @@ double CpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-long ResidentKilobytes() {
+double ResidentMegabytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("VmRSS:")) {
-            return std::atol(line.c_str() + 6);
+            return static_cast<double>(std::atol(line.c_str() + 6)) / 1024;
         }
     }
     return -1;
+}
+
+// The machine's load average over the last minute, as uptime gives it.
+std::string Load() {
+    std::ifstream loadavg("/proc/loadavg");
+    std::string oneMinute;
+    loadavg >> oneMinute;
+    return "[load " + oneMinute + "]";
+}
+
+double Ms(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// A record of the kind the display lists, with its own bib and name.
+std::unique_ptr<TagList> NewRecord(int bib) {
+    auto tags = std::make_unique<TagList>();
+    tags->Append("NUMBER", std::to_string(bib));
+    tags->Append("LASTNAME", "RUNNER" + std::to_string(bib));
+    tags->Append("IFIRSTNAME", "J.");
+    tags->Append("TEAM", "AC Rivi\xE8re " + std::to_string(bib % 97));
+    tags->Append("SCLT-GAL", std::to_string(bib % 900 + 1) + "e");
+    tags->Append("SCLT-CAT", std::to_string(bib % 300 + 1) + "e");
+    tags->Append("CAT", "SEM");
+    tags->Append("SEX", bib % 3 == 0 ? "F" : "M");
+    tags->Append("SCLT-SEX", std::to_string(bib % 400 + 1) + "e");
+    tags->Append("DIST", "10");
+    tags->Append("TIME", "0:3" + std::to_string(bib % 10) + ":" + std::to_string(10 + bib % 50));
+    return tags;
 }
 
 class CDriver {
@@ -139,6 +183,7 @@ public:
             return 1;
         }
         Pump(500ms); // let the first paints settle
+        std::printf("start %s\n", Load().c_str());
 
         MeasureLatencyWithAndWithoutRecord();
         MeasureBurst();
@@ -150,6 +195,15 @@ public:
             Pump(200ms);
             Window().State().SetInfoMode(INFO_ALL_RACES);
         });
+        Window().State().SetInfoMode(INFO_RESULTS);
+        ClearList();
+        // The large windows come after the memory figure, which they would raise.
+        MeasureNewScreens();
+        MeasureKeystrokes();
+        // Without the record first: its backlog, once grown, stays in the process's heap.
+        MeasureSustained(0, Record::Detached);
+        MeasureSustained(0, Record::Attached);
+        MeasureSustained(100, Record::Attached);
 
         if (m_pages) {
             pclose(m_pages);
@@ -196,30 +250,57 @@ private:
 
     void ClearList() { m_app.Frame()->OnCommand(ID_TRAY_CLEAR_RESULTS); }
 
+    // In the settings file too, which the window reads again every 5 s.
+    void SetLogLevel(int level) {
+        WriteIniInt(SettingsKeys::kSettings, SettingsKeys::kLogLevel, level);
+        ProgramSettings().Update([level](SettingsValues& values) { values.logLevel = level; });
+    }
+
+    static std::uintmax_t LogBytes() {
+        std::error_code error;
+        const std::uintmax_t bytes = std::filesystem::file_size(GetLogFilePath(), error);
+        return error ? 0 : bytes;
+    }
+
+    // The window's configuration with `lines` rows, at a size of its own.
+    void Layout(int lines, int width, int height) {
+        C2ndMonConfig config = Window().AppliedConfig();
+        config.m_lines = lines;
+        Window().ApplyDisplayConfig(config);
+        Window().resize(width, height);
+        Pump(300ms);
+    }
+
     // Rounds with the event record in the line flow and without it, taken in turn so that both
-    // meet the same machine: the median of each one's p99.
+    // meet the same machine: the median of each one's figures.
     void MeasureLatencyWithAndWithoutRecord() {
         constexpr int kRounds = 3;
-        std::vector<double> with;
-        std::vector<double> without;
+        std::vector<double> p50[2];
+        std::vector<double> p99[2];
+        std::vector<double> max[2];
         for (int round = 0; round < kRounds; ++round) {
-            m_app.SetRecordAttached(true);
-            with.push_back(MeasureLatency("with the record", 1 + 2 * round * kLatencyLines));
-            m_app.SetRecordAttached(false);
-            without.push_back(MeasureLatency("without the record", 1 + (2 * round + 1) * kLatencyLines));
+            for (int with = 1; with >= 0; --with) {
+                m_app.SetRecordAttached(with != 0);
+                const std::vector<double> latencies = MeasureLatency(m_nextBib);
+                m_nextBib += kLatencyLines;
+                p50[with].push_back(Percentile(latencies, 0.5));
+                p99[with].push_back(Percentile(latencies, 0.99));
+                max[with].push_back(Percentile(latencies, 1.0));
+            }
         }
         m_app.SetRecordAttached(true);
-        const double p99With = Percentile(with, 0.5);
-        const double p99Without = Percentile(without, 0.5);
-        std::printf(
-            "send to list p99, median of %d rounds: %.2f ms with the record, %.2f ms without (%+.1f %%)\n",
-            kRounds, p99With, p99Without, 100.0 * (p99With - p99Without) / p99Without);
+        for (int with = 1; with >= 0; --with) {
+            std::printf("send to list at 1,000 lines/s, window painting, %s the record, median of %d rounds "
+                        "of %d lines: p50 %.2f ms, p99 %.2f ms, max %.2f ms %s\n",
+                        with ? "with" : "without", kRounds, kLatencyLines, Percentile(p50[with], 0.5),
+                        Percentile(p99[with], 0.5), Percentile(max[with], 0.5), Load().c_str());
+        }
     }
 
     static constexpr int kLatencyLines = 3000;
 
-    // The p99 of one round.
-    double MeasureLatency(const char* what, int firstBib) {
+    // Each line's time from its send to its result in the list.
+    std::vector<double> MeasureLatency(int firstBib) {
         constexpr int kLines = kLatencyLines;
         std::vector<Clock::time_point> sentAt(kLines);
         std::atomic<int> sent{0};
@@ -243,8 +324,7 @@ private:
             for (int bib = seen + 1; bib <= newest; ++bib) {
                 const int index = bib - firstBib;
                 if (index < sent.load(std::memory_order_acquire)) {
-                    latencies.push_back(
-                        std::chrono::duration<double, std::milli>(now - sentAt[index]).count());
+                    latencies.push_back(Ms(now - sentAt[static_cast<std::size_t>(index)]));
                 }
             }
             seen = std::max(seen, newest);
@@ -253,23 +333,72 @@ private:
         PumpUntil([&] { return seen >= firstBib + kLines - 1; }, 30s);
         watch.stop();
         sender.join();
-        std::printf("send to list at 1,000 lines/s (%zu lines), %s: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                    latencies.size(), what, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
-                    Percentile(latencies, 1.0));
         ClearList();
         Pump(200ms);
-        return Percentile(latencies, 0.99);
+        return latencies;
     }
 
-    void MeasureBurst() {
-        constexpr int kLines = 10000;
-        constexpr int kFirstBib = 100000;
+    struct BurstFigures {
+        double fromFirstByteMs = 0;
+        double fromLastByteMs = 0;
+        double longestStallMs = 0;
+        double residentBeforeMb = 0;
+        double residentPeakMb = 0;
+        double residentAfterMb = 0;
+        bool complete = false;
+    };
+
+    // `count` lines sent at once, watched until the last is listed.
+    BurstFigures Burst(int count) {
+        const int firstBib = m_nextBib;
+        m_nextBib += count;
         std::string burst;
-        for (int i = 0; i < kLines; ++i) {
-            burst += ResultLine(kFirstBib + i);
+        for (int i = 0; i < count; ++i) {
+            burst += ResultLine(firstBib + i);
         }
+        BurstFigures figures;
+        figures.residentBeforeMb = ResidentMegabytes();
+        figures.residentPeakMb = figures.residentBeforeMb;
         // A 1 ms timer ticks whenever the event loop gets round to it: the widest gap between two
         // ticks is the longest time the user interface did not answer.
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        int ticks = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
+            sinceTick.restart();
+            if (++ticks % 16 == 0) {
+                figures.residentPeakMb = std::max(figures.residentPeakMb, ResidentMegabytes());
+            }
+        });
+        tick.start(1);
+        sinceTick.start();
+        std::atomic<Clock::rep> lastByte{0};
+        const auto start = Clock::now();
+        std::thread sender([&] {
+            SendAll(m_client, burst.data(), burst.size());
+            lastByte = Clock::now().time_since_epoch().count();
+        });
+        const int last = firstBib + count - 1;
+        figures.complete = PumpUntil([&] { return NewestBib() == last; }, 120s);
+        const auto listed = Clock::now();
+        Pump(100ms);
+        tick.stop();
+        sender.join();
+        figures.fromFirstByteMs = Ms(listed - start);
+        figures.fromLastByteMs = Ms(listed - Clock::time_point(Clock::duration(lastByte.load())));
+        figures.longestStallMs = static_cast<double>(longestGap) / 1e6;
+        figures.residentAfterMb = ResidentMegabytes();
+        ClearList();
+        Pump(200ms);
+        return figures;
+    }
+
+    // The longest stall over a while without traffic: what the machine alone does to the event
+    // loop, the floor under the burst's figure.
+    double QuietStallMs(std::chrono::milliseconds duration) {
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
         QElapsedTimer sinceTick;
@@ -280,31 +409,165 @@ private:
         });
         tick.start(1);
         sinceTick.start();
-        const auto start = Clock::now();
-        std::thread sender([&] { SendAll(m_client, burst.data(), burst.size()); });
-        const bool done = PumpUntil([&] { return NewestBib() == kFirstBib + kLines - 1; }, 60s);
-        const double drainMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        Pump(100ms);
-        tick.stop();
-        sender.join();
-        std::printf("burst of %d lines: longest event-loop stall %.1f ms, all listed after %.0f ms%s\n",
-                    kLines, static_cast<double>(longestGap) / 1e6, drainMs, done ? "" : " (not all arrived)");
+        Pump(duration);
+        return static_cast<double>(longestGap) / 1e6;
+    }
+
+    void MeasureBurst() {
+        constexpr int kRounds = 3;
+        constexpr int kLines = 10000;
+        std::vector<double> quiet;
+        for (int round = 0; round < kRounds; ++round) {
+            quiet.push_back(QuietStallMs(300ms));
+        }
+        std::vector<double> fromFirst;
+        std::vector<double> fromLast;
+        std::vector<double> stall;
+        bool complete = true;
+        for (int round = 0; round < kRounds; ++round) {
+            const BurstFigures figures = Burst(kLines);
+            fromFirst.push_back(figures.fromFirstByteMs);
+            fromLast.push_back(figures.fromLastByteMs);
+            stall.push_back(figures.longestStallMs);
+            complete = complete && figures.complete;
+        }
+        std::printf("burst of %d lines, median of %d: all listed %.0f ms after the first byte, %.0f ms after "
+                    "the last byte sent; longest event-loop stall %.1f ms (%.1f ms in as long without "
+                    "traffic)%s %s\n",
+                    kLines, kRounds, Percentile(fromFirst, 0.5), Percentile(fromLast, 0.5),
+                    Percentile(stall, 0.5), Percentile(quiet, 0.5), complete ? "" : " (not all arrived)",
+                    Load().c_str());
+    }
+
+    // A screen of lines never drawn, then the paint that shows it, including the copy to the
+    // display server: the median of 21 screens. Beside it the same screen painted again, the cost
+    // of any frame of that size.
+    void MeasureNewScreen(const char* name, int width, int height, int lines) {
+        Layout(lines, width, height);
+        std::vector<double> paints;
+        std::vector<double> again;
+        for (int round = 0; round < 21; ++round) {
+            for (int i = 0; i < lines; ++i) {
+                Window().State().AddTagList(NewRecord(m_nextBib++));
+            }
+            auto start = Clock::now();
+            Window().repaint();
+            paints.push_back(Ms(Clock::now() - start));
+            start = Clock::now();
+            Window().repaint();
+            again.push_back(Ms(Clock::now() - start));
+        }
+        std::printf(
+            "new screen of never-drawn lines, %s with %d lines: median %.2f ms, max %.2f ms; the same "
+            "screen again %.2f ms %s\n",
+            name, lines, Percentile(paints, 0.5), Percentile(paints, 1.0), Percentile(again, 0.5),
+            Load().c_str());
         ClearList();
-        Pump(200ms);
+    }
+
+    void MeasureNewScreens() {
+        const QSize reduced = Window().size();
+        const int lines = Window().AppliedConfig().m_lines;
+        MeasureNewScreen("1920x1080", 1920, 1080, 10);
+        MeasureNewScreen("3840x2160", 3840, 2160, 20);
+        Layout(lines, reduced.width(), reduced.height());
+    }
+
+    enum class Record {
+        Attached,
+        Detached,
+    };
+
+    // 100,000 lines at once through the whole program: lines per second until the last is
+    // listed, and the memory around it. The event record keeps a backlog of its own (up to
+    // 100,000 entries) while it writes, so the memory is measured without it as well.
+    void MeasureSustained(int logLevel, Record record) {
+        constexpr int kLines = 100000;
+        SetLogLevel(logLevel);
+        m_app.SetRecordAttached(record == Record::Attached);
+        const std::uintmax_t logBefore = LogBytes();
+        const BurstFigures figures = Burst(kLines);
+        const double logMb = static_cast<double>(LogBytes() - logBefore) / (1024 * 1024);
+        m_app.SetRecordAttached(true);
+        SetLogLevel(0);
+        std::printf(
+            "%d lines at once, log level %d (%.1f MB logged), %s the record: %.0f lines/s, all listed "
+            "%.0f ms after the first byte%s; resident %.1f MB before, %.1f MB at most, %.1f MB after "
+            "%s\n",
+            kLines, logLevel, logMb, record == Record::Attached ? "with" : "without",
+            kLines / (figures.fromFirstByteMs / 1000), figures.fromFirstByteMs,
+            figures.complete ? "" : " (not all arrived)", figures.residentBeforeMb, figures.residentPeakMb,
+            figures.residentAfterMb, Load().c_str());
+        Pump(1s);
+    }
+
+    static void Type(QWidget* field, Qt::Key key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &release);
+    }
+
+    // Keystrokes in the Text field of the display settings, each until the window has painted
+    // the new layout (1080p, the screen filled with results).
+    void MeasureKeystrokes(int lines) {
+        const QSize reduced = Window().size();
+        const int reducedLines = Window().AppliedConfig().m_lines;
+        Layout(lines, 1920, 1080);
+        for (int i = 0; i < lines; ++i) {
+            Window().State().AddTagList(NewRecord(m_nextBib++));
+        }
+        // A dialog opened on the layout now applied, as the operator opens it.
+        CDlg2ndMonConfig dialog(Window().AppliedConfig());
+        dialog.LinkDisplayWindow(&Window());
+        dialog.show();
+        auto* text = dialog.findChild<QLineEdit*>("edit1047");
+        text->setFocus();
+        text->end(false);
+        Pump(300ms);
+        Window().repaint();
+        std::vector<double> rounds;
+        for (int round = 0; round < 41; ++round) {
+            const auto start = Clock::now();
+            // Typing and erasing in turn keeps the template's length.
+            if (round % 2 == 0) {
+                Type(text, Qt::Key_X, "x");
+            } else {
+                Type(text, Qt::Key_Backspace, {});
+            }
+            Window().repaint();
+            rounds.push_back(Ms(Clock::now() - start));
+        }
+        const bool followed = Window().AppliedConfig().Position(LinePosition::TopLeft).m_format ==
+                              Utf8ToCp1252(text->text().toStdString());
+        std::printf("keystroke in the display settings to the window painted, 1920x1080 with %d "
+                    "lines: median "
+                    "%.2f ms, max %.2f ms%s %s\n",
+                    lines, Percentile(rounds, 0.5), Percentile(rounds, 1.0),
+                    followed ? "" : " (the window did not follow)", Load().c_str());
+        dialog.hide();
+        ClearList();
+        Layout(reducedLines, reduced.width(), reduced.height());
+    }
+
+    void MeasureKeystrokes() {
+        MeasureKeystrokes(5);
+        MeasureKeystrokes(10);
     }
 
     void MeasureMemory() {
         constexpr int kLines = 5000;
-        constexpr int kFirstBib = 300000;
+        const int firstBib = m_nextBib;
+        m_nextBib += kLines;
         std::string lines;
         for (int i = 0; i < kLines; ++i) {
-            lines += ResultLine(kFirstBib + i);
+            lines += ResultLine(firstBib + i);
         }
         SendAll(m_client, lines.data(), lines.size());
-        PumpUntil([&] { return NewestBib() == kFirstBib + kLines - 1; }, 60s);
+        PumpUntil([&] { return NewestBib() == firstBib + kLines - 1; }, 60s);
         Pump(500ms);
-        std::printf("resident memory with %d results listed: %.1f MB\n", Window().State().Results().Count(),
-                    static_cast<double>(ResidentKilobytes()) / 1024);
+        std::printf("resident memory with %d results listed: %.1f MB %s\n",
+                    Window().State().Results().Count(), ResidentMegabytes(), Load().c_str());
     }
 
     void MeasureIdle(const char* what, const std::function<void()>& prepare) {
@@ -319,7 +582,8 @@ private:
         QCoreApplication::exec();
         const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
         const double cpu = CpuSeconds() - cpuBefore;
-        std::printf("processor time, %s: %.2f %% of one core over %.0f s\n", what, 100.0 * cpu / wall, wall);
+        std::printf("processor time, %s: %.2f %% of one core over %.0f s %s\n", what, 100.0 * cpu / wall,
+                    wall, Load().c_str());
     }
 
     int m_idleSeconds;
@@ -329,6 +593,8 @@ private:
     FILE* m_pages = nullptr;
     CPavixApp m_app;
     SocketHandle m_client = kNoSocket;
+    // Every line and record the driver makes has a bib of its own.
+    int m_nextBib = 1;
 };
 
 } // namespace
@@ -346,6 +612,8 @@ int main(int argc, char** argv) {
             pagesCpus = argv[i + 1];
         }
     }
+    // Each figure as soon as it is known, also into a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string home = MakeHome();
     int status = 0;
     {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Paints the display configurations of this folder, written before the keys added since, with
 # the brevane-render given. The PNGs here were painted this way by the program as it was before
-# those keys; the legacy test paints them again and wants every pixel the same.
+# those keys (their text edges painted again once texts were put together from glyph pictures,
+# which moved antialiasing levels and nothing else); the legacy test paints them again and wants
+# every pixel the same.
 # Usage: render.sh BREVANE_RENDER FLAG_FOLDER OUT_FOLDER
 set -euo pipefail
 render=$1
