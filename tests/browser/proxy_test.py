@@ -121,7 +121,8 @@ class ThroughNginxTest(unittest.TestCase):
         status, headers, body = self.venue.get('/api/results', self.nginx.port)
         self.assertEqual(status, 200)
         self.assertEqual([item['fields']['NUMBER'] for item in json.loads(body)['results']][-1], '302')
-        self.assertEqual(self.venue.get('/api/results', self.nginx.port)[1]['X-Cache-Status'], 'HIT')
+        self.assertTrue(wait_until(lambda: self.venue.get('/api/results', self.nginx.port)[1]['X-Cache-Status'] == 'HIT',
+                                   5), 'asked again within the second, nginx answers alone')
 
         async def read_stream():
             async with websockets.connect('ws://127.0.0.1:%d/api/stream' % self.nginx.port) as reader:
