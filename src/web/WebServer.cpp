@@ -400,6 +400,13 @@ void CWebServer::AcceptLiveConnections() {
             const CViewRequestResult view = ReadRequestedView(socket->requestUrl(), route->kind);
             if (view.error != ViewRequestError::None) {
                 Refuse(std::move(socket), QWebSocketProtocol::CloseCodePolicyViolated);
+            } else if (!m_views.HasRoomFor(view.request)) {
+                WriteLog(0,
+                         "Web display: a page asking for a further layout or size was refused: %d are drawn "
+                         "already",
+                         m_limits.maxViews);
+                Refuse(std::move(socket), QWebSocketProtocol::CloseCodeGoingAway,
+                       QStringLiteral("too many layouts and sizes, connect again in a moment"));
             } else {
                 m_views.Add(std::move(socket), view.request);
             }
