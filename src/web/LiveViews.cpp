@@ -62,6 +62,12 @@ int CLiveViews::Views() const {
         std::count_if(m_views.begin(), m_views.end(), [](const auto& view) { return !view->pages.empty(); }));
 }
 
+bool CLiveViews::HasRoomFor(const CViewRequest& request) const {
+    return static_cast<int>(m_views.size()) < m_limits.maxViews ||
+           std::any_of(m_views.begin(), m_views.end(),
+                       [&](const auto& view) { return view->request == request; });
+}
+
 int CLiveViews::Pages() const {
     int pages = 0;
     for (const auto& view : m_views) {

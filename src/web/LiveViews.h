@@ -55,6 +55,8 @@ public:
     int Pages() const;
     // Views with at least one page.
     int Views() const;
+    // Whether a page of this view can be taken: its view is drawn already, or there is room for it.
+    bool HasRoomFor(const CViewRequest& request) const;
     // Draws every view now and sends what changed (the frame timer's work).
     void Frame();
 

@@ -16,6 +16,9 @@ struct CWebLimits {
     // results, a feed reader's first message) are refused for a moment, so that clients that ask
     // and never read cannot make the program hold their answers without end.
     qint64 maxWaitingBytes = 64 * 1024 * 1024;
+    // Layouts and sizes drawn at once: each is drawn on the display's thread at every change, so
+    // pages asking for yet another size are refused rather than let slow the display down.
+    int maxViews = 16;
     // A page that answers no ping for this long is gone.
     int silenceMs = 45000;
     // How often pages are pinged and greeted.

@@ -31,6 +31,7 @@ constexpr TextPair kBadSize{"La taille doit s'\xE9"
                             "crire LARGEURxHAUTEUR, par exemple 1920x1080.",
                             "The size is written WIDTHxHEIGHT, for example 1920x1080."};
 constexpr TextPair kNotFound{"Rien ici.", "Nothing here."};
+constexpr TextPair kNotEncoded{"Image impossible \xE0 encoder.", "The picture could not be encoded."};
 constexpr TextPair kBadLines{"Le nombre de lignes va de 1 \xE0 1000.",
                              "The number of lines goes from 1 to 1000."};
 
@@ -51,8 +52,7 @@ QByteArray PngOf(const DibImage& image) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    wrapped.save(&buffer, "PNG");
-    return png;
+    return wrapped.save(&buffer, "PNG") ? png : QByteArray();
 }
 
 } // namespace
@@ -73,7 +73,7 @@ bool CWebServer::Listen(const QString& address, int port) {
     if (host.isNull()) {
         m_error = QStringLiteral("\"%1\" is not an IP address").arg(address);
     } else if (port < 0 || port > 65535) {
-        m_error = QStringLiteral("port %1 is outside 1 to 65535").arg(port);
+        m_error = QStringLiteral("port %1 is outside 0 to 65535").arg(port);
     } else {
         auto* tcp = new CGuardedTcpServer(m_limits, this);
         if (tcp->listen(host, static_cast<quint16>(port))) {
@@ -312,13 +312,14 @@ void CWebServer::AnswerFont(QHttpServerResponder& responder, const QHttpServerRe
     }
     auto cached = m_fontFiles.find(static_cast<quint16>(*id));
     if (cached == m_fontFiles.end()) {
+        // A file that cannot be read now is asked for again next time, not answered 404 for good.
         QFile file(QString::fromStdString(*path));
-        cached = m_fontFiles.insert(static_cast<quint16>(*id),
-                                    file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-    }
-    if (cached->isEmpty()) {
-        AnswerMessage(responder, Status::NotFound, kNotFound);
-        return;
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (bytes.isEmpty()) {
+            AnswerMessage(responder, Status::NotFound, kNotFound);
+            return;
+        }
+        cached = m_fontFiles.insert(static_cast<quint16>(*id), bytes);
     }
     Answer(responder, *cached, "font/ttf", Status::Ok, run == RunNamed::This ? Keep::ForGood : Keep::Never);
 }
@@ -333,8 +334,27 @@ void CWebServer::AnswerPicture(QHttpServerResponder& responder, const QHttpServe
         AnswerMessage(responder, Status::NotFound, kNotFound);
         return;
     }
-    Answer(responder, PngOf(*image), "image/png", Status::Ok,
-           run == RunNamed::This ? Keep::ForGood : Keep::Never);
+    const QByteArray png = PictureFile(*id, *image);
+    if (png.isEmpty()) {
+        AnswerMessage(responder, Status::InternalServerError, kNotEncoded);
+        return;
+    }
+    Answer(responder, png, "image/png", Status::Ok, run == RunNamed::This ? Keep::ForGood : Keep::Never);
+}
+
+QByteArray CWebServer::PictureFile(quint32 id, const DibImage& image) {
+    const auto kept = m_pictureFiles.constFind(id);
+    if (kept != m_pictureFiles.cend()) {
+        return *kept;
+    }
+    // Pages of a room reloading at once ask for the same pictures: each is encoded once while it
+    // lives, and a file is kept no longer than its picture.
+    m_pictureFiles.removeIf([this](const auto& entry) { return !m_views.Resources().Image(entry.key()); });
+    const QByteArray png = PngOf(image);
+    if (!png.isEmpty()) {
+        m_pictureFiles.insert(id, png);
+    }
+    return png;
 }
 
 bool CWebServer::Busy() const {
@@ -400,6 +420,13 @@ void CWebServer::AcceptLiveConnections() {
             const CViewRequestResult view = ReadRequestedView(socket->requestUrl(), route->kind);
             if (view.error != ViewRequestError::None) {
                 Refuse(std::move(socket), QWebSocketProtocol::CloseCodePolicyViolated);
+            } else if (!m_views.HasRoomFor(view.request)) {
+                WriteLog(0,
+                         "Web display: a page asking for a further layout or size was refused: %d are drawn "
+                         "already",
+                         m_limits.maxViews);
+                Refuse(std::move(socket), QWebSocketProtocol::CloseCodeGoingAway,
+                       QStringLiteral("too many layouts and sizes, connect again in a moment"));
             } else {
                 m_views.Add(std::move(socket), view.request);
             }

@@ -29,6 +29,8 @@ class QUrl;
 // GET of "/live" and what it loads (SpectatorPage.h). Only GET is answered and only those; nothing
 // is looked up by a path taken from a request. Routes() and LiveRoutes() list the addresses of the
 // display and the feed.
+class DibImage;
+
 class CWebServer : public QAbstractHttpServer {
     Q_OBJECT
 
@@ -88,6 +90,8 @@ private:
     void AnswerScript(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
     void AnswerFont(QHttpServerResponder& responder, const QHttpServerRequest& request, const QString& id);
     void AnswerPicture(QHttpServerResponder& responder, const QHttpServerRequest& request, const QString& id);
+    // The picture as a PNG file, encoded once; empty when it cannot be encoded.
+    QByteArray PictureFile(quint32 id, const DibImage& image);
     void AnswerResults(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
     void AnswerState(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
     void AnswerUnknownApi(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
@@ -112,4 +116,5 @@ private:
     QString m_error;
     // Font files read once: a page loads each of them when it starts.
     QHash<quint16, QByteArray> m_fontFiles;
+    QHash<quint32, QByteArray> m_pictureFiles;
 };

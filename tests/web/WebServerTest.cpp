@@ -192,6 +192,23 @@ TEST_F(WebServerTest, ViewsOfOneLayoutShareADrawingAndOthersHaveTheirOwn) {
     EXPECT_TRUE(unknown->drawings.empty());
 }
 
+TEST_F(WebServerTest, PagesAskingForOneLayoutTooManyAreRefusedAndTheOthersServed) {
+    CWebLimits limits;
+    limits.maxViews = 2;
+    Start(limits);
+    auto window = OpenPage();
+    auto small = OpenPage("?size=640x360");
+    ASSERT_TRUE(WaitForEvents([&] { return !window->drawings.empty() && !small->drawings.empty(); }));
+    auto third = OpenPage("?size=641x360");
+    auto again = OpenPage("?size=640x360");
+    EXPECT_TRUE(WaitForEvents([&] {
+        return third->socket.state() == QAbstractSocket::UnconnectedState && !again->drawings.empty();
+    }));
+    EXPECT_TRUE(third->drawings.empty());
+    EXPECT_EQ(server->Views().Views(), 2);
+    EXPECT_TRUE(LogHas("a page asking for a further layout or size was refused"));
+}
+
 TEST_F(WebServerTest, APageThatFallsBehindIsDroppedAndOneThatGoesSilentIsClosed) {
     CWebLimits limits;
     limits.maxQueuedBytes = 16 * 1024;
