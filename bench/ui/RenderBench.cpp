@@ -6,10 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include "PaintBenchMain.h"
 #include "config/DisplayConfig.h"
 #include "display/DisplayPainter.h"
 #include "display/SponsorPictures.h"
@@ -162,12 +162,5 @@ BENCHMARK_CAPTURE(BM_SponsorSwitch, decode_each_time, Switch::DecodeEachTime)->U
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPaintBenchmarks(argc, argv);
 }

@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include "PaintBenchMain.h"
 #include "ui/QtGlyphPictures.h"
 
 namespace {
@@ -73,12 +73,5 @@ BENCHMARK(BM_TextWithNoGlyphDrawnYet)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPaintBenchmarks(argc, argv);
 }

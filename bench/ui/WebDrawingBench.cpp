@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include "PaintBenchMain.h"
 #include "config/DisplayConfig.h"
 #include "display/DisplayPainter.h"
 #include "display/DisplayView.h"
@@ -106,12 +106,5 @@ BENCHMARK(BM_WindowPaintPerNewResult1080p)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPaintBenchmarks(argc, argv);
 }
