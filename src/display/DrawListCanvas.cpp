@@ -33,22 +33,6 @@ void CDrawListCanvas::FillVerticalGradient(const Rect& rect, ColorRef top, Color
     m_writer.Gradient(rect, top, bottom);
 }
 
-void CDrawListCanvas::SelectFont(const FontSpec& font) {
-    m_state.font = font;
-}
-
-void CDrawListCanvas::SetTextColour(ColorRef colour) {
-    m_state.textColour = colour;
-}
-
-void CDrawListCanvas::SetTransparentText(bool transparent) {
-    m_state.transparent = transparent;
-}
-
-void CDrawListCanvas::SetTextBackground(ColorRef colour) {
-    m_state.textBackground = colour;
-}
-
 namespace {
 
 Rect Intersection(const Rect& a, const Rect& b) {
@@ -59,25 +43,25 @@ Rect Intersection(const Rect& a, const Rect& b) {
 } // namespace
 
 void CDrawListCanvas::DrawText(std::string_view text, const Rect& rect, unsigned format) {
-    if (text.empty() || m_state.font.pixelHeight == 0) {
+    if (text.empty() || Text().font.pixelHeight == 0) {
         return;
     }
-    const CFontMetrics font = m_metrics.Font(m_state.font);
-    const Rect box = PlaceSingleLine(rect, {m_metrics.Width(m_state.font, text), font.height}, format);
-    if (!m_state.transparent) {
-        FillRect(Intersection(box, rect), m_state.textBackground);
+    const CFontMetrics font = m_metrics.Font(Text().font);
+    const Rect box = PlaceSingleLine(rect, {m_metrics.Width(Text().font, text), font.height}, format);
+    if (!Text().transparent) {
+        FillRect(Intersection(box, rect), Text().textBackground);
     }
     const std::uint16_t file = font.file.empty() ? kNoFontFile : m_resources.FontId(font.file);
-    m_writer.Font(file, std::max(std::abs(m_state.font.pixelHeight), 1), font.embolden);
-    m_writer.Colour(m_state.textColour);
+    m_writer.Font(file, std::max(std::abs(Text().font.pixelHeight), 1), font.embolden);
+    m_writer.Colour(Text().textColour);
     m_writer.Text(rect, box.left, box.top + font.ascent, Cp1252ToUtf8(text));
 }
 
 Size CDrawListCanvas::MeasureText(std::string_view text) {
-    if (m_state.font.pixelHeight == 0) {
+    if (Text().font.pixelHeight == 0) {
         return {};
     }
-    return {m_metrics.Width(m_state.font, text), m_metrics.Font(m_state.font).height};
+    return {m_metrics.Width(Text().font, text), m_metrics.Font(Text().font).height};
 }
 
 void CDrawListCanvas::PaintImage(const Rect& destination, const std::shared_ptr<const DibImage>& image,
@@ -88,16 +72,5 @@ void CDrawListCanvas::PaintImage(const Rect& destination, const std::shared_ptr<
     m_writer.Image(m_resources.ImageId(image), destination, source);
     if (std::find(m_pictures.begin(), m_pictures.end(), image) == m_pictures.end()) {
         m_pictures.push_back(image);
-    }
-}
-
-void CDrawListCanvas::SaveState() {
-    m_saved.push_back(m_state);
-}
-
-void CDrawListCanvas::RestoreState() {
-    if (!m_saved.empty()) {
-        m_state = m_saved.back();
-        m_saved.pop_back();
     }
 }

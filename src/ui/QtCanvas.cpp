@@ -26,37 +26,21 @@ void QtCanvas::FillVerticalGradient(const Rect& rect, ColorRef top, ColorRef bot
     }
 }
 
-void QtCanvas::SelectFont(const FontSpec& font) {
-    m_state.font = font;
-}
-
-void QtCanvas::SetTextColour(ColorRef colour) {
-    m_state.textColour = colour;
-}
-
-void QtCanvas::SetTransparentText(bool transparent) {
-    m_state.transparent = transparent;
-}
-
-void QtCanvas::SetTextBackground(ColorRef colour) {
-    m_state.textBackground = colour;
-}
-
 CQtPaintCache::Font& QtCanvas::CurrentFont() {
-    return m_cache.FontFor(m_state.font);
+    return m_cache.FontFor(Text().font);
 }
 
 void QtCanvas::DrawText(std::string_view text, const Rect& rect, unsigned format) {
-    if (text.empty() || m_state.font.pixelHeight == 0) {
+    if (text.empty() || Text().font.pixelHeight == 0) {
         return;
     }
     CQtPaintCache::Font& font = CurrentFont();
     CQtPaintCache::Text& line = m_cache.TextFor(font, text);
     const Rect box = PlaceSingleLine(rect, {line.width, font.height}, format);
-    if (!m_state.transparent) {
-        m_painter.fillRect(ToQRect(box).intersected(ToQRect(rect)), ToQColor(m_state.textBackground));
+    if (!Text().transparent) {
+        m_painter.fillRect(ToQRect(box).intersected(ToQRect(rect)), ToQColor(Text().textBackground));
     }
-    const CQtPaintCache::TextPicture& picture = m_cache.TextPictureFor(font, line, m_state.textColour);
+    const CQtPaintCache::TextPicture& picture = m_cache.TextPictureFor(font, line, Text().textColour);
     if (picture.image.isNull()) {
         return;
     }
@@ -72,7 +56,7 @@ void QtCanvas::DrawText(std::string_view text, const Rect& rect, unsigned format
 }
 
 Size QtCanvas::MeasureText(std::string_view text) {
-    if (m_state.font.pixelHeight == 0) {
+    if (Text().font.pixelHeight == 0) {
         return {};
     }
     CQtPaintCache::Font& font = CurrentFont();
@@ -89,15 +73,4 @@ void QtCanvas::PaintImage(const Rect& destination, const std::shared_ptr<const D
         return;
     }
     m_painter.drawImage(ToQRect(destination), converted, ToQRect(source));
-}
-
-void QtCanvas::SaveState() {
-    m_saved.push_back(m_state);
-}
-
-void QtCanvas::RestoreState() {
-    if (!m_saved.empty()) {
-        m_state = m_saved.back();
-        m_saved.pop_back();
-    }
 }
