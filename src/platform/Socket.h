@@ -6,11 +6,12 @@
 #include <optional>
 #include <string>
 
-// The few TCP operations the program and its feed stand-in need, over POSIX sockets. Everything
-// platform-specific stays in Socket.cpp, so that a Winsock version is a file of the same size.
+// The few TCP operations the program and its feed stand-in need: over POSIX sockets in Socket.cpp,
+// over Winsock in SocketWindows.cpp.
 
-// A socket of this platform. kNoSocket means none: 0 is a valid descriptor here.
-using SocketHandle = int;
+// A socket of this platform: a descriptor on Linux, a SOCKET on Windows, either of which this holds.
+// kNoSocket means none (0 is a valid descriptor; Winsock's INVALID_SOCKET is all ones).
+using SocketHandle = std::intptr_t;
 inline constexpr SocketHandle kNoSocket = -1;
 
 // An IPv4 address in network byte order.

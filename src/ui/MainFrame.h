@@ -68,6 +68,8 @@ public:
     // While the connection dialog runs its menu item is greyed.
     void SetConnectionDialogOpen(bool open) { m_connectionDialogOpen = open; }
     bool HasTrayIcon() const { return m_trayIcon != nullptr; }
+    // True once Exit (or what ends the program as Exit does) has run.
+    bool HasShutDown() const { return m_shutDown; }
     QString ToolTip() const { return m_toolTip; }
     QMenu* TrayMenu() const { return m_menu.get(); }
 
@@ -115,5 +117,6 @@ private:
     int m_connectionState = 0;
     CListedResultObserver* m_listedObserver = nullptr;
     bool m_connected = false;
+    bool m_shutDown = false;
     bool m_connectionDialogOpen = false;
 };

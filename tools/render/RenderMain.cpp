@@ -174,6 +174,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Offscreen, Qt on Windows takes its fonts from one folder: the system's.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR") && !qEnvironmentVariableIsEmpty("WINDIR")) {
+        qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "\\Fonts");
+    }
     QGuiApplication app(argc, argv);
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {

@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""Prints one line for a GoogleTest JSON report: passed, failed (named) and skipped (named, with
+GoogleTest's message). Exits 1 when a test failed or the report is missing."""
+import json
+import sys
+
+
+def main(report_path, label):
+    try:
+        with open(report_path, encoding="utf-8") as report:
+            report = json.load(report)
+    except (OSError, ValueError) as error:
+        print(f"{label}: no report ({error}): the program did not finish")
+        return 1
+    passed, failed, skipped = 0, [], []
+    for suite in report.get("testsuites", []):
+        for test in suite.get("testsuite", []):
+            name = f"{suite['name']}.{test['name']}"
+            if test.get("failures"):
+                failed.append(name)
+            elif test.get("result") == "SKIPPED":
+                message = " ".join(f.get("message", "") for f in test.get("skipped", [])) or "skipped"
+                skipped.append(f"{name}: {message.strip()}")
+            else:
+                passed += 1
+    print(f"{label}: {passed} passed, {len(failed)} failed, {len(skipped)} skipped by the test itself")
+    for name in failed:
+        print(f"  FAILED {name}")
+    for line in skipped:
+        print(f"  skipped {line}")
+    with open(report_path + ".skips", "w", encoding="utf-8") as out:
+        out.write("".join(line + "\n" for line in skipped))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))
