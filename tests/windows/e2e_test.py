@@ -131,6 +131,29 @@ def choose_from_tray_menu(keys):
     return False
 
 
+def end_of_session(args, env, data, log, check):
+    """A log-off or shut-down ends the program as Exit does: Windows (here wine's wineboot) asks
+    every window whether the session may end, tells it that it does, and then ends the process."""
+    os.remove(os.path.join(data, "Brevane.ini"))
+    before = len(log())
+    program = subprocess.Popen([args.wine, args.exe], cwd=args.bin, env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        check(wait_until(lambda: "STARTING BREVANE" in log()[before:]), "started again")
+        time.sleep(2)
+        subprocess.run([args.wine, "wineboot", "--end-session"], env=env, timeout=120,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        check(wait_until(lambda: "The session ends: ending as on Exit\n" in log()[before:] and
+                         "ENDING BREVANE" in log()[before:]), "the end of the session ends it as Exit does")
+        check(wait_until(lambda: program.poll() is not None, timeout=30), "and the process is gone")
+        with open(os.path.join(data, "Brevane.ini"), encoding="cp1252") as ini:
+            check(re.search(r"^Left=\d+", ini.read(), re.M) is not None,
+                  "with the reduced window's place saved")
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
@@ -207,6 +230,7 @@ def main():
         with open(os.path.join(data, "Brevane.ini"), encoding="cp1252") as ini:
             check(re.search(r"^Left=\d+", ini.read(), re.M) is not None,
                   "Exit saved the reduced window's place in the settings file")
+        end_of_session(args, env, data, log, check)
     finally:
         if program.poll() is None:
             program.kill()
