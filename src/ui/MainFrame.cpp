@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QSystemTrayIcon>
 
 #include "config/Autostart.h"
@@ -22,6 +24,7 @@
 #include "ui/DlgWebDisplay.h"
 #include "ui/QtConversions.h"
 #include "ui/TrayIcons.h"
+#include "ui/TrayMenuPlace.h"
 #include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
 #include "ui/WebDisplay.h"
@@ -98,24 +101,35 @@ void CMainFrame::UpdateMenu() {
 }
 
 void CMainFrame::ConnectTray() {
-    connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                switch (reason) {
-                case QSystemTrayIcon::Context:
-                    OpenTrayMenu(QCursor::pos());
-                    break;
-                case QSystemTrayIcon::Trigger:
-                    m_leftPressAt = QCursor::pos();
-                    m_leftPressTimer.start(QApplication::doubleClickInterval());
-                    break;
-                case QSystemTrayIcon::DoubleClick:
-                    m_leftPressTimer.stop();
-                    OnCommand(m_menu->defaultAction()->data().toInt());
-                    break;
-                default:
-                    break;
-                }
-            });
+    connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, &CMainFrame::OnTrayActivated);
+    m_menu->installEventFilter(this);
+}
+
+void CMainFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Context:
+        OpenTrayMenu(MenuPlaceBesideIcon());
+        break;
+    case QSystemTrayIcon::Trigger:
+        m_leftPressAt = MenuPlaceBesideIcon();
+        m_leftPressTimer.start(QApplication::doubleClickInterval());
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        m_leftPressTimer.stop();
+        OnCommand(m_menu->defaultAction()->data().toInt());
+        break;
+    default:
+        break;
+    }
+}
+
+QPoint CMainFrame::MenuPlaceBesideIcon() const {
+    const QPoint cursor = QCursor::pos();
+    const QScreen* screen = QGuiApplication::screenAt(cursor);
+    if (screen == nullptr) {
+        return cursor;
+    }
+    return TrayMenuPlace(m_trayIcon->geometry(), cursor, m_menu->sizeHint(), screen->geometry());
 }
 
 void CMainFrame::OpenTrayMenu(const QPoint& at) {
@@ -123,6 +137,17 @@ void CMainFrame::OpenTrayMenu(const QPoint& at) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // While the menu is open it takes every click; one on the icon closes it and, as on a closed
+    // menu, opens it again.
+    if (watched == m_menu.get() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QPoint at = press->globalPosition().toPoint();
+        if (!m_menu->geometry().contains(at) && m_trayIcon->geometry().contains(at)) {
+            const auto reason =
+                press->button() == Qt::LeftButton ? QSystemTrayIcon::Trigger : QSystemTrayIcon::Context;
+            QTimer::singleShot(0, this, [this, reason] { OnTrayActivated(reason); });
+        }
+    }
     // Only a desktop without a notification area needs the menu on the display window.
     if (!m_trayIcon && watched == m_displayWindow.get() && event->type() == QEvent::ContextMenu) {
         OpenTrayMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -243,8 +268,12 @@ void CMainFrame::EnsureWindows() {
                 &CMainFrame::OnRefreshInformationChoices);
         connect(m_displayWindow.get(), &CDlg2ndMon::linkStatusChanged, this, &CMainFrame::UpdateTray);
         m_displayWindow->State().OnConnectionState(m_connectionState);
+        if (m_runOnlyScreenMode) {
+            m_displayWindow->ApplyRunOnlyScreenMode(*m_runOnlyScreenMode);
+        }
         UpdateTray();
     }
+    // Made after the run-only mode, so that its working copy shows what the window does.
     if (!m_settingsDialog) {
         m_settingsDialog = std::make_unique<CDlg2ndMonConfig>(m_displayWindow->AppliedConfig());
         m_settingsDialog->LinkDisplayWindow(m_displayWindow.get());

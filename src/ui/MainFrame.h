@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "intake/ReceivedLine.h"
@@ -21,7 +23,6 @@ class CListedResultObserver;
 class CWebDisplay;
 class QAction;
 class QMenu;
-class QSystemTrayIcon;
 struct RecordStatus;
 
 // The hidden main frame: it owns the tray icon and its menu, the results display window and the
@@ -43,6 +44,8 @@ public:
     // Puts the icon in the notification area (or, without one, the menu on the display window),
     // creates and shows the display window and starts the delayed-results timer.
     void Create();
+    // Before Create: the display window shows in this screen mode for this run only.
+    void SetRunOnlyScreenMode(int mode) { m_runOnlyScreenMode = mode; }
 
     // A command of the tray menu (or the double-click's), by number.
     void OnCommand(int command);
@@ -89,6 +92,8 @@ private:
     // The icon and tooltip from the connection state and, with a display window, its link's status.
     void UpdateTray();
     void ConnectTray();
+    void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    QPoint MenuPlaceBesideIcon() const;
     void ShowDisplayWindow();
     void ToggleDisplayWindow();
     void ToggleStartAtLogin();
@@ -118,6 +123,7 @@ private:
     std::string m_recordNote;
     QString m_toolTip;
     int m_connectionState = 0;
+    std::optional<int> m_runOnlyScreenMode;
     CListedResultObserver* m_listedObserver = nullptr;
     bool m_connected = false;
     bool m_connectionDialogOpen = false;
