@@ -6,7 +6,6 @@
 #include <QHttpServerResponder>
 #include <QUrlQuery>
 
-#include "base/Language.h"
 #include "web/HttpParts.h"
 
 namespace {
@@ -30,15 +29,6 @@ constexpr PageFile kPageFiles[] = {
     {"/live/live.js", "live.js", "text/javascript; charset=utf-8"},
 };
 
-// The page speaks the program's language; its script reads it from the document.
-QByteArray PageText(const PageFile& file) {
-    QByteArray text = WebResource(file.resource);
-    if (IsFrench() && QByteArray(file.resource).endsWith(".html")) {
-        text.replace("<html lang=\"en\">", "<html lang=\"fr\">");
-    }
-    return text;
-}
-
 } // namespace
 
 CSpectatorPage::CSpectatorPage(std::function<std::string()> dayFile) : m_results(std::move(dayFile)) {}
@@ -51,11 +41,11 @@ bool CSpectatorPage::Answer(const QHttpServerRequest& request, QHttpServerRespon
     }
     for (const PageFile& file : kPageFiles) {
         if (path == QLatin1String(file.path)) {
-            responder.write(PageText(file), {{"Content-Type", file.type},
-                                             {"Cache-Control", "no-store"},
-                                             {"Content-Security-Policy", kPagePolicy},
-                                             {"Referrer-Policy", "no-referrer"},
-                                             {"X-Content-Type-Options", "nosniff"}});
+            responder.write(LocalisedWebResource(file.resource), {{"Content-Type", file.type},
+                                                                  {"Cache-Control", "no-store"},
+                                                                  {"Content-Security-Policy", kPagePolicy},
+                                                                  {"Referrer-Policy", "no-referrer"},
+                                                                  {"X-Content-Type-Options", "nosniff"}});
             return true;
         }
     }
