@@ -30,7 +30,7 @@ std::optional<Ipv4Address> ResolveIpv4(const std::string& host);
 SocketHandle ConnectTcp(Ipv4Address address, int port, int timeoutSeconds, const std::atomic<bool>& cancel);
 
 // One blocking receive of at most `size` bytes: the count received, 0 when the peer closed the
-// connection, negative on failure. Interrupted calls are retried.
+// connection, negative on failure. Calls a signal interrupts (Linux) are retried.
 long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size);
 
 // Waits up to `timeoutMs` for something to read (or the peer's close); false when nothing came.

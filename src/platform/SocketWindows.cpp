@@ -158,13 +158,9 @@ SocketHandle ConnectTcp(Ipv4Address address, int port, int timeoutSeconds, const
 }
 
 long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size) {
+    // Windows has no signals to interrupt a receive: one that fails was cancelled on purpose.
     const int wanted = static_cast<int>(std::min<std::size_t>(size, INT_MAX));
-    for (;;) {
-        const int received = ::recv(Native(socket), buffer, wanted, 0);
-        if (received >= 0 || ::WSAGetLastError() != WSAEINTR) {
-            return received;
-        }
-    }
+    return ::recv(Native(socket), buffer, wanted, 0);
 }
 
 bool WaitReadable(SocketHandle socket, int timeoutMs) {
@@ -189,6 +185,9 @@ bool SendAll(SocketHandle socket, const char* data, std::size_t size) {
 
 void ShutdownSocket(SocketHandle socket) {
     ::shutdown(Native(socket), SD_BOTH);
+    // A shutdown alone leaves a receive blocked in another thread waiting on Windows: cancelling
+    // the socket's pending operations ends it.
+    ::CancelIoEx(reinterpret_cast<HANDLE>(Native(socket)), nullptr);
 }
 
 void CloseSocket(SocketHandle socket) {
