@@ -61,11 +61,36 @@ windows_prefix() {
 }
 
 # Qt's offscreen platform on Windows reads fonts from one folder: the fonts the Linux tests draw
-# with, from Debian's packages.
+# with, from Debian's packages. They are also listed as fonts the user installed, as Windows lists
+# them ("Liberation Sans Bold (TrueType)" = the file), so the web pages find their files.
 windows_test_fonts() {
   local fonts=$windows_build/test-fonts
   mkdir -p "$fonts"
   find /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/dejavu -name '*.ttf' -exec cp -u {} "$fonts/" \;
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n'
+    local family style file face
+    fc-scan --format '%{family[0]}|%{style[0]}|%{file}\n' "$fonts" | while IFS='|' read -r family style file; do
+      case $style in Regular | Book | Normal) style="" ;; *) style=" $style" ;; esac
+      file=$(windows_wine_path "$file" | sed 's/\\/\\\\/g')
+      # The tests' stand-ins for Windows' own faces (tests/ui/UiTestMain.cpp) are listed as those.
+      for face in "$family" $(windows_face_standing_in_for "$family"); do
+        printf '"%s%s (TrueType)"="%s"\r\n' "${face//_/ }" "$style" "$file"
+      done
+    done
+  } >"$windows_build/test-fonts.reg"
+}
+
+# The Windows face a Debian font stands in for under the tests, blanks as "_"; none for the others.
+windows_face_standing_in_for() {
+  case $1 in
+    "Liberation Sans") echo Arial ;;
+    "Liberation Sans Narrow") echo Arial_Narrow ;;
+    "Liberation Serif") echo Times_New_Roman ;;
+    "Liberation Mono") echo Courier_New ;;
+    "DejaVu Sans") echo Verdana ;;
+  esac
 }
 
 # The GoogleTest patterns the main runs leave out, joined for --gtest_filter: those skipped and
@@ -92,6 +117,7 @@ windows_run_tests() {
   mkdir -p "$(dirname "$report")"
   rm -f "$report"
   windows_step "test: $label"
+  WINEPREFIX=$prefix WINEDEBUG=-all "$windows_wine" regedit /S "$(windows_wine_path "$windows_build/test-fonts.reg")"
   (
     cd "$windows_build/bin" &&
       WINEPREFIX=$prefix WINEDEBUG=-all TZ=$zone QT_QPA_FONTDIR="$(windows_wine_path "$windows_build/test-fonts")" \
@@ -99,7 +125,7 @@ windows_run_tests() {
         --gtest_filter="$filter" --gtest_output="json:$(windows_wine_path "$report")" \
         >"$windows_build/test-reports/$name.log" 2>&1
   )
-  python3 scripts/windows/gtest_summary.py "$report" "$label" || {
+  python3 scripts/windows/gtest_summary.py "$report" "$label" "$windows_build/test-reports/$name.log" || {
     tail -n 30 "$windows_build/test-reports/$name.log" >&2
     return 1
   }
