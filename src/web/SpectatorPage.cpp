@@ -31,10 +31,13 @@ constexpr PageFile kPageFiles[] = {
 };
 
 // The page speaks the program's language; its script reads it from the document.
-QByteArray PageText(const PageFile& file) {
+QByteArray PageText(const PageFile& file, const QHttpServerRequest& request) {
     QByteArray text = WebResource(file.resource);
-    if (IsFrench() && QByteArray(file.resource).endsWith(".html")) {
-        text.replace("<html lang=\"en\">", "<html lang=\"fr\">");
+    if (QByteArray(file.resource).endsWith(".html")) {
+        if (IsFrench()) {
+            text.replace("<html lang=\"en\">", "<html lang=\"fr\">");
+        }
+        text = WithRelayPath(text, "lang", RelayPath(request));
     }
     return text;
 }
@@ -51,11 +54,11 @@ bool CSpectatorPage::Answer(const QHttpServerRequest& request, QHttpServerRespon
     }
     for (const PageFile& file : kPageFiles) {
         if (path == QLatin1String(file.path)) {
-            responder.write(PageText(file), {{"Content-Type", file.type},
-                                             {"Cache-Control", "no-store"},
-                                             {"Content-Security-Policy", kPagePolicy},
-                                             {"Referrer-Policy", "no-referrer"},
-                                             {"X-Content-Type-Options", "nosniff"}});
+            responder.write(PageText(file, request), {{"Content-Type", file.type},
+                                                      {"Cache-Control", "no-store"},
+                                                      {"Content-Security-Policy", kPagePolicy},
+                                                      {"Referrer-Policy", "no-referrer"},
+                                                      {"X-Content-Type-Options", "nosniff"}});
             return true;
         }
     }

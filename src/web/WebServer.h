@@ -10,6 +10,7 @@
 
 #include "web/FeedStream.h"
 #include "web/LiveViews.h"
+#include "web/RelayPublisher.h"
 #include "web/SpectatorPage.h"
 #include "web/WebLimits.h"
 
@@ -28,7 +29,10 @@ class QUrl;
 // WebSocket, and the results feed for other programs ("/api/..."); and the spectators' page, a plain
 // GET of "/live" and what it loads (SpectatorPage.h). Only GET is answered and only those; nothing
 // is looked up by a path taken from a request. Routes() and LiveRoutes() list the addresses of the
-// display and the feed.
+// display and the feed. With a relay in front (nginx with nchan), the feed and the drawings are
+// published to it once; the relay tells of a subscriber to a view on "/relay/asked/display" or
+// "/relay/asked/overlay" with the page's query, and the pages it serves learn where to subscribe
+// (HttpParts.h).
 class DibImage;
 
 class CWebServer : public QAbstractHttpServer {
@@ -45,6 +49,10 @@ public:
     bool IsListening() const;
     quint16 Port() const;
     QString ErrorText() const { return m_error; }
+
+    // Publishes the feed and the asked views through a relay from now on.
+    void StartRelay(const CRelayPublisher::Options& options);
+    CRelayPublisher* Relay() const { return m_relay.get(); }
 
     CLiveViews& Views() { return m_views; }
     CFeedStream& Feed() { return m_feed; }
@@ -94,6 +102,8 @@ private:
     QByteArray PictureFile(quint32 id, const DibImage& image);
     void AnswerResults(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
     void AnswerState(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
+    void AnswerRelayAsked(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                          const QString& kind);
     void AnswerUnknownApi(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
     // Which run of the program a font or picture request names ("run"): one of this run may be
     // kept for good, one of another run is not served (identifiers start again on each run).
@@ -109,6 +119,8 @@ private:
 
     std::string m_configFolder;
     CWebLimits m_limits;
+    // Outlives what publishes through it.
+    std::unique_ptr<CRelayPublisher> m_relay;
     CLiveViews m_views;
     CFeedStream m_feed;
     CSpectatorPage m_spectators;
