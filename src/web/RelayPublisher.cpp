@@ -76,6 +76,8 @@ private:
             if (status == 401 || status == 403) {
                 problem += QStringLiteral(" (token or address refused)");
             }
+        } else if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
+            problem = QStringLiteral("the relay's certificate was refused: ") + reply->errorString();
         } else {
             problem = reply->errorString();
         }
