@@ -152,6 +152,11 @@ void CRelayPublisher::Push(void (CRelayQueue::*push)(CRelayQueue::Item), const s
                  "Relay: %s has not taken the results feed for too long: its messages are dropped until "
                  "it answers again, then a snapshot lets the readers catch up",
                  Address().toUtf8().constData());
+        // A relay that answers but cannot keep up gets the snapshot at once; one that is down
+        // when it answers again. Asked on the next turn: the caller may be telling a change.
+        if (m_publishing) {
+            QMetaObject::invokeMethod(this, &CRelayPublisher::AskSnapshot, Qt::QueuedConnection);
+        }
     }
     Wake();
 }
@@ -182,6 +187,10 @@ void CRelayPublisher::OnPosted() {
         WriteLog(0, "Relay: publishing to %s resumed", Address().toUtf8().constData());
         emit statusChanged();
     }
+    AskSnapshot();
+}
+
+void CRelayPublisher::AskSnapshot() {
     bool awaitsSnapshot = false;
     {
         const std::lock_guard lock(m_lock);

@@ -57,7 +57,7 @@ public:
 signals:
     // Publishing stopped or resumed.
     void statusChanged();
-    // Feed messages were dropped and the relay answers again: a snapshot lets the readers resync.
+    // Feed messages were dropped (and the relay answers): a snapshot lets the readers resync.
     void snapshotWanted();
     // What the relay answered a post on that channel: how many subscribers it has.
     void subscribersCounted(const QString& channel, int subscribers);
@@ -70,6 +70,8 @@ private:
               QByteArray type);
     void Wake();
     void OnPosted();
+    // Asks for a snapshot when messages were dropped and none was asked for since.
+    void AskSnapshot();
     void OnFailed(const QString& problem);
 
     Options m_options;

@@ -67,11 +67,17 @@ CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFon
 }
 
 CWebServer::~CWebServer() {
+    StopRelay();
+}
+
+void CWebServer::StopRelay() {
     m_feed.SetRelay(nullptr);
     m_views.SetRelay(nullptr);
+    m_relay.reset();
 }
 
 void CWebServer::StartRelay(const CRelayPublisher::Options& options) {
+    StopRelay();
     m_relay = std::make_unique<CRelayPublisher>(options);
     m_feed.SetRelay(m_relay.get());
     m_views.SetRelay(m_relay.get());

@@ -52,6 +52,8 @@ public:
 
     // Publishes the feed and the asked views through a relay from now on.
     void StartRelay(const CRelayPublisher::Options& options);
+    // Stops publishing; what waited unsent is dropped.
+    void StopRelay();
     CRelayPublisher* Relay() const { return m_relay.get(); }
 
     CLiveViews& Views() { return m_views; }

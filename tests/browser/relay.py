@@ -29,10 +29,11 @@ class Relay:
     """One nginx. `program` is (address, port) of the program's web display; `listen` the address
     and port subscribers and the publisher reach; `redis` a "host:port" to share channels through;
     `netns` a network namespace to run in; `tls` (certificate, key) adds a TLS listener on
-    `tls_port` for the publisher; `allow` the publisher's address as nginx sees it."""
+    `tls_port` for the publisher; `allow` the publisher's address as nginx sees it; `prefix` goes
+    before the command (taskset and its processors)."""
 
     def __init__(self, program, listen, redis=None, netns=None, tls=None, tls_port=None, allow='127.0.0.1',
-                 connections=4096):
+                 connections=4096, workers=1, prefix=()):
         self.prefix = tempfile.mkdtemp(prefix='brevane-relay-')
         self.listen = listen
         self.netns = netns
@@ -54,16 +55,16 @@ class Relay:
         temp = ''.join('%s_temp_path %s;\n' % (kind, os.path.join(self.prefix, kind))
                        for kind in ('client_body', 'proxy', 'fastcgi', 'uwsgi', 'scgi'))
         with open(os.path.join(self.prefix, 'nginx.conf'), 'w') as file:
-            file.write('load_module %s;\n%sworker_processes 1;\nworker_rlimit_nofile %d;\npid %s;\nerror_log %s;\n'
+            file.write('load_module %s;\n%sworker_processes %d;\nworker_rlimit_nofile %d;\npid %s;\nerror_log %s;\n'
                        'events { worker_connections %d; }\nhttp {\naccess_log %s;\n%sinclude %s;\n}\n'
-                       % (NCHAN, user, connections * 2 + 64, os.path.join(self.prefix, 'nginx.pid'),
+                       % (NCHAN, user, workers, connections * 2 + 64, os.path.join(self.prefix, 'nginx.pid'),
                           self.error_log(), connections, os.path.join(self.prefix, 'access.log'), temp,
                           os.path.join(self.prefix, 'brevane-relay.conf')))
         self.command = self.in_netns(['nginx', '-p', self.prefix, '-c', os.path.join(self.prefix, 'nginx.conf'),
                                       '-e', self.error_log()])
         subprocess.run(self.command + ['-t', '-q'], check=True)
         self.process = None
-        self.start()
+        self.start(prefix)
 
     def in_netns(self, command):
         return ['ip', 'netns', 'exec', self.netns] + command if self.netns else command
