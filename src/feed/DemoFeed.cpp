@@ -9,6 +9,9 @@
 namespace {
 
 constexpr double kDemoSpeed = 10.0;
+// Race time before the first result at which each round starts, so that the first results show
+// a moment after the program does.
+constexpr std::int64_t kDemoLeadMs = 3000;
 
 } // namespace
 
@@ -23,6 +26,7 @@ int CDemoFeed::Start() {
     options.mode = FeedMode::Race;
     options.port = 0;
     options.loop = true;
+    options.leadBeforeFirstResultMs = kDemoLeadMs;
     options.speed = kDemoSpeed;
     options.announce = false;
     options.onListening = [listening](int listenPort) { listening->set_value(listenPort); };

@@ -390,6 +390,23 @@ std::vector<FeedLine> GenerateLiveRace(std::uint32_t seed) {
     return lines;
 }
 
+std::vector<FeedLine> StartNearFirstResult(std::vector<FeedLine> lines, std::int64_t leadMs) {
+    const auto firstResult = std::find_if(lines.begin(), lines.end(), [](const FeedLine& line) {
+        return line.text.starts_with("kq06") || line.text.starts_with("RES:1");
+    });
+    if (lines.empty() || firstResult == lines.end()) {
+        return lines;
+    }
+    const std::int64_t cutMs = std::max<std::int64_t>(firstResult->atMs - leadMs, 0);
+    std::vector<FeedLine> started{{0, lines.front().text}};
+    for (auto line = std::next(lines.begin()); line != lines.end(); ++line) {
+        if (line->atMs >= cutMs) {
+            started.push_back({line->atMs - cutMs, std::move(line->text)});
+        }
+    }
+    return started;
+}
+
 CFeedSchedule::CFeedSchedule(std::vector<FeedLine> lines) : m_lines(std::move(lines)) {}
 
 std::vector<std::string> CFeedSchedule::TakeDue(std::int64_t elapsedMs) {

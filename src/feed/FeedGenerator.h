@@ -25,6 +25,11 @@ inline constexpr const char* kFeedFinishDetector = "20"; // the finish line, "RE
 // a race ends. The same seed gives the same lines. Sorted by due time.
 std::vector<FeedLine> GenerateLiveRace(std::uint32_t seed);
 
+// The race from `leadMs` before its first result on, every due time moved back by as much: the
+// quiet minutes before the first competitor reaches a detector are left out. The opening line
+// stays, due at once.
+std::vector<FeedLine> StartNearFirstResult(std::vector<FeedLine> lines, std::int64_t leadMs);
+
 // Hands out the lines of a feed as they fall due.
 class CFeedSchedule {
 public:

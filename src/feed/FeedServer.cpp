@@ -59,6 +59,18 @@ bool WaitUntilDue(Client& client, Clock::time_point origin, double speed, std::i
     }
 }
 
+// Holds the connection open without a word until the client closes it or a stop comes.
+void HoldSilently(Client& client, const std::atomic<bool>& stop) {
+    while (!stop) {
+        if (WaitReadable(client.socket, kPollMs)) {
+            char scratch[512];
+            if (ReceiveSome(client.socket, scratch, sizeof(scratch)) <= 0) {
+                return;
+            }
+        }
+    }
+}
+
 bool SendLines(Client& client, const std::vector<std::string>& lines) {
     std::string bytes;
     for (const auto& line : lines) {
@@ -72,13 +84,14 @@ bool SendLines(Client& client, const std::vector<std::string>& lines) {
     return true;
 }
 
-// Plays a schedule from the client's connection on, once or looped.
+// Plays a schedule from the client's connection on, once (then holds the connection) or looped.
 void PlayReplay(Client& client, const FeedOptions& options, const std::atomic<bool>& stop) {
     CFeedSchedule schedule(options.replayLines);
     auto origin = Clock::now();
     for (;;) {
         if (schedule.Finished()) {
             if (!options.loop || options.replayLines.empty()) {
+                HoldSilently(client, stop);
                 return;
             }
             schedule.Restart();
@@ -102,7 +115,11 @@ void PlayRace(Client& client, const FeedOptions& options, Clock::time_point serv
     std::uint32_t round = 0;
     auto origin = serverStart;
     for (;;) {
-        CFeedSchedule schedule(GenerateLiveRace(options.seed + round));
+        std::vector<FeedLine> race = GenerateLiveRace(options.seed + round);
+        if (options.leadBeforeFirstResultMs) {
+            race = StartNearFirstResult(std::move(race), *options.leadBeforeFirstResultMs);
+        }
+        CFeedSchedule schedule(std::move(race));
         const auto joinedMs = static_cast<std::int64_t>(
             std::chrono::duration<double, std::milli>(Clock::now() - origin).count() * options.speed);
         schedule.TakeDue(joinedMs - 1); // what happened before this client came

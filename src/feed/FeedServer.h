@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,12 @@ struct FeedOptions {
     int port = 7931;
     // The lines a replay serves to each client, due from its connection on.
     std::vector<FeedLine> replayLines;
+    // A replay holds each client's connection open, silent, after its last line, as the timing
+    // software does between results; with loop it starts again instead.
     bool loop = false;
+    // The race only: each round starts this long (race time) before its first result instead of
+    // at its start; none: from the start.
+    std::optional<std::int64_t> leadBeforeFirstResultMs;
     double speed = 1.0; // feed time (race or replay) per second of real time
     long long burstLines = 0;
     std::uint32_t seed = 7931;

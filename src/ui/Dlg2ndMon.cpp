@@ -123,7 +123,25 @@ void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
     m_config = config;
     UpdateLayout();
     update();
-    m_config.SaveDisplayConfig({});
+    SaveAppliedConfig();
+}
+
+void CDlg2ndMon::ApplyRunOnlyScreenMode(int mode) {
+    m_runOnlyMode = CRunOnlyMode{mode, m_config.m_displayMode};
+    C2ndMonConfig config = m_config;
+    config.m_displayMode = mode;
+    ApplyDisplayConfig(config);
+}
+
+void CDlg2ndMon::SaveAppliedConfig() {
+    C2ndMonConfig stored = m_config;
+    if (m_runOnlyMode && m_config.m_displayMode == m_runOnlyMode->shown) {
+        stored.m_displayMode = m_runOnlyMode->stored;
+    } else {
+        // A mode chosen in the dialog is the user's own.
+        m_runOnlyMode.reset();
+    }
+    stored.SaveDisplayConfig({});
 }
 
 void CDlg2ndMon::ScheduleSponsorSwitch() {
@@ -132,6 +150,16 @@ void CDlg2ndMon::ScheduleSponsorSwitch() {
     } else {
         m_sponsorTimer->stop();
     }
+}
+
+bool CDlg2ndMon::SponsorPicturesTakeTurns() const {
+    return m_sponsors.MsToNextSwitch(MonotonicMs()).has_value();
+}
+
+void CDlg2ndMon::NextSponsorPicture() {
+    m_sponsors.Skip(MonotonicMs());
+    update(ToQRect(m_layout.sponsorRect));
+    ScheduleSponsorSwitch();
 }
 
 void CDlg2ndMon::UpdateLayout() {

@@ -64,8 +64,16 @@ public:
     // line height, a repaint, and the configuration saved to section "2Mon".
     void ApplyDisplayConfig(const C2ndMonConfig& config);
     const C2ndMonConfig& AppliedConfig() const { return m_config; }
+    // Shows the window in this screen mode for this run only (the demo shows it maximised): the
+    // applied configuration takes the mode, so the settings dialog shows what the window does,
+    // while section "2Mon" keeps its own mode until another is applied.
+    void ApplyRunOnlyScreenMode(int mode);
     const CWindowLayout& Layout() const { return m_layout; }
     bool HasSponsorImage() const { return m_sponsors.HasPicture(); }
+    // Several sponsor pictures take turns in the band.
+    bool SponsorPicturesTakeTurns() const;
+    // The band's next picture now, for a whole turn.
+    void NextSponsorPicture();
 
     // Keeps the window's rectangle in section "ReducedWindow" when the applied configuration is
     // reduced; a maximised or full-screen window leaves the saved rectangle alone.
@@ -124,6 +132,9 @@ private:
     QTimer* MakeTimer(int id, int intervalMs);
     void RefreshInformationScreen();
     void RunStartup();
+    // The applied configuration into section "2Mon", with the stored mode while a run-only mode
+    // stands.
+    void SaveAppliedConfig();
     void RestoreReducedRect();
     // Repaints the sponsor band when its next picture is due.
     void ScheduleSponsorSwitch();
@@ -136,6 +147,11 @@ private:
     Rect m_reducedRect;
     int m_handleHeight = 0;
     C2ndMonConfig m_config;
+    struct CRunOnlyMode {
+        int shown = 0;
+        int stored = 0;
+    };
+    std::optional<CRunOnlyMode> m_runOnlyMode;
     CWindowLayout m_layout;
     CSponsorPictures m_sponsors;
     CFlagImages m_flagImages{FlagFolder()};

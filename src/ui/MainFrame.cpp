@@ -6,8 +6,11 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QSystemTrayIcon>
 
+#include "base/Clock.h"
 #include "config/Autostart.h"
 #include "config/Log.h"
 #include "config/Settings.h"
@@ -15,12 +18,14 @@
 #include "platform/Files.h"
 #include "record/RecordStatus.h"
 #include "results/DelayedDisplay.h"
+#include "results/InformationChoices.h"
 #include "ui/ConnectionFlow.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfig.h"
 #include "ui/DlgWebDisplay.h"
 #include "ui/QtConversions.h"
 #include "ui/TrayIcons.h"
+#include "ui/TrayMenuPlace.h"
 #include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
 #include "ui/WebDisplay.h"
@@ -52,7 +57,8 @@ void CMainFrame::Create() {
     }
     EnsureWindows();
     ShowDisplayWindow();
-    m_webDisplay = std::make_unique<CWebDisplay>([this] { return m_displayWindow.get(); });
+    m_webDisplay = std::make_unique<CWebDisplay>([this] { return m_displayWindow.get(); },
+                                                 static_cast<IRemoteCommands&>(*this), m_announcer);
     connect(m_webDisplay.get(), &CWebDisplay::relayStatusChanged, this, &CMainFrame::UpdateTray);
     m_webDisplay->ApplySettings();
     m_delayedResultsTimer.start();
@@ -97,24 +103,35 @@ void CMainFrame::UpdateMenu() {
 }
 
 void CMainFrame::ConnectTray() {
-    connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                switch (reason) {
-                case QSystemTrayIcon::Context:
-                    OpenTrayMenu(QCursor::pos());
-                    break;
-                case QSystemTrayIcon::Trigger:
-                    m_leftPressAt = QCursor::pos();
-                    m_leftPressTimer.start(QApplication::doubleClickInterval());
-                    break;
-                case QSystemTrayIcon::DoubleClick:
-                    m_leftPressTimer.stop();
-                    OnCommand(m_menu->defaultAction()->data().toInt());
-                    break;
-                default:
-                    break;
-                }
-            });
+    connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, &CMainFrame::OnTrayActivated);
+    m_menu->installEventFilter(this);
+}
+
+void CMainFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Context:
+        OpenTrayMenu(MenuPlaceBesideIcon());
+        break;
+    case QSystemTrayIcon::Trigger:
+        m_leftPressAt = MenuPlaceBesideIcon();
+        m_leftPressTimer.start(QApplication::doubleClickInterval());
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        m_leftPressTimer.stop();
+        OnCommand(m_menu->defaultAction()->data().toInt());
+        break;
+    default:
+        break;
+    }
+}
+
+QPoint CMainFrame::MenuPlaceBesideIcon() const {
+    const QPoint cursor = QCursor::pos();
+    const QScreen* screen = QGuiApplication::screenAt(cursor);
+    if (screen == nullptr) {
+        return cursor;
+    }
+    return TrayMenuPlace(m_trayIcon->geometry(), cursor, m_menu->sizeHint(), screen->geometry());
 }
 
 void CMainFrame::OpenTrayMenu(const QPoint& at) {
@@ -122,6 +139,17 @@ void CMainFrame::OpenTrayMenu(const QPoint& at) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // While the menu is open it takes every click; one on the icon closes it and, as on a closed
+    // menu, opens it again.
+    if (watched == m_menu.get() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QPoint at = press->globalPosition().toPoint();
+        if (!m_menu->geometry().contains(at) && m_trayIcon->geometry().contains(at)) {
+            const auto reason =
+                press->button() == Qt::LeftButton ? QSystemTrayIcon::Trigger : QSystemTrayIcon::Context;
+            QTimer::singleShot(0, this, [this, reason] { OnTrayActivated(reason); });
+        }
+    }
     // Only a desktop without a notification area needs the menu on the display window.
     if (!m_trayIcon && watched == m_displayWindow.get() && event->type() == QEvent::ContextMenu) {
         OpenTrayMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -200,6 +228,12 @@ void CMainFrame::SetListedResultObserver(CListedResultObserver* observer) {
 }
 
 void CMainFrame::OnLines(std::span<const ReceivedLine> lines) {
+    const std::int64_t now = MonotonicMs();
+    for (const ReceivedLine& line : lines) {
+        if (line.message == WM_RESULT_LINE) {
+            m_announcer.OnLine(line.text, now);
+        }
+    }
     if (m_displayWindow) {
         m_displayWindow->OnReceivedLines(lines);
     }
@@ -246,8 +280,12 @@ void CMainFrame::EnsureWindows() {
                 &CMainFrame::OnRefreshInformationChoices);
         connect(m_displayWindow.get(), &CDlg2ndMon::linkStatusChanged, this, &CMainFrame::UpdateTray);
         m_displayWindow->State().OnConnectionState(m_connectionState);
+        if (m_runOnlyScreenMode) {
+            m_displayWindow->ApplyRunOnlyScreenMode(*m_runOnlyScreenMode);
+        }
         UpdateTray();
     }
+    // Made after the run-only mode, so that its working copy shows what the window does.
     if (!m_settingsDialog) {
         m_settingsDialog = std::make_unique<CDlg2ndMonConfig>(m_displayWindow->AppliedConfig());
         m_settingsDialog->LinkDisplayWindow(m_displayWindow.get());
@@ -291,6 +329,54 @@ void CMainFrame::ShowWebDisplayDialog() {
     }
     m_webDialog->show();
     m_webDialog->raise();
+}
+
+bool CMainFrame::Run(const CRemoteCommand& command) {
+    if (!m_displayWindow) {
+        return false;
+    }
+    CDisplayState& state = m_displayWindow->State();
+    switch (command.action) {
+    case RemoteAction::State:
+        break;
+    case RemoteAction::Show:
+        return state.ChooseInfoMode(command.mode);
+    case RemoteAction::Hold:
+        state.SetHold(command.on);
+        break;
+    case RemoteAction::WindowShown:
+        if (m_displayWindow->isVisible() != command.on) {
+            OnCommand(ID_TRAY_DISPLAY_TOGGLE);
+        }
+        break;
+    case RemoteAction::Clear:
+        OnCommand(ID_TRAY_CLEAR_RESULTS);
+        break;
+    case RemoteAction::NextSponsor:
+        m_displayWindow->NextSponsorPicture();
+        break;
+    case RemoteAction::Message:
+        state.ShowMessage(command.text, command.seconds);
+        break;
+    }
+    return true;
+}
+
+CRemoteStatus CMainFrame::Status() const {
+    CRemoteStatus status;
+    if (!m_displayWindow) {
+        return status;
+    }
+    const CDisplayState& state = m_displayWindow->State();
+    status.window = true;
+    status.mode = state.InfoMode();
+    status.held = state.Held();
+    status.visible = m_displayWindow->isVisible();
+    status.message = state.Message();
+    status.messageSeconds = static_cast<int>((state.MessageRemainingMs() + 999) / 1000);
+    status.sponsorTurns = m_displayWindow->SponsorPicturesTakeTurns();
+    status.screens = InformationChoices(&state.RaceInformation());
+    return status;
 }
 
 void CMainFrame::Shutdown() {

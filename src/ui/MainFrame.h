@@ -1,15 +1,19 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "intake/ReceivedLine.h"
+#include "results/Announcer.h"
+#include "web/RemoteCommands.h"
 
 class CDlg2ndMon;
 class CDlg2ndMonConfig;
@@ -20,13 +24,13 @@ class CListedResultObserver;
 class CWebDisplay;
 class QAction;
 class QMenu;
-class QSystemTrayIcon;
 struct RecordStatus;
 
 // The hidden main frame: it owns the tray icon and its menu, the results display window and the
 // display settings dialog, shows the connection state in the tray and releases delayed results
-// every 50 ms. Everything here runs on the user-interface thread.
-class CMainFrame : public QObject {
+// every 50 ms; it carries out the commands of the operator's remote. Everything here runs on the
+// user-interface thread.
+class CMainFrame : public QObject, private IRemoteCommands {
     Q_OBJECT
 
 public:
@@ -41,11 +45,13 @@ public:
     // Puts the icon in the notification area (or, without one, the menu on the display window),
     // creates and shows the display window and starts the delayed-results timer.
     void Create();
+    // Before Create: the display window shows in this screen mode for this run only.
+    void SetRunOnlyScreenMode(int mode) { m_runOnlyScreenMode = mode; }
 
     // A command of the tray menu (or the double-click's), by number.
     void OnCommand(int command);
     // The connection thread's reports: its state, and the lines it read, in batches that go to
-    // the display window or are dropped when there is none.
+    // the speaker's screen and to the display window, or are dropped there when there is none.
     void OnConnectionState(int state);
     void OnLines(std::span<const ReceivedLine> lines);
     // The event record's state: while it is paused the tooltip says why.
@@ -63,6 +69,7 @@ public:
     CDlg2ndMon* DisplayWindow() const { return m_displayWindow.get(); }
     CDlg2ndMonConfig* SettingsDialog() const { return m_settingsDialog.get(); }
     CWebDisplay* WebDisplay() const { return m_webDisplay.get(); }
+    const CAnnouncer& Announcer() const { return m_announcer; }
     CDlgWebDisplay* WebDisplayDialog() const { return m_webDialog.get(); }
     bool IsConnected() const { return m_connected; }
     // While the connection dialog runs its menu item is greyed.
@@ -87,12 +94,17 @@ private:
     // The icon and tooltip from the connection state and, with a display window, its link's status.
     void UpdateTray();
     void ConnectTray();
+    void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    QPoint MenuPlaceBesideIcon() const;
     void ShowDisplayWindow();
     void ToggleDisplayWindow();
     void ToggleStartAtLogin();
     void Shutdown();
     void FlushDelayedResults();
     void ShowWebDisplayDialog();
+    // The operator's remote, through the tray's and the dialog's own operations.
+    bool Run(const CRemoteCommand& command) override;
+    CRemoteStatus Status() const override;
 
     std::unique_ptr<QMenu> m_menu;
     QAction* m_displayAction = nullptr;
@@ -113,7 +125,10 @@ private:
     std::string m_recordNote;
     QString m_toolTip;
     int m_connectionState = 0;
+    std::optional<int> m_runOnlyScreenMode;
     CListedResultObserver* m_listedObserver = nullptr;
+    // The speaker's screen: every result line, whether or not a display window takes it.
+    CAnnouncer m_announcer;
     bool m_connected = false;
     bool m_connectionDialogOpen = false;
 };

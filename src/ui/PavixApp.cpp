@@ -106,13 +106,13 @@ bool CPavixApp::InitInstance() {
         m_record->SetStatusListener(
             [this] { QMetaObject::invokeMethod(this, &CPavixApp::ShowRecordStatus, Qt::QueuedConnection); });
     }
+    if (m_options.demo) {
+        // The demo's lines are laid out for a large screen; the display configuration on file
+        // keeps its own mode.
+        m_mainFrame->SetRunOnlyScreenMode(SCREEN_MODE_MAXIMUM);
+    }
     m_mainFrame->Create();
     EndOnTerminationSignals();
-    if (m_options.demo) {
-        // The demo's lines are laid out for a large screen; the display configuration on file is
-        // left as it is.
-        m_mainFrame->DisplayWindow()->SetScreenMode(SCREEN_MODE_MAXIMUM);
-    }
 
     StartConnection();
     return true;

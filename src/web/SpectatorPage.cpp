@@ -6,7 +6,6 @@
 #include <QHttpServerResponder>
 #include <QUrlQuery>
 
-#include "base/Language.h"
 #include "web/HttpParts.h"
 
 namespace {
@@ -30,16 +29,11 @@ constexpr PageFile kPageFiles[] = {
     {"/live/live.js", "live.js", "text/javascript; charset=utf-8"},
 };
 
-// The page speaks the program's language; its script reads it from the document.
+// The page in the program's language; behind a relay, its script learns where to listen.
 QByteArray PageText(const PageFile& file, const QHttpServerRequest& request) {
-    QByteArray text = WebResource(file.resource);
-    if (QByteArray(file.resource).endsWith(".html")) {
-        if (IsFrench()) {
-            text.replace("<html lang=\"en\">", "<html lang=\"fr\">");
-        }
-        text = WithRelayPath(text, "lang", RelayPath(request));
-    }
-    return text;
+    const QByteArray text = LocalisedWebResource(file.resource);
+    return QByteArray(file.resource).endsWith(".html") ? WithRelayPath(text, "lang", RelayPath(request))
+                                                       : text;
 }
 
 } // namespace

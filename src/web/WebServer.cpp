@@ -235,12 +235,14 @@ bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     QHttpServerResponder responder = makeResponder(request, socket);
     const QString path = request.url().path();
     const Route* route = FindRoute(path);
-    if (request.method() != QHttpServerRequest::Method::Get) {
+    if (CRemoteControl::Owns(path)) {
+        m_remote.Answer(request, responder, socket->peerAddress());
+    } else if (request.method() != QHttpServerRequest::Method::Get) {
         responder.write({{"Allow", "GET"}, {"Content-Length", "0"}}, Status::MethodNotAllowed);
     } else if (route) {
         (this->*route->answer)(responder, request,
                                path.mid(static_cast<qsizetype>(std::strlen(route->path))));
-    } else if (!m_spectators.Answer(request, responder)) {
+    } else if (!m_spectators.Answer(request, responder) && !m_announcer.Answer(request, responder)) {
         AnswerMessage(responder, Status::NotFound, kNotFound);
     }
     if (m_tcp) {
@@ -298,7 +300,7 @@ void CWebServer::AnswerViewPage(QHttpServerResponder& responder, const QHttpServ
         break;
     case ViewRequestError::None:
         Answer(responder,
-               WithRelayPath(WebResource(kind == Live::OverlayPage ? "overlay.html" : "index.html"),
+               WithRelayPath(LocalisedWebResource(kind == Live::OverlayPage ? "overlay.html" : "index.html"),
                              "data-live", RelayPath(request)),
                "text/html; charset=utf-8", Status::Ok, Keep::AMinute);
         break;

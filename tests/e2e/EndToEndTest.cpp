@@ -156,6 +156,18 @@ protected:
         return false;
     }
 
+    // The tray menu's windows: wider than the icon, narrower than the display window.
+    static std::vector<std::string> MenuWindows(ChildProcess& process) {
+        std::vector<std::string> menus;
+        for (const std::string& window : XDesktop::WindowsOf(process.Pid(), true)) {
+            const auto geometry = XDesktop::GeometryOf(window);
+            if (geometry && geometry->width > 64 && geometry->width < 500 && geometry->height < 400) {
+                menus.push_back(window);
+            }
+        }
+        return menus;
+    }
+
     static bool ShowsWindowOfWidth(ChildProcess& process, int width) {
         for (const std::string& window : XDesktop::WindowsOf(process.Pid(), true)) {
             const auto geometry = XDesktop::GeometryOf(window);
@@ -515,6 +527,19 @@ TEST_F(EndToEndTest, DemoServesItsOwnRaceAndLeavesTheSettingsFileAlone) {
     // Shown maximised: the whole width of the 1280 by 800 screen.
     EXPECT_TRUE(WaitUntil([&] { return ShowsWindowOfWidth(*brevane, 1280); }, kPatience));
 
+    // The display settings show the maximised screen, and closing them (which applies them)
+    // keeps it so.
+    ASSERT_TRUE(ChooseFromTrayMenu(*brevane, "Down Return"));
+    std::vector<std::string> dialog;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !(dialog = XDesktop::WindowsNamed("^Configuration affichage")).empty(); }, kPatience));
+    ASSERT_TRUE(XDesktop::Focus(dialog.front()));
+    XDesktop::Keys("Escape");
+    EXPECT_TRUE(
+        WaitUntil([] { return XDesktop::WindowsNamed("^Configuration affichage").empty(); }, kPatience))
+        << "the dialog stayed";
+    EXPECT_TRUE(ShowsWindowOfWidth(*brevane, 1280)) << "closing the dialog shrank the display";
+
     ASSERT_TRUE(ExitThroughTrayMenu(*brevane));
 
     // Neither the demo's connection nor its screen mode reached the settings file.
@@ -541,6 +566,48 @@ TEST_F(EndToEndTest, DisplayItemHidesTheWindowAndADoubleClickOnTheIconBringsItBa
     EXPECT_TRUE(WaitUntil([&] { return ShowsLargeWindow(*brevane); }, kPatience))
         << "the display window did not come back";
 
+    EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
+}
+
+// The menu opens beside the icon, so that the next click reaches the icon and never the menu's
+// first item; a click on the icon while the menu is open opens it again.
+TEST_F(EndToEndTest, EveryClickOnTheIconOpensTheMenuAndNoneRunsAnItem) {
+    auto brevane = Start();
+    const std::string icon = TrayIconWindow(*brevane);
+    ASSERT_FALSE(icon.empty());
+    ASSERT_TRUE(WaitUntil([&] { return ShowsLargeWindow(*brevane); }, kPatience));
+    // Each opening maps a new menu window.
+    std::vector<std::string> menus;
+    const auto newMenuOpened = [&] {
+        return WaitUntil(
+            [&] {
+                for (const std::string& window : MenuWindows(*brevane)) {
+                    if (std::find(menus.begin(), menus.end(), window) == menus.end()) {
+                        menus.push_back(window);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            5s);
+    };
+    const auto click = [&](int button) {
+        XDesktop::RaiseTray();
+        XDesktop::Click(icon, 8, 8, button);
+        const bool opened = newMenuOpened();
+        // A person's next click comes a moment later, once the menu has taken the pointer.
+        std::this_thread::sleep_for(300ms);
+        return opened;
+    };
+    // The first click can go unseen when it comes just after the display window came (see
+    // ChooseFromTrayMenu); it is repeated until the menu opens.
+    ASSERT_TRUE(WaitUntil([&] { return click(3); }, kPatience)) << "the menu never opened";
+    for (const int button : {3, 3, 1, 1}) {
+        SCOPED_TRACE(button);
+        EXPECT_TRUE(click(button)) << "the menu did not open";
+    }
+    EXPECT_TRUE(XDesktop::WindowsNamed("^Configuration affichage").empty()) << "a click ran the first item";
+    XDesktop::Keys("Escape");
     EXPECT_TRUE(ExitThroughTrayMenu(*brevane));
 }
 
@@ -700,16 +767,17 @@ TEST_F(RecordEndToEndTest, AKilledProgramKeepsEveryLineAndItsReplayDecidesTheSam
         std::filesystem::remove_all(DataFolder());
     }
 
-    // A fresh program fed by the replay of that record decides the same, line for line. The feed
-    // serves the record again when the program reconnects at its end: the start is compared.
+    // A fresh program fed by the replay of that record decides the same, line for line, over one
+    // connection: the feed serves the day once and then holds the connection.
     const int port = CLoopbackServer().Port();
     auto feed = Start(kFeed, {"--port", std::to_string(port), "--replay", recordCopy});
     WriteSettings(ConnectionSection(port) + "[Settings]\nLogLevel=100\n");
     auto brevane = Start();
     ASSERT_TRUE(WaitUntil([&] { return Decisions(Log()).size() >= original.size(); }, 2 * kPatience));
-    std::vector<std::string> replayed = Decisions(Log());
-    replayed.resize(original.size());
-    EXPECT_EQ(replayed, original);
+    EXPECT_EQ(Decisions(Log()), original);
+    const std::string log = Log();
+    const std::string connected = "Tray: " + ConnectedTip(port);
+    EXPECT_EQ(log.find(connected), log.rfind(connected)) << "the program connected more than once";
 }
 
 TEST_F(RecordEndToEndTest, StartUpWritesTheRecordKeysAndRemovesOldDays) {

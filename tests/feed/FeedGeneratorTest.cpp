@@ -140,6 +140,39 @@ TEST_F(FeedGeneratorTest, CarriesRaceListsAccentedNamesAndPodiumsForBothRaces) {
     EXPECT_EQ(std::vector<std::string>(podLines.begin(), podLines.begin() + 6), oneRace);
 }
 
+// The demo starts its race a moment before the first competitor reaches a detector.
+TEST_F(FeedGeneratorTest, StartingNearTheFirstResultLeavesOutOnlyTheQuietStart) {
+    const auto isResult = [](const FeedLine& line) {
+        return line.text.starts_with("kq06") || line.text.starts_with("RES:1");
+    };
+    const auto firstResult = std::find_if(s_lines->begin(), s_lines->end(), isResult);
+    ASSERT_NE(firstResult, s_lines->end());
+    ASSERT_GT(firstResult->atMs, 60000) << "the race has a quiet start to leave out";
+    const std::int64_t cutMs = firstResult->atMs - 3000;
+
+    const std::vector<FeedLine> started = StartNearFirstResult(*s_lines, 3000);
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.front().text, s_lines->front().text);
+    EXPECT_EQ(started.front().atMs, 0);
+    const auto startedResult = std::find_if(started.begin(), started.end(), isResult);
+    ASSERT_NE(startedResult, started.end());
+    EXPECT_EQ(startedResult->atMs, 3000);
+    EXPECT_EQ(startedResult->text, firstResult->text);
+    // Everything from the cut on, in order, each moved back by the cut.
+    std::vector<FeedLine> expected;
+    for (const FeedLine& line : *s_lines) {
+        if (line.atMs >= cutMs) {
+            expected.push_back({line.atMs - cutMs, line.text});
+        }
+    }
+    ASSERT_EQ(started.size(), expected.size() + 1);
+    EXPECT_TRUE(std::equal(
+        expected.begin(), expected.end(), started.begin() + 1,
+        [](const FeedLine& a, const FeedLine& b) { return a.atMs == b.atMs && a.text == b.text; }));
+    // A lead longer than the quiet start leaves the race as it is.
+    EXPECT_EQ(StartNearFirstResult(*s_lines, firstResult->atMs + 1).size(), s_lines->size());
+}
+
 TEST(FeedScheduleTest, HandsOutEachLineOnceWhenDue) {
     CFeedSchedule schedule(PaceLines({"a", "b\r", "c"}, 2.0)); // at 0, 500 and 1000 ms
     EXPECT_EQ(schedule.TakeDue(499), std::vector<std::string>({"a"}));

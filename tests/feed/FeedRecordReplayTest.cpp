@@ -46,9 +46,10 @@ protected:
         m_path = RecordFilePath(options.folder, "2025-06-14");
     }
 
-    // The lines a client receives from a feed started with these arguments, with when each came.
-    std::vector<std::pair<std::string, Clock::time_point>>
-    Receive(const std::vector<std::string>& arguments) {
+    // The `count` lines a client receives from a feed started with these arguments, with when each
+    // came. The feed then holds the connection without a word.
+    std::vector<std::pair<std::string, Clock::time_point>> Receive(const std::vector<std::string>& arguments,
+                                                                   std::size_t count) {
         const int port = FreePort();
         std::vector<std::string> all{"--port", std::to_string(port)};
         all.insert(all.end(), arguments.begin(), arguments.end());
@@ -59,9 +60,10 @@ protected:
         std::vector<std::pair<std::string, Clock::time_point>> received;
         CLineReader reader(client);
         std::string line;
-        while (reader.ReadLine(line) == ReadStatus::Line) {
+        while (received.size() < count && reader.ReadLine(line) == ReadStatus::Line) {
             received.emplace_back(line, Clock::now());
         }
+        EXPECT_FALSE(WaitReadable(client, 300)) << "the feed said more, or closed";
         CloseSocket(client);
         return received;
     }
@@ -75,7 +77,7 @@ protected:
 
 TEST_F(FeedRecordReplayTest, ServesTheLinesOfATimeWindowAtTheirRecordedPace) {
     // At twice the speed: 200 ms, then 300 ms between the lines.
-    const auto received = Receive({"--replay", m_path, "--from", "10:00", "--speed", "2"});
+    const auto received = Receive({"--replay", m_path, "--from", "10:00", "--speed", "2"}, 3);
     ASSERT_EQ(received.size(), 3u);
     EXPECT_EQ(received[0].first, "first");
     EXPECT_EQ(received[1].first, "second");
@@ -83,9 +85,26 @@ TEST_F(FeedRecordReplayTest, ServesTheLinesOfATimeWindowAtTheirRecordedPace) {
     EXPECT_GE(received[1].second - received[0].second, 190ms);
     EXPECT_GE(received[2].second - received[1].second, 290ms);
 
-    const auto window = Receive({"--replay", m_path, "--to", "10:00:00", "--speed", "1000"});
+    const auto window = Receive({"--replay", m_path, "--to", "10:00:00", "--speed", "1000"}, 1);
     ASSERT_EQ(window.size(), 1u);
     EXPECT_EQ(window[0].first, "NFO:30 morning");
+}
+
+TEST_F(FeedRecordReplayTest, LoopServesTheDayAgainOnTheSameConnection) {
+    const int port = FreePort();
+    ChildProcess feed(kFeed, {"--port", std::to_string(port), "--replay", m_path, "--from", "10:00",
+                              "--speed", "10", "--loop"});
+    ASSERT_EQ(feed.ReadLine(), "brevane-feed listening on 127.0.0.1:" + std::to_string(port));
+    std::atomic<bool> cancel{false};
+    const SocketHandle client = ConnectOnce("127.0.0.1", port, 2, cancel);
+    CLineReader reader(client);
+    std::vector<std::string> received;
+    std::string line;
+    while (received.size() < 6 && reader.ReadLine(line) == ReadStatus::Line) {
+        received.push_back(line);
+    }
+    CloseSocket(client);
+    EXPECT_EQ(received, (std::vector<std::string>{"first", "second", "third", "first", "second", "third"}));
 }
 
 TEST_F(FeedRecordReplayTest, RefusesOptionsThatDoNotFitTheFile) {

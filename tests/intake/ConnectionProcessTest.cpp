@@ -53,7 +53,8 @@ TEST(ConnectionProcessTest, ProgramEndsPromptlyAndCleanlyAroundTheConnectionThre
     }
 }
 
-// The stand-in replays a file byte for byte to a connecting client and stops cleanly on Ctrl-C.
+// The stand-in replays a file byte for byte to a connecting client, then holds the connection
+// until the client leaves, and stops cleanly on Ctrl-C.
 TEST(ConnectionProcessTest, FeedReplaysAFileAndStopsOnInterrupt) {
     TempFolder folder;
     const std::string file = folder.File("lines.txt");
@@ -76,7 +77,7 @@ TEST(ConnectionProcessTest, FeedReplaysAFileAndStopsOnInterrupt) {
         ASSERT_EQ(reader.ReadLine(line), ReadStatus::Line);
         EXPECT_EQ(line, expected);
     }
-    EXPECT_EQ(reader.ReadLine(line), ReadStatus::Closed) << "a replay without --loop ends";
+    EXPECT_FALSE(WaitReadable(client, 300)) << "a replay without --loop holds the connection, silent";
     CloseSocket(client);
     EXPECT_NE(feed.ReadLine().find("disconnected after 3 lines"), std::string::npos);
 

@@ -39,7 +39,8 @@ TEST(LegacyDrawingTest, OldMonFilesDrawEveryPixelAsBefore) {
     ChildProcess render("/bin/bash",
                         {kLegacy + "/render.sh", std::string(BREVANE_BIN_DIR) + "/brevane-render",
                          std::string(BREVANE_BIN_DIR) + "/flags", out.Path()},
-                        {{"QT_QPA_PLATFORM", "offscreen"}});
+                        // A desktop session's platform without its display: it paints offscreen anyway.
+                        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
     ASSERT_EQ(render.Wait(), 0);
     for (const char* name : {"default-540p", "default-reduced", "flags", "sponsor", "podium"}) {
         SCOPED_TRACE(name);

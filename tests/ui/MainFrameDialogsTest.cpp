@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "display/ScreenMode.h"
 #include "results/DelayedDisplay.h"
 #include "results/InfoModes.h"
 #include "support/LanguageScope.h"
@@ -107,3 +108,34 @@ TEST_F(MainFrameDialogsTest, ConnectionParametersGreyTheirItemWhileTheDialogRuns
 }
 
 } // namespace
+
+// The demo shows the display maximised for its run only: the dialog shows it so, closing the
+// dialog (which applies it) keeps it, and the file keeps its own mode until the user picks one.
+TEST(RunOnlyScreenModeTest, TheDialogShowsItAndOnlyAChosenModeReachesTheFile) {
+    SettingsSandbox sandbox;
+    LanguageScope language{Language::English};
+    UserPrompts::ResetTestState();
+    CMainFrame frame;
+    frame.SetRunOnlyScreenMode(SCREEN_MODE_MAXIMUM);
+    frame.Create();
+    CDlg2ndMon& window = *frame.DisplayWindow();
+    const QRect maximised = window.geometry();
+    const auto storedMode = [] { return ReadIniInt("2Mon", "DisplayMode", -1); };
+    QComboBox* screen = Control<QComboBox>(frame.SettingsDialog(), "combo1003");
+    EXPECT_EQ(window.ScreenMode(), SCREEN_MODE_MAXIMUM);
+    EXPECT_EQ(screen->currentIndex(), SCREEN_MODE_MAXIMUM);
+    EXPECT_EQ(storedMode(), SCREEN_MODE_REDUCED);
+
+    frame.OnCommand(ID_TRAY_DISPLAY_SETTINGS);
+    Control<QLineEdit>(frame.SettingsDialog(), "edit1060")->setText("7");
+    Control<QPushButton>(frame.SettingsDialog(), "button1")->click();
+    EXPECT_EQ(window.geometry(), maximised);
+    EXPECT_EQ(ReadIniInt("2Mon", "Global.Lines", 0), 7);
+    EXPECT_EQ(storedMode(), SCREEN_MODE_REDUCED);
+
+    screen->setCurrentIndex(SCREEN_MODE_REDUCED);
+    screen->setCurrentIndex(SCREEN_MODE_MAXIMUM);
+    EXPECT_EQ(storedMode(), SCREEN_MODE_MAXIMUM);
+    frame.TrayMenu()->hide();
+    UserPrompts::ResetTestState();
+}

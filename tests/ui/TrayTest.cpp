@@ -1,4 +1,5 @@
-// What the notification area shows: the tooltips of each connection state and the three icons.
+// What the notification area shows: the tooltips of each connection state, the three icons and
+// where the menu opens.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -6,6 +7,7 @@
 #include "intake/WindowMessages.h"
 #include "support/LanguageScope.h"
 #include "ui/TrayIcons.h"
+#include "ui/TrayMenuPlace.h"
 #include "ui/TrayTexts.h"
 
 namespace {
@@ -100,3 +102,30 @@ TEST(TrayIconTest, AllThreeShowTheEmblemAndOnlyTheStatesBadgeTellsThemApart) {
 }
 
 } // namespace
+
+TEST(TrayMenuPlaceTest, OpensBesideTheIconNeverOverIt) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize menu(300, 200);
+    struct Case {
+        const char* name;
+        QRect icon;
+        QPoint cursor;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"top right: below the icon, kept on the screen", QRect(1897, 1, 22, 30), QPoint(1905, 9),
+         QPoint(1620, 31)},
+        {"bottom bar: above the icon", QRect(100, 1050, 24, 30), QPoint(110, 1060), QPoint(110, 850)},
+        {"top left", QRect(0, 0, 24, 24), QPoint(5, 5), QPoint(5, 24)},
+        {"no icon rectangle: at the cursor", QRect(), QPoint(700, 500), QPoint(700, 500)},
+        {"icon off every screen: at the cursor", QRect(3000, 0, 22, 22), QPoint(700, 500), QPoint(700, 500)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint place = TrayMenuPlace(c.icon, c.cursor, menu, screen);
+        EXPECT_EQ(place, c.expected);
+        if (c.icon.isValid() && screen.contains(c.icon.center())) {
+            EXPECT_FALSE(QRect(place, menu).intersects(c.icon));
+        }
+    }
+}

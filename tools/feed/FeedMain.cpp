@@ -35,13 +35,15 @@ by a line feed, to every client that connects. Stop it with Ctrl-C.
   --replay FILE  from each client's connection on, the lines of FILE: a day's record of Brevane
                  (records/Brevane-YYYY-MM-DD.db in its data folder) at the pace they arrived, or a
                  text file, bytes as they are (an empty line in it makes the client close and
-                 reconnect)
+                 reconnect); after its last line the connection stays open, silent, as the
+                 timing software's does between results
   --rate N       text file replay: lines per second (default 10; 0: as fast as possible)
   --from T       record replay: only the lines that arrived at or after T, a local time of day
                  HH:MM or HH:MM:SS on the recorded day
   --to T         record replay: only the lines that arrived before T
   --speed X      race or replay seconds per real second (default 1; 10 plays it ten times faster)
-  --loop         start again at the end (the race with the next seed, after a 10 s pause)
+  --loop         start again at the end (the race with the next seed, after a 10 s pause; a
+                 replay at once, so that each client receives it again and again)
   --burst N      N result lines of the race as fast as the socket takes them, then close that
                  client (for benchmarks)
   --seed N       the race's random seed (default 7931); the same seed gives the same lines

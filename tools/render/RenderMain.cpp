@@ -171,9 +171,9 @@ bool AddSampleResults(CDisplayState& state, const CRenderHost& host, int lines) 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    // It paints into an image only: whatever platform the environment names (xcb in a desktop
+    // session's, which fails without a display), the offscreen one does it.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
