@@ -93,5 +93,13 @@ std::optional<CRelayQueue::Item> CRelayQueue::Take() {
     Item item = std::move(m_items.front());
     m_items.pop_front();
     m_bytes -= SizeOf(item);
+    while (item.kind == Kind::Message && !m_items.empty() && m_items.front().kind == Kind::Message &&
+           m_items.front().channel == item.channel &&
+           item.body.size() + m_items.front().body.size() < kBatchBytes) {
+        m_bytes -= SizeOf(m_items.front());
+        item.body += '\n';
+        item.body += m_items.front().body;
+        m_items.pop_front();
+    }
     return item;
 }

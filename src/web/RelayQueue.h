@@ -12,7 +12,9 @@
 // only the newest of its channel matters. A latest value replaces the one its channel has waiting;
 // past the bound the oldest latest values go first. When messages alone are past the bound, every
 // waiting message goes and later ones are refused until a snapshot comes: the readers resync from
-// it, so nothing is lost unsaid. A value: not shared between threads by itself.
+// it, so nothing is lost unsaid. Messages of one channel waiting one behind the other are taken
+// together, a line each, so that a relay slower to answer than the feed is to change still keeps
+// up. A value: not shared between threads by itself.
 class CRelayQueue {
 public:
     enum class Kind {
@@ -27,12 +29,16 @@ public:
         std::string type;
     };
 
+    // Messages taken together stop growing past this; a larger one still goes alone.
+    static constexpr std::size_t kBatchBytes = 256 * 1024;
+
     explicit CRelayQueue(std::size_t maxBytes);
 
     void PushMessage(Item item);
     // A message that replaces everything the readers were told: the messages waiting before it go.
     void PushSnapshot(Item item);
     void PushLatest(Item item);
+    // The oldest item, with the messages of its channel that follow it when it is a message.
     std::optional<Item> Take();
 
     bool Empty() const { return m_items.empty(); }

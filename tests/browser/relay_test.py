@@ -28,12 +28,13 @@ OPTIONS = argparse.Namespace(program=None, output=None)
 PUBLISH = '/brevane-publish'
 
 
-def feed_message(frame):
-    """The feed's message of a frame of the relay's ws+meta.nchan protocol, and the relay's id."""
+def feed_messages(frame):
+    """The relay's id of a frame of its ws+meta.nchan protocol, and the feed's messages it holds,
+    one a line."""
     text = frame.decode() if isinstance(frame, bytes) else frame
     header, _, body = text.partition('\n\n')
     fields = dict(line.split(': ', 1) for line in header.split('\n') if ': ' in line)
-    return fields.get('id'), json.loads(body)
+    return fields.get('id'), [json.loads(line) for line in body.split('\n')]
 
 
 class FeedReader:
@@ -56,10 +57,9 @@ class FeedReader:
     async def read_from(self, socket, count, timeout):
         messages = []
         while len(messages) < count:
-            message_id, message = feed_message(await asyncio.wait_for(socket.recv(), timeout))
-            self.last_id = message_id
-            self.seqs.append(message['seq'])
-            messages.append(message)
+            self.last_id, held = feed_messages(await asyncio.wait_for(socket.recv(), timeout))
+            self.seqs += [message['seq'] for message in held]
+            messages += held
         return messages
 
 
@@ -170,11 +170,11 @@ class RelayTest(unittest.TestCase):
         # snapshot that holds it.
         told = set()
         while during[-1].split('\\')[9] not in told:
-            message = self.run_async(reader.read(1))[0]
-            if message['type'] == 'snapshot':
-                told = {item['fields']['NUMBER'] for item in message['results']}
-            else:
-                told |= set(bibs([message]))
+            for message in self.run_async(reader.read(1)):
+                if message['type'] == 'snapshot':
+                    told = {item['fields']['NUMBER'] for item in message['results']}
+                else:
+                    told |= set(bibs([message]))
         self.assertTrue({line.split('\\')[9] for line in during} <= told, 'a result went missing')
         # Nothing of the record is lost.
         status, _, body = self.venue.get('/live/results?limit=200')

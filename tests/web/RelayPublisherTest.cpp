@@ -165,10 +165,15 @@ TEST(RelayPublisherTest, MessagesDroppedWhileTheRelayWasDownAskForASnapshotOnceI
     ASSERT_TRUE(WaitForEvents([&] { return wanted.size() == 1; }));
     publisher.PublishSnapshot("feed", "snapshot", "application/json");
     publisher.PublishMessage("feed", "after", "application/json");
-    ASSERT_TRUE(WaitForEvents([&] { return !relay.posts.empty() && relay.posts.back().body == "after"; }));
-    // The message held while the relay was down, then the snapshot and what followed it.
-    EXPECT_EQ(Paths(relay),
-              (std::vector<QByteArray>{"/pub/feed held", "/pub/feed snapshot", "/pub/feed after"}));
+    ASSERT_TRUE(
+        WaitForEvents([&] { return !relay.posts.empty() && relay.posts.back().body.endsWith("after"); }));
+    // The message held while the relay was down, then the snapshot and what followed it (taken
+    // together when they waited side by side).
+    QByteArray told;
+    for (const TestRelay::Post& post : relay.posts) {
+        told += (told.isEmpty() ? "" : "\n") + post.body;
+    }
+    EXPECT_EQ(told, "held\nsnapshot\nafter");
     EXPECT_EQ(wanted.size(), 1);
 }
 

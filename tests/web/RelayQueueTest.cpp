@@ -12,10 +12,18 @@ CRelayQueue::Item Item(const std::string& channel, const std::string& body) {
     return {CRelayQueue::Kind::Message, channel, body + std::string(9 - body.size(), '.'), ""};
 }
 
+// "channel:body" of each item taken, the bodies of messages taken together joined by "+".
 std::vector<std::string> Drain(CRelayQueue& queue) {
     std::vector<std::string> taken;
     while (auto item = queue.Take()) {
-        taken.push_back(item->channel + ":" + item->body.substr(0, item->body.find('.')));
+        std::string bodies;
+        for (std::size_t at = 0; at < item->body.size();) {
+            const std::size_t end = std::min(item->body.find('\n', at), item->body.size());
+            const std::string line = item->body.substr(at, end - at);
+            bodies += (bodies.empty() ? "" : "+") + line.substr(0, line.find('.'));
+            at = end + 1;
+        }
+        taken.push_back(item->channel + ":" + bodies);
     }
     return taken;
 }
@@ -28,7 +36,8 @@ TEST(RelayQueueTest, KeepsMessagesInOrderAndOnlyTheNewestValueOfAChannel) {
     queue.PushLatest(Item("o", "x"));
     queue.PushLatest(Item("d", "b"));
     EXPECT_EQ(queue.Bytes(), 40u);
-    EXPECT_EQ(Drain(queue), (std::vector<std::string>{"f:1", "f:2", "o:x", "d:b"}));
+    // The drawing that went to the end leaves the two messages side by side: they go as one.
+    EXPECT_EQ(Drain(queue), (std::vector<std::string>{"f:1+2", "o:x", "d:b"}));
     EXPECT_EQ(queue.DroppedLatest(), 1u);
     EXPECT_EQ(queue.Bytes(), 0u);
 }
@@ -44,7 +53,7 @@ TEST(RelayQueueTest, PastTheBoundTheOldestValuesGoBeforeAnyMessage) {
     queue.PushLatest(Item("c", "1"));
     EXPECT_FALSE(queue.AwaitsSnapshot());
     EXPECT_EQ(queue.DroppedLatest(), 2u);
-    EXPECT_EQ(Drain(queue), (std::vector<std::string>{"f:1", "f:2", "f:3", "c:1"}));
+    EXPECT_EQ(Drain(queue), (std::vector<std::string>{"f:1+2+3", "c:1"}));
 }
 
 TEST(RelayQueueTest, MessagesPastTheBoundAllGoUntilASnapshotComes) {
@@ -64,7 +73,7 @@ TEST(RelayQueueTest, MessagesPastTheBoundAllGoUntilASnapshotComes) {
     queue.PushSnapshot(Item("f", "snap5"));
     queue.PushMessage(Item("f", "6"));
     EXPECT_FALSE(queue.AwaitsSnapshot());
-    EXPECT_EQ(Drain(queue), (std::vector<std::string>{"f:snap5", "f:6"}));
+    EXPECT_EQ(Drain(queue), (std::vector<std::string>{"f:snap5+6"}));
 }
 
 TEST(RelayQueueTest, ASnapshotReplacesTheMessagesWaitingOnItsChannelAndGoesWhateverItsSize) {
@@ -75,6 +84,19 @@ TEST(RelayQueueTest, ASnapshotReplacesTheMessagesWaitingOnItsChannelAndGoesWhate
     queue.PushSnapshot({CRelayQueue::Kind::Message, "f", std::string(40, 's'), ""});
     const std::vector<std::string> taken = Drain(queue);
     EXPECT_EQ(taken, (std::vector<std::string>{"g:1", "f:" + std::string(40, 's')}));
+}
+
+TEST(RelayQueueTest, MessagesGoTogetherOnlyWhenNothingElseStandsBetweenThemAndWithinTheBatch) {
+    CRelayQueue queue(4 * CRelayQueue::kBatchBytes);
+    queue.PushMessage(Item("f", "1"));
+    queue.PushLatest(Item("d", "x"));
+    queue.PushMessage(Item("f", "2"));
+    queue.PushMessage({CRelayQueue::Kind::Message, "f", std::string(CRelayQueue::kBatchBytes, 'b'), ""});
+    queue.PushMessage(Item("f", "3"));
+    queue.PushMessage(Item("g", "1"));
+    EXPECT_EQ(Drain(queue),
+              (std::vector<std::string>{"f:1", "d:x", "f:2",
+                                        "f:" + std::string(CRelayQueue::kBatchBytes, 'b'), "f:3", "g:1"}));
 }
 
 } // namespace
