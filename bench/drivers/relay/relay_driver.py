@@ -36,22 +36,50 @@ ADDED = re.compile(rb'"type":"added","item":\{"id":\d+,"fields":\{"NUMBER":"(\d+
 RATE = 10
 
 
-async def read_arrivals(reader, arrivals):
-    """Each "added" message's bib as its bytes arrive, found in the raw stream: the same text in a
-    WebSocket frame from the server as in an EventSource "data:" line. A match cut between two
-    reads is found in the next one."""
-    carried = b''
+def note_arrivals(data, arrivals, now):
+    for bib in ADDED.findall(data):
+        arrivals.append((int(bib), now))
+
+
+async def read_frames(reader, writer, arrivals):
+    """The relay's WebSocket frames as they arrive: each "added" message's bib, and a pong for
+    each ping (the relay closes a subscriber that does not answer)."""
+    pending = bytearray()
     while True:
         chunk = await reader.read(1 << 16)
         if not chunk:
             return
         now = time.time()
-        data = carried + chunk
-        end = 0
-        for match in ADDED.finditer(data):
-            arrivals.append((int(match.group(1)), now))
-            end = match.end()
-        carried = data[max(end, len(data) - 200):]
+        pending += chunk
+        at = 0
+        while len(pending) - at >= 2:
+            opcode, length, start = pending[at] & 0x0F, pending[at + 1] & 0x7F, at + 2
+            if length >= 126:
+                size = 2 if length == 126 else 8
+                if len(pending) - start < size:
+                    break
+                length, start = int.from_bytes(pending[start:start + size], 'big'), start + size
+            if len(pending) - start < length:
+                break
+            payload = bytes(pending[start:start + length])
+            if opcode == 9:
+                writer.write(bytes([0x8A, 0x80 | length]) + b'\0\0\0\0' + payload)
+            else:
+                note_arrivals(payload, arrivals, now)
+            at = start + length
+        del pending[:at]
+
+
+async def read_events(reader, arrivals):
+    """The relay's EventSource stream as it arrives: each "added" message's bib, line by line."""
+    pending = b''
+    while True:
+        chunk = await reader.read(1 << 16)
+        if not chunk:
+            return
+        lines = (pending + chunk).split(b'\n')
+        pending = lines.pop()
+        note_arrivals(b'\n'.join(lines), arrivals, time.time())
 
 
 async def websocket_subscriber(port, arrivals, opened):
@@ -61,7 +89,7 @@ async def websocket_subscriber(port, arrivals, opened):
                   'Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n' % key).encode())
     await reader.readuntil(b'\r\n\r\n')
     opened()
-    await read_arrivals(reader, arrivals)
+    await read_frames(reader, writer, arrivals)
 
 
 async def eventsource_subscriber(port, arrivals, opened):
@@ -69,7 +97,7 @@ async def eventsource_subscriber(port, arrivals, opened):
     writer.write(b'GET /relay/feed HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n')
     await reader.readuntil(b'\r\n\r\n')
     opened()
-    await read_arrivals(reader, arrivals)
+    await read_events(reader, arrivals)
 
 
 def subscriber_group(port, count, first, cpus, ready, stop, results):
