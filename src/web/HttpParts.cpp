@@ -30,7 +30,8 @@ std::optional<std::string> QueryValue(const QUrlQuery& query, const QString& key
 
 QByteArray RelayPath(const QHttpServerRequest& request) {
     const QByteArray path = request.value("x-brevane-relay");
-    const bool plain = path.size() > 1 && path.size() <= 64 && path.front() == '/' &&
+    // "//name" would be another host to a page.
+    const bool plain = path.size() > 1 && path.size() <= 64 && path.front() == '/' && path[1] != '/' &&
                        std::all_of(path.begin(), path.end(), [](char c) {
                            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                                   (c >= '0' && c <= '9') || c == '/' || c == '_' || c == '-';
