@@ -109,6 +109,12 @@ void CFeedStream::SetRelay(CRelayPublisher* relay) {
         return;
     }
     connect(m_relay, &CRelayPublisher::snapshotWanted, this, &CFeedStream::PublishSnapshot);
+    // A relay that was away may have been started afresh, its snapshot gone.
+    connect(m_relay, &CRelayPublisher::statusChanged, this, [this] {
+        if (m_relay->Publishing()) {
+            m_relay->PublishLatest(kSnapshotChannel, Snapshot().toUtf8(), kJson);
+        }
+    });
     Follow(m_source.State());
     PublishSnapshot();
     m_relaySnapshot.start();
