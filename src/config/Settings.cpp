@@ -52,12 +52,14 @@ void WriteWeb(const SettingsValues& values) {
     WriteIniBool(kWeb, "Enabled", values.webEnabled);
     WriteIniInt(kWeb, kPort, values.webPort);
     WriteIniString(kWeb, "Address", values.webAddress);
+    WriteIniString(kWeb, "EventName", values.webEventName);
 }
 
 void ReadWeb(SettingsValues& values) {
     values.webEnabled = ReadIniBool(kWeb, "Enabled", values.webEnabled);
     values.webPort = ReadIniInt(kWeb, kPort, values.webPort);
     values.webAddress = ReadIniString(kWeb, "Address", values.webAddress);
+    values.webEventName = ReadIniString(kWeb, "EventName", values.webEventName);
     WriteWeb(values);
 }
 

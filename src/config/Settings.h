@@ -24,6 +24,8 @@ struct SettingsValues {
     int webPort = 7932;
     // Empty: every interface, so that other devices reach it.
     std::string webAddress;
+    // The event's name, the spectators' page's header; empty: none.
+    std::string webEventName;
 };
 
 // The one process-wide copy. The connection thread reads it while the user-interface thread

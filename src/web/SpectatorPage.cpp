@@ -7,6 +7,8 @@
 #include <QUrlQuery>
 
 #include "base/Language.h"
+#include "base/Windows1252.h"
+#include "config/Settings.h"
 #include "web/HttpParts.h"
 
 namespace {
@@ -30,12 +32,19 @@ constexpr PageFile kPageFiles[] = {
     {"/live/live.js", "live.js", "text/javascript; charset=utf-8"},
 };
 
-// The page speaks the program's language; its script reads it from the document.
+// The page speaks the program's language and carries the event's name; its script reads both
+// from the document.
 QByteArray PageText(const PageFile& file) {
     QByteArray text = WebResource(file.resource);
-    if (IsFrench() && QByteArray(file.resource).endsWith(".html")) {
+    if (!QByteArray(file.resource).endsWith(".html")) {
+        return text;
+    }
+    if (IsFrench()) {
         text.replace("<html lang=\"en\">", "<html lang=\"fr\">");
     }
+    const QString event = QString::fromStdString(Cp1252ToUtf8(ProgramSettings().Values().webEventName));
+    text.replace("<meta name=\"event\" content=\"\">",
+                 "<meta name=\"event\" content=\"" + event.toHtmlEscaped().toUtf8() + "\">");
     return text;
 }
 
