@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "base/Secrets.h"
 #include "config/IniStore.h"
 #include "config/Log.h"
 #include "platform/MessagesLocale.h"
@@ -22,6 +23,8 @@ constexpr const char* kDisplayFilterString = "DisplayFilterString";
 constexpr const char* kNoRaceFilter = "<none>";
 constexpr int kRaceFilterKeys = 9;
 constexpr int kDefaultTimeoutConnectSeconds = 2;
+// 128 bits in hexadecimal.
+constexpr size_t kRemoteTokenMinimumDigits = 32;
 
 int ReadBackInt(const char* section, const char* key, int defaultValue) {
     const int value = ReadIniInt(section, key, defaultValue);
@@ -52,14 +55,34 @@ void WriteWeb(const SettingsValues& values) {
     WriteIniBool(kWeb, "Enabled", values.webEnabled);
     WriteIniInt(kWeb, kPort, values.webPort);
     WriteIniString(kWeb, "Address", values.webAddress);
+    WriteIniBool(kWeb, "RemoteControl", values.webRemoteControl);
+    WriteIniString(kWeb, "RemoteToken", values.webRemoteToken);
+    WriteIniString(kWeb, "ShareHost", values.webShareHost);
     WriteIniString(kWeb, "EventName", values.webEventName);
+}
+
+// Changes the web section's values in memory and writes the section.
+void ChangeWebSettings(const std::function<void(SettingsValues&)>& change) {
+    SettingsValues saved;
+    ProgramSettings().Update([&](SettingsValues& values) {
+        change(values);
+        saved = values;
+    });
+    WriteWeb(saved);
 }
 
 void ReadWeb(SettingsValues& values) {
     values.webEnabled = ReadIniBool(kWeb, "Enabled", values.webEnabled);
     values.webPort = ReadIniInt(kWeb, kPort, values.webPort);
     values.webAddress = ReadIniString(kWeb, "Address", values.webAddress);
+    values.webRemoteControl = ReadIniBool(kWeb, "RemoteControl", values.webRemoteControl);
+    values.webRemoteToken = ReadIniString(kWeb, "RemoteToken", values.webRemoteToken);
+    values.webShareHost = ReadIniString(kWeb, "ShareHost", values.webShareHost);
     values.webEventName = ReadIniString(kWeb, "EventName", values.webEventName);
+    // A token too short to be safe (or none, the remote turned on by hand) is made anew.
+    if (values.webRemoteControl && values.webRemoteToken.size() < kRemoteTokenMinimumDigits) {
+        values.webRemoteToken = NewSecretToken();
+    }
     WriteWeb(values);
 }
 
@@ -197,12 +220,26 @@ void SaveConnectionSettings(const std::string& host, int port, int reconnectSeco
 }
 
 void SaveWebSettings(bool enabled, int port, const std::string& address) {
-    SettingsValues saved;
-    ProgramSettings().Update([&](SettingsValues& values) {
+    ChangeWebSettings([&](SettingsValues& values) {
         values.webEnabled = enabled;
         values.webPort = port;
         values.webAddress = address;
-        saved = values;
     });
-    WriteWeb(saved);
+}
+
+void SaveRemoteControl(bool enabled) {
+    ChangeWebSettings([enabled](SettingsValues& values) {
+        values.webRemoteControl = enabled;
+        if (enabled && values.webRemoteToken.size() < kRemoteTokenMinimumDigits) {
+            values.webRemoteToken = NewSecretToken();
+        }
+    });
+}
+
+void RenewRemoteToken() {
+    ChangeWebSettings([](SettingsValues& values) { values.webRemoteToken = NewSecretToken(); });
+}
+
+void SaveShareHost(const std::string& host) {
+    ChangeWebSettings([&host](SettingsValues& values) { values.webShareHost = host; });
 }

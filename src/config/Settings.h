@@ -24,6 +24,13 @@ struct SettingsValues {
     int webPort = 7932;
     // Empty: every interface, so that other devices reach it.
     std::string webAddress;
+    // The operator's remote (/control): off unless asked for, and useless without the token,
+    // which is made when it is first turned on.
+    bool webRemoteControl = false;
+    std::string webRemoteToken;
+    // The host the addresses handed out (the dialog's list, its QR codes) name: a name of this
+    // machine or one of its addresses; empty: the first of the machine's.
+    std::string webShareHost;
     // The event's name, the spectators' page's header; empty: none.
     std::string webEventName;
 };
@@ -105,3 +112,10 @@ void SaveConnectionSettings(const std::string& host, int port, int reconnectSeco
 
 // Keeps the browser display's settings in memory and writes Enabled, Port and Address.
 void SaveWebSettings(bool enabled, int port, const std::string& address);
+
+// Turns the remote on or off (RemoteControl); turning it on makes its token when there is none.
+void SaveRemoteControl(bool enabled);
+// A new token for the remote (RemoteToken): the old one no longer opens it.
+void RenewRemoteToken();
+// The host the handed-out addresses name (ShareHost).
+void SaveShareHost(const std::string& host);

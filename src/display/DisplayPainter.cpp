@@ -1,5 +1,6 @@
 #include "display/DisplayPainter.h"
 
+#include "display/OperatorMessage.h"
 #include "display/StaleMark.h"
 #include "results/DisplayState.h"
 
@@ -35,6 +36,7 @@ int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState&
         PaintBackground(canvas, frame.client);
     }
     PaintSponsorBand(canvas, frame, state.InfoMode());
+    PaintOperatorMessage(canvas, frame, state.Message());
     PaintStaleMark(canvas, frame.layout.staleRect, state.LinkStatus());
     return mode;
 }

@@ -45,7 +45,7 @@ std::vector<const CSponsorPictures::Entry*> CSponsorPictures::Showable() const {
 }
 
 size_t CSponsorPictures::ShowableIndexAt(std::int64_t tickMs, size_t count) const {
-    const std::int64_t slot = std::max<std::int64_t>(tickMs, 0) / m_periodMs;
+    const std::int64_t slot = std::max<std::int64_t>(tickMs + m_shiftMs, 0) / m_periodMs;
     return static_cast<size_t>(slot % static_cast<std::int64_t>(count));
 }
 
@@ -76,6 +76,14 @@ std::optional<std::int64_t> CSponsorPictures::MsToNextSwitch(std::int64_t tickMs
     if (Showable().size() < 2) {
         return std::nullopt;
     }
-    const std::int64_t into = std::max<std::int64_t>(tickMs, 0) % m_periodMs;
+    const std::int64_t into = std::max<std::int64_t>(tickMs + m_shiftMs, 0) % m_periodMs;
     return m_periodMs - into;
+}
+
+void CSponsorPictures::Skip(std::int64_t tickMs) {
+    if (Showable().size() < 2) {
+        return;
+    }
+    const std::int64_t slot = std::max<std::int64_t>(tickMs + m_shiftMs, 0) / m_periodMs;
+    m_shiftMs = (slot + 1) * m_periodMs - tickMs;
 }

@@ -12,7 +12,7 @@ class DibImage;
 
 // The sponsor band's pictures, shown in turn, each for the same number of seconds. A picture is
 // decoded once and kept while its file stays the same, so that a switch costs no decode; which
-// one shows follows the monotonic clock alone, so every window and picture of the display agrees.
+// one shows follows the monotonic clock alone (moved along by a skip), so every paint agrees.
 // One picture behaves as the single sponsor image always did: decoded when its name is given,
 // never looked at again.
 class CSponsorPictures {
@@ -31,6 +31,10 @@ public:
     // How long from `tickMs` the picture showing then stays; none with fewer than two pictures.
     std::optional<std::int64_t> MsToNextSwitch(std::int64_t tickMs) const;
 
+    // The next picture shows from `tickMs` on, for a whole period (the operator's "next picture
+    // now"); nothing with fewer than two pictures.
+    void Skip(std::int64_t tickMs);
+
     // Files decoded since construction.
     int Decodes() const { return m_decodes; }
 
@@ -48,6 +52,8 @@ private:
     std::vector<std::string> m_files;
     std::vector<Entry> m_entries;
     std::int64_t m_periodMs = 1000;
+    // Added to the clock's ticks: skipping moves the turn along.
+    std::int64_t m_shiftMs = 0;
     // The file of the picture shown last, to notice a switch.
     std::optional<std::string> m_shown;
     int m_decodes = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Clock.h"
 #include "config/FileLocations.h"
 #include "config/Log.h"
 #include "config/Settings.h"
@@ -151,6 +152,10 @@ void CDisplayState::FallBackToAllRaces() {
 }
 
 void CDisplayState::SwitchToResults() {
+    if (m_held) {
+        m_heldBack = m_heldBack || m_infoMode != INFO_RESULTS;
+        return;
+    }
     if (m_infoMode != INFO_RESULTS) {
         SetInfoMode(INFO_RESULTS);
         m_host.SelectInformationChoice(INFO_RESULTS);
@@ -169,6 +174,47 @@ void CDisplayState::SetSilenceMinutes(int minutes) {
 
 void CDisplayState::OnLinkTimer() {
     ReportLink();
+    ExpireMessage();
+}
+
+bool CDisplayState::ChooseInfoMode(int mode) {
+    const int races = static_cast<int>(m_raceInformation.Races().size());
+    const bool offered = mode == INFO_RESULTS || mode == INFO_DATE_TIME || mode == INFO_PODIUM ||
+                         mode == INFO_ALL_RACES || (mode >= INFO_RACE_BASE && mode - INFO_RACE_BASE < races);
+    if (!offered) {
+        return false;
+    }
+    SetInfoMode(mode);
+    m_host.SelectInformationChoice(mode);
+    return true;
+}
+
+void CDisplayState::SetHold(bool held) {
+    if (held == m_held) {
+        return;
+    }
+    m_held = held;
+    m_host.Changed();
+    if (!held && std::exchange(m_heldBack, false)) {
+        SwitchToResults();
+    }
+}
+
+void CDisplayState::ShowMessage(std::string_view text, int seconds) {
+    m_message = std::string(text.substr(0, kMaxMessageBytes));
+    m_messageEndMs = MonotonicMs() + 1000LL * std::clamp(seconds, 1, kMaxMessageSeconds);
+    m_host.Repaint(Erase::No);
+}
+
+std::int64_t CDisplayState::MessageRemainingMs() const {
+    return m_message.empty() ? 0 : std::max<std::int64_t>(0, m_messageEndMs - MonotonicMs());
+}
+
+void CDisplayState::ExpireMessage() {
+    if (!m_message.empty() && MonotonicMs() >= m_messageEndMs) {
+        m_message.clear();
+        m_host.Repaint(Erase::No);
+    }
 }
 
 void CDisplayState::ReportLink() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -102,6 +103,26 @@ public:
     // A decoded "POD:n" line fills row n of a podium block at the top of the list.
     void HandlePodiumLine(std::unique_ptr<TagList> tags, std::string_view kind);
 
+    // --- The operator's remote ---
+
+    // Shows the mode as the dialog's Information list does, and selects it there. False for a
+    // mode the list does not offer (a race that is not in the race list).
+    bool ChooseInfoMode(int mode);
+    // While held, new results join the list but leave the chosen screen up; released, the list
+    // comes back at once if results arrived meanwhile. The window shows nothing of it.
+    void SetHold(bool held);
+    bool Held() const { return m_held; }
+    // A line of text drawn over every screen for `seconds` (1 to kMaxMessageSeconds) from now on
+    // the clock's ticks; an empty text takes the message away. Windows-1252, at most
+    // kMaxMessageBytes.
+    static constexpr int kMaxMessageSeconds = 3600;
+    static constexpr size_t kMaxMessageBytes = 120;
+    void ShowMessage(std::string_view text, int seconds);
+    // The message shown now; empty when none.
+    const std::string& Message() const { return m_message; }
+    // How long the message still shows; 0 without one.
+    std::int64_t MessageRemainingMs() const;
+
     // --- What the painters read ---
 
     int Lines() const { return m_lines; }
@@ -161,6 +182,8 @@ private:
     void StartPodiumBlock();
     // Tells the host when the link's status is no longer the one it was told last.
     void ReportLink();
+    // Takes the message away once its time is over (the link timer's tick).
+    void ExpireMessage();
 
     CObservedHost m_host;
     CDelayedDisplay& m_delayed;
@@ -174,6 +197,11 @@ private:
     CLinkWatch m_link;
     CLinkStatus m_reportedLink = m_link.Status();
     int m_sponsorReleases = 0;
+    bool m_held = false;
+    // A result arrived while held: releasing brings the list back.
+    bool m_heldBack = false;
+    std::string m_message;
+    std::int64_t m_messageEndMs = 0;
     // Set while OnReceivedLines runs.
     std::optional<Batch> m_batch;
 };

@@ -152,6 +152,16 @@ void CDlg2ndMon::ScheduleSponsorSwitch() {
     }
 }
 
+bool CDlg2ndMon::SponsorPicturesTakeTurns() const {
+    return m_sponsors.MsToNextSwitch(MonotonicMs()).has_value();
+}
+
+void CDlg2ndMon::NextSponsorPicture() {
+    m_sponsors.Skip(MonotonicMs());
+    update(ToQRect(m_layout.sponsorRect));
+    ScheduleSponsorSwitch();
+}
+
 void CDlg2ndMon::UpdateLayout() {
     m_layout = ComputeWindowLayout(ToRect(rect()), m_handleHeight, m_config);
     m_state->SetLines(m_config.m_lines);

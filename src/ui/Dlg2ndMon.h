@@ -70,6 +70,10 @@ public:
     void ApplyRunOnlyScreenMode(int mode);
     const CWindowLayout& Layout() const { return m_layout; }
     bool HasSponsorImage() const { return m_sponsors.HasPicture(); }
+    // Several sponsor pictures take turns in the band.
+    bool SponsorPicturesTakeTurns() const;
+    // The band's next picture now, for a whole turn.
+    void NextSponsorPicture();
 
     // Keeps the window's rectangle in section "ReducedWindow" when the applied configuration is
     // reduced; a maximised or full-screen window leaves the saved rectangle alone.

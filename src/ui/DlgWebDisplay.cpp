@@ -1,7 +1,11 @@
 #include "ui/DlgWebDisplay.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHostAddress>
 #include <QLabel>
@@ -27,16 +31,40 @@ constexpr TextPair kEnabled{"Activer l'affichage web", "Turn the web display on"
 constexpr TextPair kPort{"Port :", "Port:"};
 constexpr TextPair kAddress{"Adresse :", "Address:"};
 constexpr TextPair kEveryInterface{"toutes les interfaces", "every interface"};
+constexpr TextPair kRemote{"T\xE9l\xE9"
+                           "commande depuis un t\xE9l\xE9phone (/control)",
+                           "Remote control from a phone (/control)"};
+constexpr TextPair kRenewKey{"Nouvelle cl\xE9", "New key"};
 constexpr TextPair kOff{"L'affichage web est arr\xEAt\xE9.", "The web display is off."};
 constexpr TextPair kFailed{"L'affichage web ne peut pas \xE9"
                            "couter : ",
                            "The web display cannot listen: "};
 constexpr TextPair kListening{"Tapez l'une de ces adresses dans le navigateur :",
                               "Type one of these addresses into the browser:"};
+constexpr TextPair kHost{"Les adresses nomment :", "Addresses name:"};
+constexpr TextPair kCopy{"Copier", "Copy"};
 constexpr TextPair kBadAddress{"L'adresse doit \xEAtre une adresse IP, ou vide pour toutes les interfaces.",
                                "The address must be an IP address, or empty for every interface."};
 constexpr TextPair kApply{"Appliquer", "Apply"};
 constexpr TextPair kClose{"Fermer", "Close"};
+
+struct ServedPage {
+    // Names the page's widgets ("webPage_live", "webCopy_live").
+    const char* id;
+    TextPair name;
+    const char* path;
+};
+
+constexpr ServedPage kServedPages[] = {
+    {"display", {"Affichage", "Display"}, "/"},
+    {"overlay", {"Incrustation vid\xE9o", "Stream overlay"}, "/overlay"},
+    {"live", {"Spectateurs (t\xE9l\xE9phones)", "Spectators (phones)"}, "/live"},
+};
+constexpr ServedPage kRemotePage{"control",
+                                 {"T\xE9l\xE9"
+                                  "commande",
+                                  "Remote control"},
+                                 "/control"};
 
 } // namespace
 
@@ -55,11 +83,19 @@ CDlgWebDisplay::CDlgWebDisplay(CWebDisplay& web, QWidget* parent) : QDialog(pare
     m_address = new QLineEdit(UiText(settings.webAddress), this);
     m_address->setObjectName("webAddress");
     m_address->setPlaceholderText(UiText(kEveryInterface));
+    m_remote = new QCheckBox(UiText(kRemote), this);
+    m_remote->setObjectName("webRemote");
+    m_remote->setChecked(settings.webRemoteControl);
+    m_renew = new QPushButton(UiText(kRenewKey), this);
+    m_renew->setObjectName("webRenewKey");
     m_state = new QLabel(this);
     m_state->setObjectName("webState");
-    m_addresses = new QLabel(this);
-    m_addresses->setObjectName("webAddresses");
-    m_addresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_host = new QComboBox(this);
+    m_host->setObjectName("webShareHost");
+    m_host->setEditable(true);
+    m_pages = new QWidget(this);
+    m_pageRows = new QGridLayout(m_pages);
+    m_pageRows->setContentsMargins(0, 0, 0, 0);
 
     auto* apply = new QPushButton(UiText(kApply), this);
     apply->setObjectName("webApply");
@@ -68,11 +104,19 @@ CDlgWebDisplay::CDlgWebDisplay(CWebDisplay& web, QWidget* parent) : QDialog(pare
     close->setObjectName("webClose");
     connect(apply, &QPushButton::clicked, this, &CDlgWebDisplay::Apply);
     connect(close, &QPushButton::clicked, this, &CDlgWebDisplay::accept);
+    connect(m_renew, &QPushButton::clicked, this, &CDlgWebDisplay::RenewKey);
+    connect(m_host, &QComboBox::currentTextChanged, this, &CDlgWebDisplay::OnHostChosen);
     connect(&m_web, &CWebDisplay::stateChanged, this, &CDlgWebDisplay::ShowState);
 
     auto* fields = new QFormLayout;
     fields->addRow(UiText(kPort), m_port);
     fields->addRow(UiText(kAddress), m_address);
+    auto* remote = new QHBoxLayout;
+    remote->addWidget(m_remote);
+    remote->addStretch();
+    remote->addWidget(m_renew);
+    auto* host = new QFormLayout;
+    host->addRow(UiText(kHost), m_host);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(apply);
@@ -81,8 +125,10 @@ CDlgWebDisplay::CDlgWebDisplay(CWebDisplay& web, QWidget* parent) : QDialog(pare
     layout->addWidget(new QLabel(UiText(kIntro), this));
     layout->addWidget(m_enabled);
     layout->addLayout(fields);
+    layout->addLayout(remote);
     layout->addWidget(m_state);
-    layout->addWidget(m_addresses);
+    layout->addLayout(host);
+    layout->addWidget(m_pages);
     layout->addLayout(buttons);
     ShowState();
 }
@@ -96,16 +142,75 @@ bool CDlgWebDisplay::Apply() {
         return false;
     }
     SaveWebSettings(m_enabled->isChecked(), m_port->value(), CoreText(address));
+    SaveRemoteControl(m_remote->isChecked());
     m_web.ApplySettings();
     return true;
+}
+
+void CDlgWebDisplay::RenewKey() {
+    RenewRemoteToken();
+    m_web.ApplyRemoteSettings();
 }
 
 void CDlgWebDisplay::ShowState() {
     if (m_web.IsListening()) {
         m_state->setText(UiText(kListening));
-        m_addresses->setText(m_web.Addresses().join('\n'));
     } else {
         m_state->setText(m_web.ErrorText().isEmpty() ? UiText(kOff) : UiText(kFailed) + m_web.ErrorText());
-        m_addresses->clear();
+    }
+    m_renew->setEnabled(m_web.IsRemoteOn());
+    FillHosts();
+    ShowPages();
+}
+
+void CDlgWebDisplay::FillHosts() {
+    const QSignalBlocker quiet(m_host);
+    const QString chosen = UiText(ProgramSettings().Values().webShareHost);
+    const QStringList hosts = m_web.Hosts();
+    m_host->clear();
+    m_host->addItems(hosts);
+    // A name typed earlier stays the choice, listed or not; none chooses the first listed.
+    m_host->setCurrentText(chosen.isEmpty() && !hosts.isEmpty() ? hosts.front() : chosen);
+}
+
+void CDlgWebDisplay::OnHostChosen() {
+    SaveShareHost(CoreText(ChosenHost()));
+    ShowPages();
+}
+
+QString CDlgWebDisplay::ChosenHost() const {
+    return m_host->currentText().trimmed();
+}
+
+void CDlgWebDisplay::ShowPages() {
+    while (QLayoutItem* item = m_pageRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_pages->setVisible(m_web.IsListening() && !ChosenHost().isEmpty());
+    if (!m_pages->isVisibleTo(this)) {
+        return;
+    }
+    std::vector<std::pair<const ServedPage*, QString>> pages;
+    for (const ServedPage& page : kServedPages) {
+        pages.emplace_back(&page, m_web.PageAddress(ChosenHost(), QString::fromLatin1(page.path)));
+    }
+    if (m_web.IsRemoteOn()) {
+        pages.emplace_back(&kRemotePage, m_web.PageAddress(ChosenHost(), m_web.RemotePage()));
+    }
+    int row = 0;
+    for (const auto& [page, address] : pages) {
+        auto* field = new QLineEdit(address, m_pages);
+        field->setObjectName(QStringLiteral("webPage_%1").arg(page->id));
+        field->setReadOnly(true);
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(address) + 16);
+        auto* copy = new QPushButton(UiText(kCopy), m_pages);
+        copy->setObjectName(QStringLiteral("webCopy_%1").arg(page->id));
+        connect(copy, &QPushButton::clicked, this,
+                [address] { QApplication::clipboard()->setText(address); });
+        m_pageRows->addWidget(new QLabel(UiText(page->name), m_pages), row, 0);
+        m_pageRows->addWidget(field, row, 1);
+        m_pageRows->addWidget(copy, row, 2);
+        ++row;
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "record/RecordStatus.h"
 #include "results/DelayedDisplay.h"
+#include "results/InformationChoices.h"
 #include "ui/ConnectionFlow.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfig.h"
@@ -55,7 +56,8 @@ void CMainFrame::Create() {
     }
     EnsureWindows();
     ShowDisplayWindow();
-    m_webDisplay = std::make_unique<CWebDisplay>([this] { return m_displayWindow.get(); });
+    m_webDisplay = std::make_unique<CWebDisplay>([this] { return m_displayWindow.get(); },
+                                                 static_cast<IRemoteCommands&>(*this));
     m_webDisplay->ApplySettings();
     m_delayedResultsTimer.start();
 }
@@ -315,6 +317,54 @@ void CMainFrame::ShowWebDisplayDialog() {
     }
     m_webDialog->show();
     m_webDialog->raise();
+}
+
+bool CMainFrame::Run(const CRemoteCommand& command) {
+    if (!m_displayWindow) {
+        return false;
+    }
+    CDisplayState& state = m_displayWindow->State();
+    switch (command.action) {
+    case RemoteAction::State:
+        break;
+    case RemoteAction::Show:
+        return state.ChooseInfoMode(command.mode);
+    case RemoteAction::Hold:
+        state.SetHold(command.on);
+        break;
+    case RemoteAction::WindowShown:
+        if (m_displayWindow->isVisible() != command.on) {
+            OnCommand(ID_TRAY_DISPLAY_TOGGLE);
+        }
+        break;
+    case RemoteAction::Clear:
+        OnCommand(ID_TRAY_CLEAR_RESULTS);
+        break;
+    case RemoteAction::NextSponsor:
+        m_displayWindow->NextSponsorPicture();
+        break;
+    case RemoteAction::Message:
+        state.ShowMessage(command.text, command.seconds);
+        break;
+    }
+    return true;
+}
+
+CRemoteStatus CMainFrame::Status() const {
+    CRemoteStatus status;
+    if (!m_displayWindow) {
+        return status;
+    }
+    const CDisplayState& state = m_displayWindow->State();
+    status.window = true;
+    status.mode = state.InfoMode();
+    status.held = state.Held();
+    status.visible = m_displayWindow->isVisible();
+    status.message = state.Message();
+    status.messageSeconds = static_cast<int>((state.MessageRemainingMs() + 999) / 1000);
+    status.sponsorTurns = m_displayWindow->SponsorPicturesTakeTurns();
+    status.screens = InformationChoices(&state.RaceInformation());
+    return status;
 }
 
 void CMainFrame::Shutdown() {

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "intake/ReceivedLine.h"
+#include "web/RemoteCommands.h"
 
 class CDlg2ndMon;
 class CDlg2ndMonConfig;
@@ -26,8 +27,9 @@ struct RecordStatus;
 
 // The hidden main frame: it owns the tray icon and its menu, the results display window and the
 // display settings dialog, shows the connection state in the tray and releases delayed results
-// every 50 ms. Everything here runs on the user-interface thread.
-class CMainFrame : public QObject {
+// every 50 ms; it carries out the commands of the operator's remote. Everything here runs on the
+// user-interface thread.
+class CMainFrame : public QObject, private IRemoteCommands {
     Q_OBJECT
 
 public:
@@ -98,6 +100,9 @@ private:
     void Shutdown();
     void FlushDelayedResults();
     void ShowWebDisplayDialog();
+    // The operator's remote, through the tray's and the dialog's own operations.
+    bool Run(const CRemoteCommand& command) override;
+    CRemoteStatus Status() const override;
 
     std::unique_ptr<QMenu> m_menu;
     QAction* m_displayAction = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/WebDisplay.h"
 
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkInterface>
 
 #include "config/FileLocations.h"
@@ -8,8 +9,8 @@
 #include "ui/Dlg2ndMon.h"
 #include "web/WebServer.h"
 
-CWebDisplay::CWebDisplay(std::function<CDlg2ndMon*()> window, QObject* parent)
-    : QObject(parent), m_window(std::move(window)) {}
+CWebDisplay::CWebDisplay(std::function<CDlg2ndMon*()> window, IRemoteCommands& remote, QObject* parent)
+    : QObject(parent), m_window(std::move(window)), m_remote(remote) {}
 
 CWebDisplay::~CWebDisplay() = default;
 
@@ -24,7 +25,24 @@ void CWebDisplay::ApplySettings() {
             m_server.reset();
         }
     }
+    ApplyRemoteSettings();
+}
+
+void CWebDisplay::ApplyRemoteSettings() {
+    if (m_server) {
+        const SettingsValues settings = ProgramSettings().Values();
+        m_server->Remote().SetCommands(&m_remote);
+        m_server->Remote().SetToken(settings.webRemoteControl ? settings.webRemoteToken : std::string());
+    }
     emit stateChanged();
+}
+
+bool CWebDisplay::IsRemoteOn() const {
+    return IsListening() && m_server->Remote().IsOn();
+}
+
+QString CWebDisplay::RemotePage() const {
+    return QStringLiteral("/control#") + QString::fromStdString(ProgramSettings().Values().webRemoteToken);
 }
 
 void CWebDisplay::Stop() {
@@ -44,30 +62,46 @@ quint16 CWebDisplay::Port() const {
     return m_server ? m_server->Port() : 0;
 }
 
+namespace {
+
+// The addresses other devices reach this machine at, the loopback one last.
+QStringList MachineAddresses() {
+    QStringList addresses;
+    for (const QHostAddress& host : QNetworkInterface::allAddresses()) {
+        if (host.protocol() == QAbstractSocket::IPv4Protocol && !host.isLoopback()) {
+            addresses << host.toString();
+        }
+    }
+    addresses << QHostAddress(QHostAddress::LocalHost).toString();
+    return addresses;
+}
+
+} // namespace
+
+QStringList CWebDisplay::Hosts() const {
+    const QString listening = QString::fromStdString(ProgramSettings().Values().webAddress);
+    if (!listening.isEmpty()) {
+        return {listening};
+    }
+    return QStringList{QHostInfo::localHostName()} + MachineAddresses();
+}
+
+QString CWebDisplay::PageAddress(const QString& host, const QString& page) const {
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(host);
+    url.setPort(Port());
+    return url.toString() + page;
+}
+
 QStringList CWebDisplay::Addresses() const {
     QStringList addresses;
     if (!IsListening()) {
         return addresses;
     }
     const QString listening = QString::fromStdString(ProgramSettings().Values().webAddress);
-    QList<QHostAddress> hosts;
-    if (listening.isEmpty()) {
-        for (const QHostAddress& host : QNetworkInterface::allAddresses()) {
-            if (host.protocol() == QAbstractSocket::IPv4Protocol && !host.isLoopback()) {
-                hosts << host;
-            }
-        }
-        hosts << QHostAddress(QHostAddress::LocalHost);
-    } else {
-        hosts << QHostAddress(listening);
-    }
-    for (const QHostAddress& host : hosts) {
-        QUrl url;
-        url.setScheme(QStringLiteral("http"));
-        url.setHost(host.toString());
-        url.setPort(Port());
-        url.setPath(QStringLiteral("/"));
-        addresses << url.toString();
+    for (const QString& host : listening.isEmpty() ? MachineAddresses() : QStringList{listening}) {
+        addresses << PageAddress(host, QStringLiteral("/"));
     }
     return addresses;
 }

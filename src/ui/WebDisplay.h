@@ -10,6 +10,7 @@
 #include "ui/QtFontCatalogue.h"
 #include "ui/QtTextMetrics.h"
 #include "web/DisplaySource.h"
+#include "web/RemoteCommands.h"
 
 class CDlg2ndMon;
 class CWebServer;
@@ -20,12 +21,19 @@ class CWebDisplay : public QObject, private IDisplaySource {
     Q_OBJECT
 
 public:
-    // `window` gives the display window, or none while there is none.
-    explicit CWebDisplay(std::function<CDlg2ndMon*()> window, QObject* parent = nullptr);
+    // `window` gives the display window, or none while there is none; `remote` carries out the
+    // commands of the operator's remote.
+    CWebDisplay(std::function<CDlg2ndMon*()> window, IRemoteCommands& remote, QObject* parent = nullptr);
     ~CWebDisplay() override;
 
     // Listens as the settings say, or stops when they say it is off.
     void ApplySettings();
+    // Turns the remote on or off and gives it the settings' token, without a restart: pages
+    // stay open, and an old token stops working at once.
+    void ApplyRemoteSettings();
+    bool IsRemoteOn() const;
+    // The remote's page with its key in the fragment ("/control#..."), which no browser sends on.
+    QString RemotePage() const;
     void Stop();
 
     bool IsListening() const;
@@ -34,6 +42,11 @@ public:
     quint16 Port() const;
     // What to type into a browser on another device: one address of this machine per network.
     QStringList Addresses() const;
+    // The hosts the addresses can name: this machine's name, then its addresses (the listening
+    // one alone when it listens on one).
+    QStringList Hosts() const;
+    // The address of a page ("/live", "/control#...") of this server at that host.
+    QString PageAddress(const QString& host, const QString& page) const;
     // The page on this machine, for the tray's "open in the browser".
     QUrl LocalPage() const;
     CWebServer* Server() const { return m_server.get(); }
@@ -46,6 +59,7 @@ private:
     C2ndMonConfig WindowConfig() const override;
 
     std::function<CDlg2ndMon*()> m_window;
+    IRemoteCommands& m_remote;
     CQtTextMetrics m_metrics;
     CQtFontCatalogue m_fonts;
     std::unique_ptr<CWebServer> m_server;

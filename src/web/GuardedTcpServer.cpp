@@ -1,14 +1,36 @@
 #include "web/GuardedTcpServer.h"
 
+#include <algorithm>
+
 #include <QTcpSocket>
 
 #include "config/Log.h"
 
 namespace {
 
-// A request that does not start with this is not one the server answers; it is closed before
-// anything parses it.
-constexpr QByteArrayView kMethod = "GET ";
+// A request that does not start with one of these is not one the server answers; it is closed
+// before anything parses it. The remote's commands alone come by POST.
+constexpr QByteArrayView kStarts[] = {"GET ", "POST /control/command "};
+
+// Whether what arrived so far may still become an answered request, and whether it is one already.
+struct StartCheck {
+    bool possible = false;
+    bool whole = false;
+};
+
+StartCheck CheckStart(const QByteArray& arrived) {
+    StartCheck check;
+    for (const QByteArrayView start : kStarts) {
+        const qsizetype compared = std::min(arrived.size(), start.size());
+        if (QByteArrayView(arrived).first(compared) == start.first(compared)) {
+            check.possible = true;
+            check.whole = check.whole || compared == start.size();
+        }
+    }
+    return check;
+}
+
+constexpr qsizetype kLongestStart = kStarts[1].size();
 
 } // namespace
 
@@ -46,12 +68,12 @@ public:
 
 private:
     void CheckMethod() {
-        const QByteArray start = m_socket.peek(kMethod.size());
-        if (start.size() < kMethod.size() && QByteArrayView(kMethod).startsWith(start)) {
+        const StartCheck check = CheckStart(m_socket.peek(kLongestStart));
+        if (check.possible && !check.whole) {
             return;
         }
         disconnect(&m_socket, &QTcpSocket::readyRead, this, &Guard::CheckMethod);
-        if (start != kMethod) {
+        if (!check.possible) {
             // The HTTP server reads next in this same signal: it finds nothing to parse, and the
             // connection closes once it is done.
             m_socket.readAll();

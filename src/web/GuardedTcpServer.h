@@ -13,10 +13,10 @@
 class QTcpSocket;
 
 // Accepts the web server's connections under limits no client can talk its way around: so many
-// open at once (more are closed at once), requests that start as "GET", so many bytes buffered for
-// a request, and so long to send each request or the next one after an answer; a connection past
-// its time is closed. Connections upgraded to WebSocket leave the deadline to the live clients'
-// own watch.
+// open at once (more are closed at once), requests that start as "GET" (or as the remote's command), so many
+// bytes buffered for a request, and so long to send each request or the next one after an answer; a
+// connection past its time is closed. Connections upgraded to WebSocket leave the deadline to the live
+// clients' own watch.
 class CGuardedTcpServer : public QTcpServer {
     Q_OBJECT
 

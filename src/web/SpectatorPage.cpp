@@ -6,7 +6,6 @@
 #include <QHttpServerResponder>
 #include <QUrlQuery>
 
-#include "base/Language.h"
 #include "base/Windows1252.h"
 #include "config/Settings.h"
 #include "web/HttpParts.h"
@@ -32,16 +31,9 @@ constexpr PageFile kPageFiles[] = {
     {"/live/live.js", "live.js", "text/javascript; charset=utf-8"},
 };
 
-// The page speaks the program's language and carries the event's name; its script reads both
-// from the document.
+// The page carries the event's name; its script reads it from the document.
 QByteArray PageText(const PageFile& file) {
-    QByteArray text = WebResource(file.resource);
-    if (!QByteArray(file.resource).endsWith(".html")) {
-        return text;
-    }
-    if (IsFrench()) {
-        text.replace("<html lang=\"en\">", "<html lang=\"fr\">");
-    }
+    QByteArray text = LocalisedWebResource(file.resource);
     const QString event = QString::fromStdString(Cp1252ToUtf8(ProgramSettings().Values().webEventName));
     text.replace("<meta name=\"event\" content=\"\">",
                  "<meta name=\"event\" content=\"" + event.toHtmlEscaped().toUtf8() + "\">");

@@ -219,7 +219,9 @@ bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     QHttpServerResponder responder = makeResponder(request, socket);
     const QString path = request.url().path();
     const Route* route = FindRoute(path);
-    if (request.method() != QHttpServerRequest::Method::Get) {
+    if (CRemoteControl::Owns(path)) {
+        m_remote.Answer(request, responder, socket->peerAddress());
+    } else if (request.method() != QHttpServerRequest::Method::Get) {
         responder.write({{"Allow", "GET"}, {"Content-Length", "0"}}, Status::MethodNotAllowed);
     } else if (route) {
         (this->*route->answer)(responder, request,
@@ -286,7 +288,7 @@ void CWebServer::AnswerViewPage(QHttpServerResponder& responder, const QHttpServ
         AnswerMessage(responder, Status::BadRequest, kBadPlace);
         break;
     case ViewRequestError::None:
-        Answer(responder, WebResource(kind == Live::OverlayPage ? "overlay.html" : "index.html"),
+        Answer(responder, LocalisedWebResource(kind == Live::OverlayPage ? "overlay.html" : "index.html"),
                "text/html; charset=utf-8", Status::Ok, Keep::AMinute);
         break;
     }

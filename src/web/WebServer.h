@@ -10,6 +10,7 @@
 
 #include "web/FeedStream.h"
 #include "web/LiveViews.h"
+#include "web/RemoteControl.h"
 #include "web/SpectatorPage.h"
 #include "web/WebLimits.h"
 
@@ -26,7 +27,8 @@ class QUrl;
 // and "lines") and the stream overlay ("/overlay", the same without the screen's background), their
 // script, the font files and pictures their drawings name by identifier, the live drawings over a
 // WebSocket, and the results feed for other programs ("/api/..."); and the spectators' page, a plain
-// GET of "/live" and what it loads (SpectatorPage.h). Only GET is answered and only those; nothing
+// GET of "/live" and what it loads (SpectatorPage.h); and the operator's remote, "/control"
+// (RemoteControl.h), whose commands alone come by POST. Only those are answered; nothing
 // is looked up by a path taken from a request. Routes() and LiveRoutes() list the addresses of the
 // display and the feed.
 class DibImage;
@@ -48,6 +50,7 @@ public:
 
     CLiveViews& Views() { return m_views; }
     CFeedStream& Feed() { return m_feed; }
+    CRemoteControl& Remote() { return m_remote; }
     int OpenConnections() const;
 
 protected:
@@ -112,6 +115,7 @@ private:
     CLiveViews m_views;
     CFeedStream m_feed;
     CSpectatorPage m_spectators;
+    CRemoteControl m_remote;
     CGuardedTcpServer* m_tcp = nullptr;
     QString m_error;
     // Font files read once: a page loads each of them when it starts.

@@ -33,13 +33,14 @@ protected:
 
 TEST_F(SettingsStartupTest, AFreshStartWritesEveryStartUpKeyAndNothingElse) {
     Start();
-    EXPECT_EQ(FileText(),
-              "[Connection]\nPort=7931\nHost=localhost\nReconnectSeconds=10\n"
-              "\n[Settings]\nLogLevel=0\nBDisplayAlwaysEndOfList=1\nBDisplaySexColorBackground=1\n"
-              "Language=auto\n"
-              "\n[2Mon]\nReducedHandleHeight=30\nBUseLastReducedPosition=0\nBTopMostWhenReduced=0\n"
-              "\n[Web]\nEnabled=0\nPort=7932\nAddress=\nEventName=\n"
-              "\n[Filters]\nBDiscardUnfilteredRaces=0\n");
+    EXPECT_EQ(
+        FileText(),
+        "[Connection]\nPort=7931\nHost=localhost\nReconnectSeconds=10\n"
+        "\n[Settings]\nLogLevel=0\nBDisplayAlwaysEndOfList=1\nBDisplaySexColorBackground=1\n"
+        "Language=auto\n"
+        "\n[2Mon]\nReducedHandleHeight=30\nBUseLastReducedPosition=0\nBTopMostWhenReduced=0\n"
+        "\n[Web]\nEnabled=0\nPort=7932\nAddress=\nRemoteControl=0\nRemoteToken=\nShareHost=\nEventName=\n"
+        "\n[Filters]\nBDiscardUnfilteredRaces=0\n");
     EXPECT_EQ(m_allRaces, std::vector<std::string>{""});
     EXPECT_TRUE(m_raceFilters.empty());
     EXPECT_NE(LogText().find("STARTING BREVANE"), std::string::npos);
@@ -142,7 +143,35 @@ TEST_F(SettingsStartupTest, ConnectionAndWebSettingsAreKeptAndWrittenInOrder) {
     EXPECT_EQ(ProgramSettings().Values().host, "10.0.0.5");
     EXPECT_EQ(ProgramSettings().Values().webPort, 8200);
     EXPECT_EQ(FileText(), "[Connection]\nPort=8100\nHost=10.0.0.5\nReconnectSeconds=20\n"
-                          "\n[Web]\nEnabled=1\nPort=8200\nAddress=127.0.0.1\nEventName=\n");
+                          "\n[Web]\nEnabled=1\nPort=8200\nAddress=127.0.0.1\nRemoteControl=0\nRemoteToken=\n"
+                          "ShareHost=\nEventName=\n");
+}
+
+TEST_F(SettingsStartupTest, TheRemotesKeyIsMadeWhenItIsFirstTurnedOnAndKeptUntilRenewed) {
+    Start();
+    SaveRemoteControl(false);
+    EXPECT_EQ(ProgramSettings().Values().webRemoteToken, "") << "off, no key is made";
+    SaveRemoteControl(true);
+    const std::string key = ProgramSettings().Values().webRemoteToken;
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(ReadIniString("Web", "RemoteToken", ""), key);
+    SaveRemoteControl(false);
+    SaveRemoteControl(true);
+    ProgramSettings().Reset();
+    Start();
+    EXPECT_TRUE(ProgramSettings().Values().webRemoteControl);
+    EXPECT_EQ(ProgramSettings().Values().webRemoteToken, key) << "the same key after a restart";
+
+    RenewRemoteToken();
+    EXPECT_NE(ProgramSettings().Values().webRemoteToken, key);
+    EXPECT_EQ(ReadIniString("Web", "RemoteToken", ""), ProgramSettings().Values().webRemoteToken);
+
+    // Turned on by hand with a key too short to be safe: a proper one is made.
+    ProgramSettings().Reset();
+    Given("[Web]\nRemoteControl=1\nRemoteToken=1234\n");
+    Start();
+    EXPECT_EQ(ProgramSettings().Values().webRemoteToken.size(), 32u);
+    EXPECT_EQ(ReadIniString("Web", "RemoteToken", ""), ProgramSettings().Values().webRemoteToken);
 }
 
 TEST_F(SettingsStartupTest, LanguageFollowsTheSettingThenTheMessagesLocale) {

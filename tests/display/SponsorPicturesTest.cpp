@@ -54,6 +54,22 @@ TEST_F(SponsorPicturesTest, PicturesTakeTurnsAtThePeriodAndEachIsDecodedOnce) {
     EXPECT_EQ(pictures.Decodes(), 3);
 }
 
+TEST_F(SponsorPicturesTest, ASkipShowsTheNextPictureAtOnceForAWholeTurn) {
+    pictures.Apply({Picture("a.jpg", kRed), Picture("b.jpg", kGreen), Picture("c.jpg", kBlue)}, 4);
+    pictures.Skip(1500);
+    EXPECT_EQ(ColourAt(1500), kGreen);
+    EXPECT_EQ(pictures.MsToNextSwitch(1500), 4000);
+    EXPECT_EQ(ColourAt(5499), kGreen);
+    EXPECT_EQ(ColourAt(5500), kBlue);
+    pictures.Skip(6000);
+    pictures.Skip(6000);
+    EXPECT_EQ(ColourAt(6000), kGreen) << "two skips at once go two pictures on";
+
+    pictures.Apply({Picture("a.jpg", kRed)}, 4);
+    pictures.Skip(7000);
+    EXPECT_EQ(pictures.MsToNextSwitch(7000), std::nullopt) << "one picture has no turn to skip";
+}
+
 TEST_F(SponsorPicturesTest, TheSameNamesChangeOnlyThePeriodAndANewListKeepsWhatItStillNames) {
     const std::string a = Picture("a.jpg", kRed);
     const std::string b = Picture("b.jpg", kGreen);

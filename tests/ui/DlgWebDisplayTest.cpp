@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHostInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -89,20 +93,53 @@ TEST_F(WebDisplayDialogTest, IsOffUntilTheOperatorTurnsItOnAndThenShowsWhereToPo
     EXPECT_TRUE(m_frame.WebDisplay()->IsListening());
     EXPECT_TRUE(OpenItem()->isEnabled());
     const QString page = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    EXPECT_EQ(Find<QLabel>(&dialog, "webAddresses")->text(), page);
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "webPage_display")->text(), page);
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "webPage_live")->text(), page + "live");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("webPage_control"), nullptr) << "the remote is off";
     EXPECT_EQ(m_frame.WebDisplay()->LocalPage(), QUrl(page));
     EXPECT_EQ(ReadIniString("Web", "Enabled", ""), "1");
     EXPECT_EQ(ReadIniInt("Web", "Port", 0), port);
     EXPECT_EQ(ReadIniString("Web", "Address", "?"), "127.0.0.1");
 
-    // Every interface: one address per network of this machine, the loopback one last.
+    // Every interface: the machine's name first, then one address per network, the loopback one last.
     TurnOn(dialog, port, "");
-    EXPECT_TRUE(Find<QLabel>(&dialog, "webAddresses")->text().endsWith(page));
+    auto* hosts = Find<QComboBox>(&dialog, "webShareHost");
+    ASSERT_GE(hosts->count(), 2);
+    EXPECT_EQ(hosts->itemText(0), QHostInfo::localHostName());
+    EXPECT_EQ(hosts->itemText(hosts->count() - 1), "127.0.0.1");
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "webPage_overlay")->text(),
+              QStringLiteral("http://%1:%2/overlay").arg(QHostInfo::localHostName()).arg(port));
+    hosts->setCurrentText("results.example");
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "webPage_display")->text(),
+              QStringLiteral("http://results.example:%1/").arg(port));
+    Find<QPushButton>(&dialog, "webCopy_display")->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("http://results.example:%1/").arg(port));
 
     Find<QCheckBox>(&dialog, "webEnabled")->setChecked(false);
     Find<QPushButton>(&dialog, "webApply")->click();
     EXPECT_FALSE(m_frame.WebDisplay()->IsListening());
     EXPECT_EQ(ReadIniString("Web", "Enabled", ""), "0");
+}
+
+TEST_F(WebDisplayDialogTest, TheRemoteIsTurnedOnHereWithItsAddressAndANewKeyShutsTheOldOut) {
+    CDlgWebDisplay& dialog = OpenDialog();
+    const int port = FreePort();
+    TurnOn(dialog, port, "127.0.0.1");
+    EXPECT_FALSE(m_frame.WebDisplay()->IsRemoteOn());
+    EXPECT_FALSE(Find<QPushButton>(&dialog, "webRenewKey")->isEnabled());
+    Find<QCheckBox>(&dialog, "webRemote")->setChecked(true);
+    Find<QPushButton>(&dialog, "webApply")->click();
+    ASSERT_TRUE(m_frame.WebDisplay()->IsRemoteOn());
+    const std::string key = ReadIniString("Web", "RemoteToken", "");
+    ASSERT_EQ(key.size(), 32u);
+    EXPECT_EQ(ReadIniString("Web", "RemoteControl", ""), "1");
+    const QString remote = QStringLiteral("http://127.0.0.1:%1/control#").arg(port);
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "webPage_control")->text(), remote + QString::fromStdString(key));
+
+    Find<QPushButton>(&dialog, "webRenewKey")->click();
+    const std::string renewed = ReadIniString("Web", "RemoteToken", "");
+    EXPECT_NE(renewed, key);
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "webPage_control")->text(), remote + QString::fromStdString(renewed));
 }
 
 TEST_F(WebDisplayDialogTest, SaysWhyItCannotListenAndRefusesAnAddressThatIsNone) {
