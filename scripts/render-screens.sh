@@ -36,6 +36,11 @@ for lang in en fr; do
   "$render" --out "$out/podium-plus-$lang.png" --lines "$inputs/podium-plus.txt" "${common[@]}"
   "$render" --out "$out/results-sponsor-$lang.png" --lines "$inputs/results.txt" --mon "$inputs/sponsor.mon" \
     --sponsor "$sponsor" "${common[@]}"
+  # The layouts of the program folder.
+  for layout in res/layouts/*.mon; do
+    "$render" --out "$out/layout-$(basename "$layout" .mon)-$lang.png" --lines "$inputs/results.txt" \
+      --mon "$layout" "${common[@]}"
+  done
 done
 
 common=(--time 1797604215 --english --flags "$flags")
