@@ -59,6 +59,7 @@ constexpr ServedPage kServedPages[] = {
     {"display", {"Affichage", "Display"}, "/"},
     {"overlay", {"Incrustation vid\xE9o", "Stream overlay"}, "/overlay"},
     {"live", {"Spectateurs (t\xE9l\xE9phones)", "Spectators (phones)"}, "/live"},
+    {"announcer", {"Speaker", "Announcer"}, "/announcer"},
 };
 constexpr ServedPage kRemotePage{"control",
                                  {"T\xE9l\xE9"

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
+#include "base/Clock.h"
 #include "config/Autostart.h"
 #include "config/Log.h"
 #include "config/Settings.h"
@@ -57,7 +58,7 @@ void CMainFrame::Create() {
     EnsureWindows();
     ShowDisplayWindow();
     m_webDisplay = std::make_unique<CWebDisplay>([this] { return m_displayWindow.get(); },
-                                                 static_cast<IRemoteCommands&>(*this));
+                                                 static_cast<IRemoteCommands&>(*this), m_announcer);
     m_webDisplay->ApplySettings();
     m_delayedResultsTimer.start();
 }
@@ -226,6 +227,12 @@ void CMainFrame::SetListedResultObserver(CListedResultObserver* observer) {
 }
 
 void CMainFrame::OnLines(std::span<const ReceivedLine> lines) {
+    const std::int64_t now = MonotonicMs();
+    for (const ReceivedLine& line : lines) {
+        if (line.message == WM_RESULT_LINE) {
+            m_announcer.OnLine(line.text, now);
+        }
+    }
     if (m_displayWindow) {
         m_displayWindow->OnReceivedLines(lines);
     }

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "intake/ReceivedLine.h"
+#include "results/Announcer.h"
 #include "web/RemoteCommands.h"
 
 class CDlg2ndMon;
@@ -50,7 +51,7 @@ public:
     // A command of the tray menu (or the double-click's), by number.
     void OnCommand(int command);
     // The connection thread's reports: its state, and the lines it read, in batches that go to
-    // the display window or are dropped when there is none.
+    // the speaker's screen and to the display window, or are dropped there when there is none.
     void OnConnectionState(int state);
     void OnLines(std::span<const ReceivedLine> lines);
     // The event record's state: while it is paused the tooltip says why.
@@ -68,6 +69,7 @@ public:
     CDlg2ndMon* DisplayWindow() const { return m_displayWindow.get(); }
     CDlg2ndMonConfig* SettingsDialog() const { return m_settingsDialog.get(); }
     CWebDisplay* WebDisplay() const { return m_webDisplay.get(); }
+    const CAnnouncer& Announcer() const { return m_announcer; }
     CDlgWebDisplay* WebDisplayDialog() const { return m_webDialog.get(); }
     bool IsConnected() const { return m_connected; }
     // While the connection dialog runs its menu item is greyed.
@@ -125,6 +127,8 @@ private:
     int m_connectionState = 0;
     std::optional<int> m_runOnlyScreenMode;
     CListedResultObserver* m_listedObserver = nullptr;
+    // The speaker's screen: every result line, whether or not a display window takes it.
+    CAnnouncer m_announcer;
     bool m_connected = false;
     bool m_connectionDialogOpen = false;
 };

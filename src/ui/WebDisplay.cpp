@@ -9,8 +9,9 @@
 #include "ui/Dlg2ndMon.h"
 #include "web/WebServer.h"
 
-CWebDisplay::CWebDisplay(std::function<CDlg2ndMon*()> window, IRemoteCommands& remote, QObject* parent)
-    : QObject(parent), m_window(std::move(window)), m_remote(remote) {}
+CWebDisplay::CWebDisplay(std::function<CDlg2ndMon*()> window, IRemoteCommands& remote,
+                         const CAnnouncer& announcer, QObject* parent)
+    : QObject(parent), m_window(std::move(window)), m_remote(remote), m_announcer(announcer) {}
 
 CWebDisplay::~CWebDisplay() = default;
 
@@ -20,6 +21,7 @@ void CWebDisplay::ApplySettings() {
     if (settings.webEnabled) {
         m_server = std::make_unique<CWebServer>(static_cast<IDisplaySource&>(*this), m_metrics, m_fonts,
                                                 GetDataFolder());
+        m_server->SetAnnouncer(&m_announcer);
         if (!m_server->Listen(QString::fromStdString(settings.webAddress), settings.webPort)) {
             m_error = m_server->ErrorText();
             m_server.reset();

@@ -12,6 +12,7 @@
 #include "web/DisplaySource.h"
 #include "web/RemoteCommands.h"
 
+class CAnnouncer;
 class CDlg2ndMon;
 class CWebServer;
 
@@ -22,8 +23,9 @@ class CWebDisplay : public QObject, private IDisplaySource {
 
 public:
     // `window` gives the display window, or none while there is none; `remote` carries out the
-    // commands of the operator's remote.
-    CWebDisplay(std::function<CDlg2ndMon*()> window, IRemoteCommands& remote, QObject* parent = nullptr);
+    // commands of the operator's remote; `announcer` is what the speaker's screen shows.
+    CWebDisplay(std::function<CDlg2ndMon*()> window, IRemoteCommands& remote, const CAnnouncer& announcer,
+                QObject* parent = nullptr);
     ~CWebDisplay() override;
 
     // Listens as the settings say, or stops when they say it is off.
@@ -60,6 +62,7 @@ private:
 
     std::function<CDlg2ndMon*()> m_window;
     IRemoteCommands& m_remote;
+    const CAnnouncer& m_announcer;
     CQtTextMetrics m_metrics;
     CQtFontCatalogue m_fonts;
     std::unique_ptr<CWebServer> m_server;

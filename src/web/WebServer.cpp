@@ -226,7 +226,7 @@ bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     } else if (route) {
         (this->*route->answer)(responder, request,
                                path.mid(static_cast<qsizetype>(std::strlen(route->path))));
-    } else if (!m_spectators.Answer(request, responder)) {
+    } else if (!m_spectators.Answer(request, responder) && !m_announcer.Answer(request, responder)) {
         AnswerMessage(responder, Status::NotFound, kNotFound);
     }
     if (m_tcp) {

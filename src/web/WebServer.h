@@ -8,12 +8,14 @@
 #include <QHash>
 #include <QString>
 
+#include "web/AnnouncerPage.h"
 #include "web/FeedStream.h"
 #include "web/LiveViews.h"
 #include "web/RemoteControl.h"
 #include "web/SpectatorPage.h"
 #include "web/WebLimits.h"
 
+class CAnnouncer;
 class CGuardedTcpServer;
 class IDisplaySource;
 class IFontCatalogue;
@@ -27,7 +29,8 @@ class QUrl;
 // and "lines") and the stream overlay ("/overlay", the same without the screen's background), their
 // script, the font files and pictures their drawings name by identifier, the live drawings over a
 // WebSocket, and the results feed for other programs ("/api/..."); and the spectators' page, a plain
-// GET of "/live" and what it loads (SpectatorPage.h); and the operator's remote, "/control"
+// GET of "/live" and what it loads (SpectatorPage.h); the speaker's screen, "/announcer"
+// (AnnouncerPage.h); and the operator's remote, "/control"
 // (RemoteControl.h), whose commands alone come by POST. Only those are answered; nothing
 // is looked up by a path taken from a request. Routes() and LiveRoutes() list the addresses of the
 // display and the feed.
@@ -51,6 +54,8 @@ public:
     CLiveViews& Views() { return m_views; }
     CFeedStream& Feed() { return m_feed; }
     CRemoteControl& Remote() { return m_remote; }
+    // What the speaker's screen ("/announcer") shows; none until it is given.
+    void SetAnnouncer(const CAnnouncer* announcer) { m_announcer.SetAnnouncer(announcer); }
     int OpenConnections() const;
 
 protected:
@@ -116,6 +121,7 @@ private:
     CFeedStream m_feed;
     CSpectatorPage m_spectators;
     CRemoteControl m_remote;
+    CAnnouncerPage m_announcer;
     CGuardedTcpServer* m_tcp = nullptr;
     QString m_error;
     // Font files read once: a page loads each of them when it starts.
