@@ -6,6 +6,8 @@
 #include <QHttpServerResponder>
 #include <QUrlQuery>
 
+#include "base/Windows1252.h"
+#include "config/Settings.h"
 #include "web/HttpParts.h"
 
 namespace {
@@ -29,9 +31,13 @@ constexpr PageFile kPageFiles[] = {
     {"/live/live.js", "live.js", "text/javascript; charset=utf-8"},
 };
 
-// The page in the program's language; behind a relay, its script learns where to listen.
+// The page carries the event's name; its script reads it from the document, and behind a relay
+// where to listen.
 QByteArray PageText(const PageFile& file, const QHttpServerRequest& request) {
-    const QByteArray text = LocalisedWebResource(file.resource);
+    QByteArray text = LocalisedWebResource(file.resource);
+    const QString event = QString::fromStdString(Cp1252ToUtf8(ProgramSettings().Values().webEventName));
+    text.replace("<meta name=\"event\" content=\"\">",
+                 "<meta name=\"event\" content=\"" + event.toHtmlEscaped().toUtf8() + "\">");
     return QByteArray(file.resource).endsWith(".html") ? WithRelayPath(text, "lang", RelayPath(request))
                                                        : text;
 }
