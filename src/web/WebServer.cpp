@@ -1,5 +1,6 @@
 #include "web/WebServer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -34,6 +35,7 @@ constexpr TextPair kNotFound{"Rien ici.", "Nothing here."};
 constexpr TextPair kNotEncoded{"Image impossible \xE0 encoder.", "The picture could not be encoded."};
 constexpr TextPair kBadLines{"Le nombre de lignes va de 1 \xE0 1000.",
                              "The number of lines goes from 1 to 1000."};
+constexpr TextPair kBadPlace{"La place est top ou bottom.", "The place is top or bottom."};
 
 std::optional<quint32> ReadId(const QString& text) {
     bool ok = false;
@@ -65,7 +67,22 @@ CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFon
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &CWebServer::AcceptLiveConnections);
 }
 
-CWebServer::~CWebServer() = default;
+CWebServer::~CWebServer() {
+    StopRelay();
+}
+
+void CWebServer::StopRelay() {
+    m_feed.SetRelay(nullptr);
+    m_views.SetRelay(nullptr);
+    m_relay.reset();
+}
+
+void CWebServer::StartRelay(const CRelayPublisher::Options& options) {
+    StopRelay();
+    m_relay = std::make_unique<CRelayPublisher>(options);
+    m_feed.SetRelay(m_relay.get());
+    m_views.SetRelay(m_relay.get());
+}
 
 bool CWebServer::Listen(const QString& address, int port) {
     const QHostAddress host = address.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(address);
@@ -178,6 +195,7 @@ std::span<const CWebServer::Route> CWebServer::Routes() {
         {"/api/results", false, &CWebServer::AnswerResults},
         {"/api/state", false, &CWebServer::AnswerState},
         {"/api/", true, &CWebServer::AnswerUnknownApi},
+        {"/relay/asked/", true, &CWebServer::AnswerRelayAsked},
     };
     return routes;
 }
@@ -244,10 +262,12 @@ CViewRequestResult CWebServer::ReadRequestedView(const QUrl& url, Live kind) con
     const std::optional<std::string> config = QueryValue(query, "config");
     const std::optional<std::string> size = QueryValue(query, "size");
     const std::optional<std::string> lines = QueryValue(query, "lines");
+    const std::optional<std::string> place = QueryValue(query, "place");
     auto view = [](const std::optional<std::string>& value) {
         return value ? std::optional<std::string_view>(*value) : std::nullopt;
     };
-    CViewRequestResult result = ReadViewRequest({view(config), view(size), view(lines)}, m_configFolder);
+    CViewRequestResult result =
+        ReadViewRequest({view(config), view(size), view(lines), view(place)}, m_configFolder);
     result.request.background =
         kind == Live::OverlayPage ? ScreenBackground::Clear : ScreenBackground::Filled;
     return result;
@@ -281,8 +301,13 @@ void CWebServer::AnswerViewPage(QHttpServerResponder& responder, const QHttpServ
     case ViewRequestError::BadLines:
         AnswerMessage(responder, Status::BadRequest, kBadLines);
         break;
+    case ViewRequestError::BadPlace:
+        AnswerMessage(responder, Status::BadRequest, kBadPlace);
+        break;
     case ViewRequestError::None:
-        Answer(responder, LocalisedWebResource(kind == Live::OverlayPage ? "overlay.html" : "index.html"),
+        Answer(responder,
+               WithRelayPath(LocalisedWebResource(kind == Live::OverlayPage ? "overlay.html" : "index.html"),
+                             "data-live", RelayPath(request)),
                "text/html; charset=utf-8", Status::Ok, Keep::AMinute);
         break;
     }
@@ -382,6 +407,39 @@ void CWebServer::AnswerState(QHttpServerResponder& responder, const QHttpServerR
         AnswerJsonError(responder, Status::ServiceUnavailable, "no display window");
     } else {
         AnswerJson(responder, json);
+    }
+}
+
+namespace {
+
+// A page's query as the relay names the channel after it: characters that no one encodes two ways.
+bool IsPlainQuery(const QByteArray& query) {
+    return query.size() <= 256 && std::all_of(query.begin(), query.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      std::strchr("=&_.-", c) != nullptr;
+           });
+}
+
+} // namespace
+
+void CWebServer::AnswerRelayAsked(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                                  const QString& kind) {
+    const bool overlay = kind == QLatin1String("overlay");
+    if (!overlay && kind != QLatin1String("display")) {
+        AnswerJsonError(responder, Status::NotFound, "no such address");
+        return;
+    }
+    const QByteArray query = request.url().query(QUrl::FullyEncoded).toLatin1();
+    const CViewRequestResult view =
+        ReadRequestedView(request.url(), overlay ? Live::OverlayPage : Live::DisplayPage);
+    if (!m_relay) {
+        AnswerJsonError(responder, Status::ServiceUnavailable, "not publishing to a relay");
+    } else if (view.error != ViewRequestError::None || !IsPlainQuery(query)) {
+        AnswerJsonError(responder, Status::BadRequest, "no such view");
+    } else if (!m_views.AddRelayChannel(kind.toStdString() + '?' + query.toStdString(), view.request)) {
+        AnswerJsonError(responder, Status::ServiceUnavailable, "too many layouts and sizes");
+    } else {
+        responder.write(Status::NoContent);
     }
 }
 
