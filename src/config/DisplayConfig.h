@@ -74,6 +74,9 @@ struct C2ndMonConfig {
     std::int32_t m_bStaleMark = 0;
     // Connected but without a line for longer than this: the results may be stale.
     std::int32_t m_staleMinutes = 5;
+    // Non-zero: a QR code to the spectators' page, with a line saying so, in the sponsor band or
+    // the bottom right corner.
+    std::int32_t m_bSpectatorCode = 0;
 
     CPositionStyle& Position(LinePosition position) { return m_positions[static_cast<int>(position)]; }
     const CPositionStyle& Position(LinePosition position) const {

@@ -73,6 +73,7 @@ public:
     static constexpr int kStaleMinutesSpinId = 1082;
     static constexpr int kSponsorSecondsId = 1083;
     static constexpr int kSponsorSecondsSpinId = 1084;
+    static constexpr int kSpectatorCodeId = 1085;
 
     // Created hidden, not yet linked, with its initialisation done.
     explicit CDlg2ndMonConfig(const C2ndMonConfig& working, QWidget* parent = nullptr);
@@ -154,6 +155,7 @@ private:
     QComboBox* m_fontList = nullptr;
     QCheckBox* m_scaleText = nullptr;
     QCheckBox* m_staleMark = nullptr;
+    QCheckBox* m_spectatorCode = nullptr;
     QLineEdit* m_staleMinutesEdit = nullptr;
     CSpinButton* m_staleMinutesSpin = nullptr;
     QLineEdit* m_sponsorHeightEdit = nullptr;

@@ -198,16 +198,15 @@ void CDlgWebDisplay::ShowState() {
 
 void CDlgWebDisplay::FillHosts() {
     const QSignalBlocker quiet(m_host);
-    const QString chosen = UiText(ProgramSettings().Values().webShareHost);
-    const QStringList hosts = m_web.Hosts();
     m_host->clear();
-    m_host->addItems(hosts);
-    // A name typed earlier stays the choice, listed or not; none chooses the first listed.
-    m_host->setCurrentText(chosen.isEmpty() && !hosts.isEmpty() ? hosts.front() : chosen);
+    m_host->addItems(m_web.Hosts());
+    // A name typed earlier stays the choice, listed or not.
+    m_host->setCurrentText(m_web.ShareHost());
 }
 
 void CDlgWebDisplay::OnHostChosen() {
     SaveShareHost(CoreText(ChosenHost()));
+    m_web.PublishSpectatorAddress();
     ShowPages();
 }
 

@@ -196,7 +196,7 @@ TEST_F(DisplayConfigFileTest, SavesTheThirtyThreeKeysInTheirOrder) {
     }
     expected.push_back("DisplayMode");
     for (const char* added : {"Global.BScaleTextToLine", "Global.SponsorMoreFiles", "Global.SponsorSeconds",
-                              "Global.BStaleMark", "Global.StaleMinutes"}) {
+                              "Global.BStaleMark", "Global.StaleMinutes", "Global.BSpectatorCode"}) {
         expected.push_back(added);
     }
     EXPECT_EQ(keys, expected);

@@ -20,6 +20,7 @@
 #include "support/LanguageScope.h"
 #include "support/QrDecoder.h"
 #include "support/SettingsSandbox.h"
+#include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
@@ -102,14 +103,17 @@ TEST_F(WebDisplayDialogTest, IsOffUntilTheOperatorTurnsItOnAndThenShowsWhereToPo
     EXPECT_EQ(ReadIniInt("Web", "Port", 0), port);
     EXPECT_EQ(ReadIniString("Web", "Address", "?"), "127.0.0.1");
 
-    // Every interface: the machine's name first, then one address per network, the loopback one last.
+    // Every interface: one address per network, the machine's name, the loopback address last; the
+    // first is handed out unless the operator chooses.
     TurnOn(dialog, port, "");
     auto* hosts = Find<QComboBox>(&dialog, "webShareHost");
     ASSERT_GE(hosts->count(), 2);
-    EXPECT_EQ(hosts->itemText(0), QHostInfo::localHostName());
+    EXPECT_EQ(hosts->itemText(hosts->count() - 2), QHostInfo::localHostName());
     EXPECT_EQ(hosts->itemText(hosts->count() - 1), "127.0.0.1");
     EXPECT_EQ(Find<QLineEdit>(&dialog, "webPage_overlay")->text(),
-              QStringLiteral("http://%1:%2/overlay").arg(QHostInfo::localHostName()).arg(port));
+              QStringLiteral("http://%1:%2/overlay").arg(hosts->itemText(0)).arg(port));
+    EXPECT_EQ(m_frame.DisplayWindow()->State().SpectatorAddress(),
+              QStringLiteral("http://%1:%2/live").arg(hosts->itemText(0)).arg(port).toStdString());
     hosts->setCurrentText("results.example");
     EXPECT_EQ(Find<QLineEdit>(&dialog, "webPage_display")->text(),
               QStringLiteral("http://results.example:%1/").arg(port));
