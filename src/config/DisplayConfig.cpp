@@ -104,6 +104,7 @@ template <typename Config, typename Visitor> void ForEachStoredField(Config& con
     visit.AddedInteger("Global.BStaleMark", config.m_bStaleMark, kBefore.m_bStaleMark);
     visit.AddedInteger("Global.StaleMinutes", config.m_staleMinutes, kBefore.m_staleMinutes,
                        kStaleMinutesRange);
+    visit.AddedInteger("Global.TextMargin", config.m_textMargin, kBefore.m_textMargin, kTextMarginRange);
     visit.AddedInteger("Global.BSpectatorCode", config.m_bSpectatorCode, kBefore.m_bSpectatorCode);
 }
 

@@ -32,6 +32,7 @@ inline constexpr CIntegerRange kSponsorHeightRange{0, 255};
 inline constexpr CIntegerRange kTextSizeRange{0, 120};
 inline constexpr CIntegerRange kSponsorSecondsRange{1, 3600};
 inline constexpr CIntegerRange kStaleMinutesRange{1, 120};
+inline constexpr CIntegerRange kTextMarginRange{0, 200};
 
 // "TopLeft", "CenterLeft", ...: the key prefix and the dialog's name of a position.
 std::string_view LinePositionName(LinePosition position);
@@ -74,6 +75,9 @@ struct C2ndMonConfig {
     std::int32_t m_bStaleMark = 0;
     // Connected but without a line for longer than this: the results may be stale.
     std::int32_t m_staleMinutes = 5;
+    // Pixels kept free inside each band, left and right of its texts and flags, so that bibs and
+    // times never touch its edge; scaled with the texts when they follow the row.
+    std::int32_t m_textMargin = 0;
     // Non-zero: a QR code to the spectators' page, with a line saying so, in the sponsor band or
     // the bottom right corner.
     std::int32_t m_bSpectatorCode = 0;

@@ -58,6 +58,7 @@ void WriteWeb(const SettingsValues& values) {
     WriteIniBool(kWeb, "RemoteControl", values.webRemoteControl);
     WriteIniString(kWeb, "RemoteToken", values.webRemoteToken);
     WriteIniString(kWeb, "ShareHost", values.webShareHost);
+    WriteIniString(kWeb, "EventName", values.webEventName);
 }
 
 // Changes the web section's values in memory and writes the section.
@@ -77,6 +78,7 @@ void ReadWeb(SettingsValues& values) {
     values.webRemoteControl = ReadIniBool(kWeb, "RemoteControl", values.webRemoteControl);
     values.webRemoteToken = ReadIniString(kWeb, "RemoteToken", values.webRemoteToken);
     values.webShareHost = ReadIniString(kWeb, "ShareHost", values.webShareHost);
+    values.webEventName = ReadIniString(kWeb, "EventName", values.webEventName);
     // A token too short to be safe (or none, the remote turned on by hand) is made anew.
     if (values.webRemoteControl && values.webRemoteToken.size() < kRemoteTokenMinimumDigits) {
         values.webRemoteToken = NewSecretToken();

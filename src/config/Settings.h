@@ -31,6 +31,8 @@ struct SettingsValues {
     // The host the addresses handed out (the dialog's list, its QR codes) name: a name of this
     // machine or one of its addresses; empty: the first of the machine's.
     std::string webShareHost;
+    // The event's name, the spectators' page's header; empty: none.
+    std::string webEventName;
 };
 
 // The one process-wide copy. The connection thread reads it while the user-interface thread

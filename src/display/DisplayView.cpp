@@ -32,13 +32,25 @@ void CDisplayView::LoadSponsor() {
     }
 }
 
+int CDisplayView::Rows() const {
+    return m_style.rows > 0 ? std::min(m_style.rows, m_config.m_lines) : m_config.m_lines;
+}
+
 std::optional<int> CDisplayView::FirstIndex(const CDisplayState& state) const {
     if (m_style.list == ViewList::AsWindow) {
         return std::nullopt;
     }
-    // Never more rows than the layout has: the list area shows the first ones from this item.
-    const int rows = m_style.rows > 0 ? std::min(m_style.rows, m_config.m_lines) : m_config.m_lines;
-    return state.Results().NewestTop(rows);
+    // The list area shows the first ones from this item.
+    return state.Results().NewestTop(Rows());
+}
+
+CScreenFrame CDisplayView::Frame() const {
+    CScreenFrame frame = MakeScreenFrame({0, 0, m_width, m_height}, 0, m_config, m_sponsor);
+    if (m_style.list == ViewList::NewestRows && m_style.place == ViewPlace::Bottom) {
+        Rect& list = frame.layout.listRect;
+        list.top = std::max(list.top, list.bottom - Rows() * frame.layout.lineHeight);
+    }
+    return frame;
 }
 
 bool CDisplayView::Paint(CDisplayState& state, ITextMetrics& metrics, CDrawResources& resources,
@@ -47,7 +59,7 @@ bool CDisplayView::Paint(CDisplayState& state, ITextMetrics& metrics, CDrawResou
         m_sponsor.reset();
     }
     m_sponsorReleases = state.SponsorReleases();
-    const CScreenFrame frame = MakeScreenFrame({0, 0, m_width, m_height}, 0, m_config, m_sponsor);
+    const CScreenFrame frame = Frame();
     const CLineStyle style{m_config, m_flags, sexColours};
     CListPaint list;
     list.firstIndex = FirstIndex(state);

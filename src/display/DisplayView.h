@@ -7,6 +7,8 @@
 
 #include "config/DisplayConfig.h"
 #include "display/DrawListCanvas.h"
+#include "display/ScreenPainter.h"
+#include "display/ViewRequest.h"
 #include "image/FlagImages.h"
 
 class CDisplayState;
@@ -29,6 +31,9 @@ struct CViewStyle {
     // layout.
     int rows = 0;
     ScreenBackground background = ScreenBackground::Filled;
+    // With NewestRows and a row count below the layout's: where those rows go, each as high as
+    // in the layout.
+    ViewPlace place = ViewPlace::Top;
 };
 
 // The display state drawn at a size and with a display configuration of its own, as a draw list
@@ -51,8 +56,13 @@ public:
 
 private:
     void LoadSponsor();
+    // How many rows the view shows: its own count, never more than the layout has.
+    int Rows() const;
     // The first list item the view shows; none: the window's.
     std::optional<int> FirstIndex(const CDisplayState& state) const;
+    // The frame the view paints in: the layout's, its list area ending at the bottom for rows
+    // placed there.
+    CScreenFrame Frame() const;
 
     int m_width;
     int m_height;

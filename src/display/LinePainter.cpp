@@ -1,5 +1,6 @@
 #include "display/LinePainter.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "config/Log.h"
@@ -65,8 +66,16 @@ private:
     std::optional<double> m_scale;
 };
 
-void DrawPositions(Canvas& canvas, const Rect& rect, const Rect& row, const TagList* record,
+// The band less its inner margin on either side.
+Rect TextArea(const Rect& band, const Rect& row, const C2ndMonConfig& config) {
+    const double scale = config.m_bScaleTextToLine != 0 ? RowTextScale(row) : 1.0;
+    const int margin = static_cast<int>(config.m_textMargin * scale + 0.5);
+    return {band.left + margin, band.top, std::max(band.left + margin, band.right - margin), band.bottom};
+}
+
+void DrawPositions(Canvas& canvas, const Rect& band, const Rect& row, const TagList* record,
                    const CLineStyle& style) {
+    const Rect rect = TextArea(band, row, style.config);
     const CPositionFonts fonts(canvas, style.config, row);
     for (int index = 0; index < kLinePositionCount; ++index) {
         const auto position = static_cast<LinePosition>(index);

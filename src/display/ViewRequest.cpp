@@ -51,6 +51,13 @@ CViewRequestResult ReadViewRequest(const CViewQuery& query, const std::string& c
         }
         result.request.lines = *lines;
     }
+    if (query.place) {
+        if (*query.place != "top" && *query.place != "bottom") {
+            result.error = ViewRequestError::BadPlace;
+            return result;
+        }
+        result.request.place = *query.place == "bottom" ? ViewPlace::Bottom : ViewPlace::Top;
+    }
     if (query.config) {
         const std::string_view config = *query.config;
         if (config.size() > kMaxConfigName || !IsPlainNation(config) ||

@@ -6,14 +6,22 @@
 
 #include "display/DrawListCanvas.h"
 
+// Where a view with fewer rows than its layout puts them: from the top of the list area, or
+// ending at its bottom (a stream's lower third).
+enum class ViewPlace {
+    Top,
+    Bottom,
+};
+
 // What a page asks to see: the display configuration of its screen (empty: the window's), the
-// size it is designed for, in pixels, how many of the newest results (0: as the window) and
-// whether over the screen's background or over nothing (the stream overlay).
+// size it is designed for, in pixels, how many of the newest results (0: as the window) and where
+// they go, and whether over the screen's background or over nothing (the stream overlay).
 struct CViewRequest {
     std::string config;
     int width = 1920;
     int height = 1080;
     int lines = 0;
+    ViewPlace place = ViewPlace::Top;
     ScreenBackground background = ScreenBackground::Filled;
 
     bool operator==(const CViewRequest&) const = default;
@@ -32,6 +40,8 @@ enum class ViewRequestError {
     BadLines,
     // "config" cannot name a file of the configuration folder, or names none.
     UnknownConfig,
+    // "place" is neither "top" nor "bottom".
+    BadPlace,
 };
 
 struct CViewRequestResult {
@@ -44,6 +54,7 @@ struct CViewQuery {
     std::optional<std::string_view> config = std::nullopt;
     std::optional<std::string_view> size = std::nullopt;
     std::optional<std::string_view> lines = std::nullopt;
+    std::optional<std::string_view> place = std::nullopt;
 };
 
 // Reads the page's values into a view over the screen's background. A configuration is the file

@@ -33,15 +33,21 @@ CREATE TABLE IF NOT EXISTS result_tags(
     tags TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS results_by_race ON results(race, id);
 CREATE INDEX IF NOT EXISTS results_by_number ON results(number, id);
+CREATE TRIGGER IF NOT EXISTS result_tags_follow_their_result AFTER UPDATE OF id ON results BEGIN
+    UPDATE result_tags SET id = NEW.id WHERE id = OLD.id;
+END;
 )";
 
 constexpr const char* kInsertLine = "INSERT INTO lines(arrival_ms, connection, line) VALUES(?1, ?2, ?3)";
 constexpr const char* kInsertConnection =
     "INSERT OR REPLACE INTO connections(number, connected_ms) VALUES(?1, ?2)";
+// A result listed again (a second session, the demo's next round, a correction) takes the next
+// id: ids follow the newest arrival, which the spectators' newest-first order and paging go by.
 constexpr const char* kUpsertResult =
     "INSERT INTO results(identity, race, number, pass, names, status, first_ms, last_ms) "
     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7) "
-    "ON CONFLICT(identity) DO UPDATE SET status = excluded.status, last_ms = excluded.last_ms "
+    "ON CONFLICT(identity) DO UPDATE SET id = (SELECT max(id) FROM results) + 1, status = excluded.status, "
+    "last_ms = excluded.last_ms "
     "RETURNING id";
 constexpr const char* kPutTags = "INSERT OR REPLACE INTO result_tags(id, tags) VALUES(?1, ?2)";
 constexpr const char* kHighestConnection = "SELECT coalesce(max(number), 0) FROM connections";

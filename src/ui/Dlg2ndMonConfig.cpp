@@ -53,11 +53,24 @@ QString& LastImageFolder() {
     return folder;
 }
 
+// The layouts shipped in the program folder, to start from.
+QString ShippedLayoutsFolder() {
+    return UiText(GetProgramFolder() + "/layouts");
+}
+
+// Load starts among the shipped layouts until the user has been in a folder of their own.
+QString LoadStartFolder() {
+    if (LastConfigFolder().isEmpty()) {
+        return QFileInfo(ShippedLayoutsFolder()).isDir() ? ShippedLayoutsFolder() : UiText(GetDataFolder());
+    }
+    return LastConfigFolder();
+}
+
 // The data folder is the program folder of a portable program; an installed program's folder is
 // not the user's to write in.
-QString ConfigStartFolder() {
-    if (LastConfigFolder().isEmpty()) {
-        LastConfigFolder() = UiText(GetDataFolder());
+QString SaveStartFolder() {
+    if (LastConfigFolder().isEmpty() || LastConfigFolder() == ShippedLayoutsFolder()) {
+        return UiText(GetDataFolder());
     }
     return LastConfigFolder();
 }
@@ -376,8 +389,8 @@ void CDlg2ndMonConfig::OnChooseImage() {
 }
 
 void CDlg2ndMonConfig::OnLoad() {
-    const QString file = UserPrompts::ChooseOpenFile(nullptr, UiText(kConfigTitle), ConfigStartFolder(),
-                                                     UiText(kConfigFilter));
+    const QString file =
+        UserPrompts::ChooseOpenFile(nullptr, UiText(kConfigTitle), LoadStartFolder(), UiText(kConfigFilter));
     if (file.isEmpty()) {
         return;
     }
@@ -388,8 +401,8 @@ void CDlg2ndMonConfig::OnLoad() {
 }
 
 void CDlg2ndMonConfig::OnSave() {
-    const QString file = UserPrompts::ChooseSaveFile(nullptr, UiText(kConfigTitle), ConfigStartFolder(),
-                                                     UiText(kConfigFilter));
+    const QString file =
+        UserPrompts::ChooseSaveFile(nullptr, UiText(kConfigTitle), SaveStartFolder(), UiText(kConfigFilter));
     if (file.isEmpty()) {
         return;
     }

@@ -42,7 +42,7 @@ const LabelSpec kLabels[] = {
     {kDetectors, {23, 57, 38, 8}, {17, 57, 44, 8}},
     {kLaps, {121, 57, 22, 8}, {107, 57, 38, 8}},
     {{"Saisissez les nombres de passages accept\xE9s, s\xE9par\xE9s par une virgule.",
-      "Specify numbers of laps (cross-over), separated by a comma."},
+      "Specify the numbers of laps (crossings), separated by a comma."},
      {15, 179, 224, 9},
      {7, 179, 240, 9}},
     {{"Exemple:      1,2,5-7     fait r\xE9"
@@ -55,7 +55,7 @@ const LabelSpec kLabels[] = {
     {kLaps, {121, 76, 22, 8}, {107, 76, 38, 8}},
     {kOr, {7, 84, 8, 8}, {7, 84, 10, 8}},
     {kDetectors, {23, 95, 38, 8}, {17, 95, 44, 8}},
-    {{"Passages :", "Lap(s)::"}, {121, 95, 24, 8}, {107, 95, 38, 8}},
+    {kLaps, {121, 95, 24, 8}, {107, 95, 38, 8}},
     {{"Utilisez la forme 2-5 pour sp\xE9"
       "cifier tous les passages entre 2 et 5.",
       "Use form 2-5 to specify any number between 2 and 5."},
@@ -63,7 +63,7 @@ const LabelSpec kLabels[] = {
      {15, 189, 224, 8}},
     {{"Sur chaque ligne vous pouvez saisir plusieurs identifiants de d\xE9tecteurs, s\xE9par\xE9s par une "
       "virgule.",
-      "On each line above, you may speficy one or more detector identifiers separated by a comma."},
+      "On each line above, you may specify one or more detector identifiers separated by a comma."},
      {7, 112, 234, 16},
      {7, 112, 234, 16}},
     {{"Exemple:      20,21     fait r\xE9"
@@ -73,7 +73,7 @@ const LabelSpec kLabels[] = {
      {15, 130, 224, 8}},
     {{"En face de ce(s) d\xE9tecteur(s), vous pouvez sp\xE9"
       "cifier des nombres de passages :",
-      "In front of these detector(s), specify for which number of laps (cross-over) those detections will be "
+      "In front of these detector(s), specify for which numbers of laps (crossings) those detections will be "
       "displayed."},
      {7, 143, 234, 18},
      {7, 143, 234, 18}},
@@ -92,7 +92,7 @@ const LabelSpec kLabels[] = {
     {{"Vous pouvez ainsi d\xE9"
       "cider de ne pas afficher les d\xE9tections interm\xE9"
       "diaires par exemple.",
-      "For example, you may want to not display split times for example."},
+      "For example, you may choose not to display split times."},
      {7, 16, 223, 8},
      {7, 16, 223, 17},
      Qt::AlignHCenter},

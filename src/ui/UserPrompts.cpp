@@ -16,6 +16,7 @@ struct TestState {
     std::deque<QStringList> files;
     std::deque<std::optional<QColor>> colours;
     std::vector<ShownMessage> shown;
+    QString chooserFolder;
 };
 
 TestState& State() {
@@ -100,6 +101,7 @@ Answer ShowMessage(QWidget* parent, const QString& text, Icon icon, Buttons butt
 
 QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
     if (State().enabled) {
+        State().chooserFolder = folder;
         return TakeFront(State().files).value_or(QStringList{QString()}).value(0);
     }
     return QFileDialog::getOpenFileName(parent, title, folder, filter);
@@ -108,6 +110,7 @@ QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& fol
 QStringList ChooseOpenFiles(QWidget* parent, const QString& title, const QString& folder,
                             const QString& filter) {
     if (State().enabled) {
+        State().chooserFolder = folder;
         return TakeFront(State().files).value_or(QStringList{});
     }
     return QFileDialog::getOpenFileNames(parent, title, folder, filter);
@@ -115,6 +118,7 @@ QStringList ChooseOpenFiles(QWidget* parent, const QString& title, const QString
 
 QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
     if (State().enabled) {
+        State().chooserFolder = folder;
         return TakeFront(State().files).value_or(QStringList{QString()}).value(0);
     }
     return QFileDialog::getSaveFileName(parent, title, folder, filter);
@@ -156,10 +160,15 @@ const std::vector<ShownMessage>& ShownMessages() {
     return State().shown;
 }
 
+QString LastChooserFolder() {
+    return State().chooserFolder;
+}
+
 void ResetTestState() {
     TestState& state = State();
     state.answers.clear();
     state.files.clear();
+    state.chooserFolder.clear();
     state.colours.clear();
     state.shown.clear();
 }

@@ -63,6 +63,8 @@ void PresetFile(const QString& path);
 void PresetFiles(const QStringList& paths);
 void PresetColour(const std::optional<QColor>& colour);
 const std::vector<ShownMessage>& ShownMessages();
+// The folder the last file chooser opened in.
+QString LastChooserFolder();
 void ResetTestState();
 
 } // namespace UserPrompts

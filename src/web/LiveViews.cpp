@@ -21,7 +21,8 @@ struct CLiveViews::View {
     // configuration of its own asks for the newest rows.
     static CViewStyle StyleOf(const CViewRequest& asked) {
         const bool asWindow = asked.config.empty() && asked.lines == 0;
-        return {asWindow ? ViewList::AsWindow : ViewList::NewestRows, asked.lines, asked.background};
+        return {asWindow ? ViewList::AsWindow : ViewList::NewestRows, asked.lines, asked.background,
+                asked.place};
     }
 
     CViewRequest request;

@@ -6,6 +6,8 @@
 #include <QHttpServerResponder>
 #include <QUrlQuery>
 
+#include "base/Windows1252.h"
+#include "config/Settings.h"
 #include "web/HttpParts.h"
 
 namespace {
@@ -29,6 +31,15 @@ constexpr PageFile kPageFiles[] = {
     {"/live/live.js", "live.js", "text/javascript; charset=utf-8"},
 };
 
+// The page carries the event's name; its script reads it from the document.
+QByteArray PageText(const PageFile& file) {
+    QByteArray text = LocalisedWebResource(file.resource);
+    const QString event = QString::fromStdString(Cp1252ToUtf8(ProgramSettings().Values().webEventName));
+    text.replace("<meta name=\"event\" content=\"\">",
+                 "<meta name=\"event\" content=\"" + event.toHtmlEscaped().toUtf8() + "\">");
+    return text;
+}
+
 } // namespace
 
 CSpectatorPage::CSpectatorPage(std::function<std::string()> dayFile) : m_results(std::move(dayFile)) {}
@@ -41,11 +52,11 @@ bool CSpectatorPage::Answer(const QHttpServerRequest& request, QHttpServerRespon
     }
     for (const PageFile& file : kPageFiles) {
         if (path == QLatin1String(file.path)) {
-            responder.write(LocalisedWebResource(file.resource), {{"Content-Type", file.type},
-                                                                  {"Cache-Control", "no-store"},
-                                                                  {"Content-Security-Policy", kPagePolicy},
-                                                                  {"Referrer-Policy", "no-referrer"},
-                                                                  {"X-Content-Type-Options", "nosniff"}});
+            responder.write(PageText(file), {{"Content-Type", file.type},
+                                             {"Cache-Control", "no-store"},
+                                             {"Content-Security-Policy", kPagePolicy},
+                                             {"Referrer-Policy", "no-referrer"},
+                                             {"X-Content-Type-Options", "nosniff"}});
             return true;
         }
     }

@@ -34,6 +34,7 @@ constexpr TextPair kNotFound{"Rien ici.", "Nothing here."};
 constexpr TextPair kNotEncoded{"Image impossible \xE0 encoder.", "The picture could not be encoded."};
 constexpr TextPair kBadLines{"Le nombre de lignes va de 1 \xE0 1000.",
                              "The number of lines goes from 1 to 1000."};
+constexpr TextPair kBadPlace{"La place est top ou bottom.", "The place is top or bottom."};
 
 std::optional<quint32> ReadId(const QString& text) {
     bool ok = false;
@@ -244,10 +245,12 @@ CViewRequestResult CWebServer::ReadRequestedView(const QUrl& url, Live kind) con
     const std::optional<std::string> config = QueryValue(query, "config");
     const std::optional<std::string> size = QueryValue(query, "size");
     const std::optional<std::string> lines = QueryValue(query, "lines");
+    const std::optional<std::string> place = QueryValue(query, "place");
     auto view = [](const std::optional<std::string>& value) {
         return value ? std::optional<std::string_view>(*value) : std::nullopt;
     };
-    CViewRequestResult result = ReadViewRequest({view(config), view(size), view(lines)}, m_configFolder);
+    CViewRequestResult result =
+        ReadViewRequest({view(config), view(size), view(lines), view(place)}, m_configFolder);
     result.request.background =
         kind == Live::OverlayPage ? ScreenBackground::Clear : ScreenBackground::Filled;
     return result;
@@ -280,6 +283,9 @@ void CWebServer::AnswerViewPage(QHttpServerResponder& responder, const QHttpServ
         break;
     case ViewRequestError::BadLines:
         AnswerMessage(responder, Status::BadRequest, kBadLines);
+        break;
+    case ViewRequestError::BadPlace:
+        AnswerMessage(responder, Status::BadRequest, kBadPlace);
         break;
     case ViewRequestError::None:
         Answer(responder, LocalisedWebResource(kind == Live::OverlayPage ? "overlay.html" : "index.html"),

@@ -33,7 +33,8 @@ class LivePageTest(unittest.TestCase):
         cls.web_port = free_port()
         cls.program.write_settings(
             '[Connection]\nHost=127.0.0.1\nPort=%d\nReconnectSeconds=1\n[Settings]\nLogLevel=100\n'
-            '[Web]\nEnabled=1\nPort=%d\nAddress=127.0.0.1\n' % (cls.timing.port, cls.web_port))
+            '[Web]\nEnabled=1\nPort=%d\nAddress=127.0.0.1\nEventName=10 km de Rennes <2026>\n'
+            % (cls.timing.port, cls.web_port))
         cls.program.start()
         cls.loop = asyncio.new_event_loop()
         cls.browser = Browser()
@@ -115,6 +116,9 @@ class LivePageTest(unittest.TestCase):
         for part in ('4', 'LAMBERT', 'Julien', 'AC Rennes', 'BEL', 'Senior', '00:31:04', '#104'):
             self.assertIn(part, text)
         self.assertLessEqual(self.evaluate('document.documentElement.scrollWidth'), WIDTH)
+        # The event's name heads the page, as text.
+        self.assertEqual(self.evaluate("document.getElementById('title').textContent"), '10 km de Rennes <2026>')
+        self.assertTrue(self.evaluate("document.title.startsWith('10 km de Rennes <2026> \u2013 ')"))
 
     def test_2_a_search_by_bib_finds_it_and_odd_text_finds_nothing(self):
         self.open()
@@ -174,6 +178,9 @@ class LivePageTest(unittest.TestCase):
         self.assertEqual(self.shown(), before)
         self.timing.send(result_line(105, 'ROUX', '00:31:05'))
         self.assertTrue(self.wait_for_bibs([105, 104, 103, 102, 101]), self.shown())
+        # The second session sends an earlier result again: newest first means the newest arrival.
+        self.timing.send(result_line(101, 'MARTIN', '00:31:01'))
+        self.assertTrue(self.wait_for_bibs([101, 105, 104, 103, 102]), self.shown())
         self.shot('live-after-restart.png')
 
 

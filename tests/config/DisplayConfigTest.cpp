@@ -121,6 +121,7 @@ C2ndMonConfig Unusual() {
     config.m_sponsorSeconds = 4;
     config.m_bStaleMark = 1;
     config.m_staleMinutes = 2;
+    config.m_textMargin = 14;
     return config;
 }
 
@@ -132,6 +133,7 @@ C2ndMonConfig WithAddedKeysAsBefore(C2ndMonConfig config) {
     config.m_sponsorSeconds = before.m_sponsorSeconds;
     config.m_bStaleMark = before.m_bStaleMark;
     config.m_staleMinutes = before.m_staleMinutes;
+    config.m_textMargin = before.m_textMargin;
     return config;
 }
 
@@ -196,7 +198,8 @@ TEST_F(DisplayConfigFileTest, SavesTheThirtyThreeKeysInTheirOrder) {
     }
     expected.push_back("DisplayMode");
     for (const char* added : {"Global.BScaleTextToLine", "Global.SponsorMoreFiles", "Global.SponsorSeconds",
-                              "Global.BStaleMark", "Global.StaleMinutes", "Global.BSpectatorCode"}) {
+                              "Global.BStaleMark", "Global.StaleMinutes", "Global.TextMargin",
+                              "Global.BSpectatorCode"}) {
         expected.push_back(added);
     }
     EXPECT_EQ(keys, expected);
@@ -309,6 +312,11 @@ TEST_F(DisplayConfigFileTest, ValuesOutsideTheDialogsRangesAreBroughtIntoThemAnd
          {},
          120,
          "Global.StaleMinutes=500 in %s is outside 1 to 120, 120 is used"},
+        {"Global.TextMargin=-5",
+         &C2ndMonConfig::m_textMargin,
+         {},
+         0,
+         "Global.TextMargin=-5 in %s is outside 0 to 200, 0 is used"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -33,13 +33,14 @@ protected:
 
 TEST_F(SettingsStartupTest, AFreshStartWritesEveryStartUpKeyAndNothingElse) {
     Start();
-    EXPECT_EQ(FileText(),
-              "[Connection]\nPort=7931\nHost=localhost\nReconnectSeconds=10\n"
-              "\n[Settings]\nLogLevel=0\nBDisplayAlwaysEndOfList=1\nBDisplaySexColorBackground=1\n"
-              "Language=auto\n"
-              "\n[2Mon]\nReducedHandleHeight=30\nBUseLastReducedPosition=0\nBTopMostWhenReduced=0\n"
-              "\n[Web]\nEnabled=0\nPort=7932\nAddress=\nRemoteControl=0\nRemoteToken=\nShareHost=\n"
-              "\n[Filters]\nBDiscardUnfilteredRaces=0\n");
+    EXPECT_EQ(
+        FileText(),
+        "[Connection]\nPort=7931\nHost=localhost\nReconnectSeconds=10\n"
+        "\n[Settings]\nLogLevel=0\nBDisplayAlwaysEndOfList=1\nBDisplaySexColorBackground=1\n"
+        "Language=auto\n"
+        "\n[2Mon]\nReducedHandleHeight=30\nBUseLastReducedPosition=0\nBTopMostWhenReduced=0\n"
+        "\n[Web]\nEnabled=0\nPort=7932\nAddress=\nRemoteControl=0\nRemoteToken=\nShareHost=\nEventName=\n"
+        "\n[Filters]\nBDiscardUnfilteredRaces=0\n");
     EXPECT_EQ(m_allRaces, std::vector<std::string>{""});
     EXPECT_TRUE(m_raceFilters.empty());
     EXPECT_NE(LogText().find("STARTING BREVANE"), std::string::npos);
@@ -50,7 +51,7 @@ TEST_F(SettingsStartupTest, TakesTheFileValuesAndLogsTheFiltersAtLevel100) {
           "[Settings]\nLogLevel=100\nBDisplayAlwaysEndOfList=No\nBListAlwaysAtEnd="
           "1\nBDisplaySexColorBackground=0\n"
           "[2Mon]\nReducedHandleHeight=44\nBUseLastReducedPosition=oui\nBTopMostWhenReduced=Y\n"
-          "[Web]\nEnabled=1\nPort=8080\nAddress=192.168.1.20\n"
+          "[Web]\nEnabled=1\nPort=8080\nAddress=192.168.1.20\nEventName=10 km de Rennes\n"
           "[Filters]\nBDiscardUnfilteredRaces=1\nAllRacesFilterString=1,2\n"
           "RaceFilterString_4=Race 4|3\nRaceFilterString_7=Race 7|1\nRaceFilterString_8=<none>\n");
     Start();
@@ -69,6 +70,7 @@ TEST_F(SettingsStartupTest, TakesTheFileValuesAndLogsTheFiltersAtLevel100) {
     EXPECT_TRUE(values.webEnabled);
     EXPECT_EQ(values.webPort, 8080);
     EXPECT_EQ(values.webAddress, "192.168.1.20");
+    EXPECT_EQ(values.webEventName, "10 km de Rennes");
     EXPECT_EQ(m_allRaces, std::vector<std::string>{"1,2"});
     EXPECT_EQ(m_raceFilters, (std::vector<std::string>{"Race 4|3", "Race 7|1"}));
 
@@ -142,7 +144,7 @@ TEST_F(SettingsStartupTest, ConnectionAndWebSettingsAreKeptAndWrittenInOrder) {
     EXPECT_EQ(ProgramSettings().Values().webPort, 8200);
     EXPECT_EQ(FileText(), "[Connection]\nPort=8100\nHost=10.0.0.5\nReconnectSeconds=20\n"
                           "\n[Web]\nEnabled=1\nPort=8200\nAddress=127.0.0.1\nRemoteControl=0\nRemoteToken=\n"
-                          "ShareHost=\n");
+                          "ShareHost=\nEventName=\n");
 }
 
 TEST_F(SettingsStartupTest, TheRemotesKeyIsMadeWhenItIsFirstTurnedOnAndKeptUntilRenewed) {

@@ -281,7 +281,9 @@ TEST_F(DisplayViewTest, AnOverlayLeavesOutTheBackgroundAndShowsItsNewestLines) {
     CDisplayView overlay(1280, 720, {ViewList::NewestRows, 0, ScreenBackground::Clear}, flags);
     CDisplayView two(1280, 720, {ViewList::NewestRows, 2, ScreenBackground::Clear}, flags);
     CDisplayView beyond(1280, 720, {ViewList::NewestRows, 50, ScreenBackground::Clear}, flags);
-    for (CDisplayView* view : {&screen, &overlay, &two, &beyond}) {
+    CDisplayView lowerThird(1280, 720, {ViewList::NewestRows, 2, ScreenBackground::Clear, ViewPlace::Bottom},
+                            flags);
+    for (CDisplayView* view : {&screen, &overlay, &two, &beyond, &lowerThird}) {
         view->SetConfig(config);
         Paint(*view);
     }
@@ -301,6 +303,13 @@ TEST_F(DisplayViewTest, AnOverlayLeavesOutTheBackgroundAndShowsItsNewestLines) {
     EXPECT_EQ(Numbers(two), (std::vector<std::string>{"6", "7"}));
     EXPECT_EQ(Numbers(beyond), (std::vector<std::string>{"3", "4", "5", "6", "7"}))
         << "no more than the layout's rows";
+    // At the bottom: the same two rows where the screen has its last two bands.
+    EXPECT_EQ(Numbers(lowerThird), Numbers(two));
+    const std::vector<DecodedFill> lowerFills = Decode(lowerThird.Message()).fills;
+    ASSERT_EQ(lowerFills.size(), 2u);
+    ASSERT_GE(bands.size(), 2u);
+    EXPECT_EQ(lowerFills[0].rect, bands[bands.size() - 2].rect);
+    EXPECT_EQ(lowerFills[1].rect, bands.back().rect);
 }
 
 TEST_F(DisplayViewTest, DropsTheSponsorWhenTheContentIsReleasedUntilAnotherFileIsNamed) {

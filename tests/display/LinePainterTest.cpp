@@ -115,6 +115,37 @@ TEST_F(DrawResultLineTest, FillsTheInsetBandThenDrawsTheNinePositionsInColumnOrd
     EXPECT_EQ(texts[0].text, "         PEETERS $$IFIRSTNAME");
 }
 
+// The inner margin keeps texts off the band's edges, in pixels, or scaled as the texts are.
+TEST_F(DrawResultLineTest, TheTextMarginNarrowsWhereTheTextsGoButNotTheBand) {
+    const TagList record = Record({{"NUMBER", "123"}});
+    struct Case {
+        const char* name;
+        int margin;
+        int scaleTextToLine;
+        Rect row;
+        int expectedInset;
+    };
+    const Case cases[] = {
+        {"none", 0, 0, {0, 0, 1920, 216}, 0},
+        {"in pixels", 12, 0, {0, 0, 1920, 216}, 12},
+        {"scaled with a 1080p row of five", 12, 1, {0, 0, 1920, 216}, 12},
+        {"scaled with a 4K row of five", 12, 1, {0, 0, 3840, 432}, 24},
+        {"wider than the band: nothing left", 200, 0, {0, 0, 300, 40}, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        config.m_textMargin = c.margin;
+        config.m_bScaleTextToLine = c.scaleTextToLine;
+        CRecordingCanvas recording{96};
+        Rect band = c.row;
+        DrawResultLine(0, recording, band, &record, LineMode::List, LineEmphasis::Normal, style);
+        EXPECT_EQ(band, InsetLine(c.row, LineMode::List)) << "the band keeps its size";
+        const Rect text = recording.Texts().at(7).rect;
+        EXPECT_EQ(text.left, band.left + c.expectedInset);
+        EXPECT_EQ(text.right, std::max(band.left + c.expectedInset, band.right - c.expectedInset));
+    }
+}
+
 TEST_F(DrawResultLineTest, BlankItemIsAnOliveBandWithoutText) {
     Rect rect{0, 0, 600, 100};
     DrawResultLine(2, canvas, rect, nullptr, LineMode::List, LineEmphasis::Normal, style);

@@ -86,6 +86,28 @@ TEST(LineTextScaleTest, TheDefaultLayoutKeepsItsPositionsApartOnEveryScreen) {
     }
 }
 
+// The layouts of the program folder, each at its own number of lines: labelled numbers that never
+// meet, and every text clear of its band's right edge by the layout's margin.
+TEST(LineTextScaleTest, TheShippedLayoutsKeepTheirTextsApartAndOffTheEdge) {
+    for (const char* name : {"one-race-large", "several-races", "podium-wall"}) {
+        C2ndMonConfig config = NewUserDisplayConfig();
+        config.LoadDisplayConfig(std::string(BREVANE_BIN_DIR) + "/layouts/" + name + ".mon");
+        ASSERT_GT(config.m_textMargin, 0) << name;
+        for (const Screen& screen : {kScreens[1], kScreens[2]}) {
+            SCOPED_TRACE(std::string(name) + ", " + screen.name);
+            const std::vector<RecordedText> texts = PaintedTexts(config, screen, config.m_lines);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(FirstOverlap(texts), "");
+            for (const RecordedText& text : texts) {
+                const Rect ink = InkBox(text);
+                if (ink.Width() > 0) {
+                    EXPECT_LE(ink.right, screen.client.right - config.m_textMargin) << text.text;
+                }
+            }
+        }
+    }
+}
+
 TEST(LineTextScaleTest, TheFirstVersionsFixedSizesOverlapWhereTheScaledOnesDoNot) {
     // The fault the option mends: at 10 lines the team runs into the name and the bib into the time.
     EXPECT_NE(FirstOverlap(PaintedTexts(C2ndMonConfig(), kScreens[1], 10)), "");

@@ -137,9 +137,13 @@ TEST_F(EventRecordTest, ResultsHoldTheLatestListedLineOfEachCompetitorAndPass) {
         QueryRecord(DayFile(), "SELECT race, number, pass, status, names, json_extract(tags, '$.TIME'), "
                                "json_extract(tags, '$.FIRSTNAME') FROM results JOIN result_tags USING (id) "
                                "WHERE number < 100 ORDER BY id");
+    // In the order of their latest arrival: the last correction moves its row after the others,
+    // and its keyword values with it.
     EXPECT_EQ(rows, (RecordRows{{"10KM", "42", "1", "1", "durand lea", "00:31:40", "Lea"},
-                                {"10KM", "42", "2", "1", "durand lea", "00:45:10", "Lea"},
-                                {"5KM", "7", "1", "3", "muller elodie", "00:20:00", "\xC3\x89lodie"}}));
+                                {"5KM", "7", "1", "3", "muller elodie", "00:20:00", "\xC3\x89lodie"},
+                                {"10KM", "42", "2", "1", "durand lea", "00:45:10", "Lea"}}));
+    EXPECT_EQ(QueryRecord(DayFile(), "SELECT count(*) FROM result_tags"), (RecordRows{{"13"}}))
+        << "no keyword values left behind";
     EXPECT_EQ(QueryRecord(DayFile(), "SELECT count(*) FROM results"), (RecordRows{{"13"}}));
 }
 

@@ -129,6 +129,22 @@ TEST_F(DisplaySettingsDialogTest, LoadingKeepsWhatTheFileLacks) {
     EXPECT_EQ(window->AppliedConfig(), loaded);
 }
 
+// The layouts of the program folder are where Load looks; having loaded one, Save still starts in
+// the user's own folder, since the program folder is not the user's to write in.
+TEST_F(DisplaySettingsDialogTest, LoadOffersTheShippedLayoutsAndSaveNeverStartsAmongThem) {
+    Open();
+    const QString layouts = QString::fromStdString(GetProgramFolder() + "/layouts");
+    UserPrompts::PresetFile(layouts + "/several-races.mon");
+    Button(Id::kLoadId)->click();
+    EXPECT_EQ(window->AppliedConfig().m_lines, 8);
+    EXPECT_GT(window->AppliedConfig().m_textMargin, 0);
+
+    Button(Id::kLoadId)->click();
+    EXPECT_EQ(UserPrompts::LastChooserFolder(), layouts);
+    Button(Id::kSaveId)->click();
+    EXPECT_EQ(UserPrompts::LastChooserFolder(), QString::fromStdString(GetDataFolder()));
+}
+
 // Values outside the ranges in a .mon file come in brought into range, with the rest of the file:
 // no range message, nothing half applied, and the settings file keeps only values the dialog takes.
 TEST_F(DisplaySettingsDialogTest, LoadingBringsValuesOutOfRangeIntoRangeWithoutAMessage) {

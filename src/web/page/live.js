@@ -145,11 +145,14 @@
     return '/live/results?' + parts.join('&');
   }
 
-  // Takes in the newest page: new results go on top, corrected ones change in place. When more
-  // came in than a page holds, or a new day started (ids start again), the list starts again
-  // from the newest.
+  // One row per competitor, race and pass: a result that arrives again (corrected, or sent by a
+  // second session) has a new id and replaces its earlier row.
+  const identity = (row) => row.race + '\u001f' + row.number + '\u001f' + row.pass;
+
+  // Takes in the newest page: new and newly arrived results go on top. When more came in than a
+  // page holds, or a new day started (ids start again), the list starts again from the newest.
   function merge(answer) {
-    const known = new Map(state.rows.map((row) => [row.id, row]));
+    const known = new Map(state.rows.map((row) => [identity(row), row]));
     const newest = state.rows.length ? state.rows[0].id : 0;
     const results = answer.results;
     const gap = answer.next !== null && results.length > 0 && results[results.length - 1].id > newest;
@@ -161,9 +164,9 @@
       state.next = answer.next;
     } else {
       for (const row of results) {
-        const before = known.get(row.id);
+        const before = known.get(identity(row));
         if (!before || before.last !== row.last) fresh.add(row.id);
-        known.set(row.id, row);
+        known.set(identity(row), row);
       }
       state.rows = Array.from(known.values()).sort((a, b) => b.id - a.id);
     }
@@ -254,8 +257,10 @@
   }
 
   function start() {
-    document.title = text('title');
-    $('title').textContent = text('title');
+    // The event's name, when the program has one, heads the page.
+    const event = document.querySelector('meta[name="event"]').content;
+    document.title = event ? event + ' \u2013 ' + text('title') : text('title');
+    $('title').textContent = event || text('title');
     $('state').textContent = text('loading');
     $('more').textContent = text('more');
     const input = $('search');
