@@ -128,7 +128,7 @@ void CDlg2ndMonConfig::ConnectControls() {
         }
     };
     for (QLineEdit* field : {m_textSizeEdit, m_sponsorHeightEdit, m_textEdit, m_linesEdit,
-                             m_sponsorSecondsEdit, m_staleMinutesEdit}) {
+                             m_sponsorSecondsEdit, m_staleMinutesEdit, m_textMarginEdit}) {
         connect(field, &QLineEdit::textChanged, this, edited);
     }
     for (QCheckBox* box : {m_scaleText, m_staleMark, m_spectatorCode}) {
@@ -185,6 +185,7 @@ void CDlg2ndMonConfig::Initialise() {
     m_linesSpin->SetRange(kLinesRange.minimum, kLinesRange.maximum);
     m_sponsorSecondsSpin->SetRange(kSponsorSecondsRange.minimum, kSponsorSecondsRange.maximum);
     m_staleMinutesSpin->SetRange(kStaleMinutesRange.minimum, kStaleMinutesRange.maximum);
+    m_textMarginSpin->SetRange(kTextMarginRange.minimum, kTextMarginRange.maximum);
     m_selected = LinePosition::TopLeft;
     m_positionButtons[0]->setChecked(true);
     m_colour->SetColour(m_working.Position(m_selected).m_rgb);
@@ -243,6 +244,7 @@ void CDlg2ndMonConfig::TakeNumericFields() {
         {m_linesEdit, kLinesRange, m_lines},
         {m_sponsorSecondsEdit, kSponsorSecondsRange, m_sponsorSeconds},
         {m_staleMinutesEdit, kStaleMinutesRange, m_staleMinutes},
+        {m_textMarginEdit, kTextMarginRange, m_textMargin},
     };
     for (const auto& field : fields) {
         const std::optional<int> value = TakeIntegerField(field.field, field.range);
@@ -262,6 +264,7 @@ void CDlg2ndMonConfig::ApplyDialog() {
     m_working.m_lines = m_lines;
     m_working.m_sponsorSeconds = m_sponsorSeconds;
     m_working.m_staleMinutes = m_staleMinutes;
+    m_working.m_textMargin = m_textMargin;
     m_working.m_bScaleTextToLine = m_scaleText->isChecked() ? 1 : 0;
     m_working.m_bStaleMark = m_staleMark->isChecked() ? 1 : 0;
     m_working.m_bSpectatorCode = m_spectatorCode->isChecked() ? 1 : 0;
@@ -279,11 +282,13 @@ void CDlg2ndMonConfig::RefreshDialog() {
     m_sponsorHeight = m_working.m_sponsorHeight;
     m_sponsorSeconds = m_working.m_sponsorSeconds;
     m_staleMinutes = m_working.m_staleMinutes;
+    m_textMargin = m_working.m_textMargin;
     m_linesEdit->setText(QString::number(m_lines));
     m_textSizeEdit->setText(QString::number(m_textSize));
     m_sponsorHeightEdit->setText(QString::number(m_sponsorHeight));
     m_sponsorSecondsEdit->setText(QString::number(m_sponsorSeconds));
     m_staleMinutesEdit->setText(QString::number(m_staleMinutes));
+    m_textMarginEdit->setText(QString::number(m_textMargin));
     m_scaleText->setChecked(m_working.m_bScaleTextToLine != 0);
     m_staleMark->setChecked(m_working.m_bStaleMark != 0);
     m_spectatorCode->setChecked(m_working.m_bSpectatorCode != 0);

@@ -73,7 +73,9 @@ public:
     static constexpr int kStaleMinutesSpinId = 1082;
     static constexpr int kSponsorSecondsId = 1083;
     static constexpr int kSponsorSecondsSpinId = 1084;
-    static constexpr int kSpectatorCodeId = 1085;
+    static constexpr int kTextMarginId = 1085;
+    static constexpr int kTextMarginSpinId = 1086;
+    static constexpr int kSpectatorCodeId = 1087;
 
     // Created hidden, not yet linked, with its initialisation done.
     explicit CDlg2ndMonConfig(const C2ndMonConfig& working, QWidget* parent = nullptr);
@@ -142,6 +144,7 @@ private:
     int m_lines = 8;
     int m_sponsorSeconds = 0;
     int m_staleMinutes = 0;
+    int m_textMargin = 0;
     // Guarded: the display window may go first at exit.
     QPointer<CDlg2ndMon> m_window;
     std::string m_helpFolder;
@@ -158,6 +161,8 @@ private:
     QCheckBox* m_spectatorCode = nullptr;
     QLineEdit* m_staleMinutesEdit = nullptr;
     CSpinButton* m_staleMinutesSpin = nullptr;
+    QLineEdit* m_textMarginEdit = nullptr;
+    CSpinButton* m_textMarginSpin = nullptr;
     QLineEdit* m_sponsorHeightEdit = nullptr;
     CSpinButton* m_sponsorHeightSpin = nullptr;
     QRadioButton* m_sponsorTop = nullptr;

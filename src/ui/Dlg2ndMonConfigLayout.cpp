@@ -105,9 +105,17 @@ void CDlg2ndMonConfig::BuildControls() {
     staleRow->addStretch();
     staleRow->addWidget(MakeLabel(kStaleMinutes, global));
     staleRow->addLayout(NumberRow(m_staleMinutesEdit, m_staleMinutesSpin));
+    m_textMarginEdit = MakeNumberField(kTextMarginId, global);
+    SetTip(m_textMarginEdit, kTextMarginTip);
+    m_textMarginSpin = Named(new CSpinButton(m_textMarginEdit, global), "spin", kTextMarginSpinId);
+    auto* linesRow = new QHBoxLayout;
+    linesRow->addLayout(NumberRow(m_linesEdit, m_linesSpin));
+    linesRow->addStretch();
+    linesRow->addWidget(MakeLabel(kTextMargin, global));
+    linesRow->addLayout(NumberRow(m_textMarginEdit, m_textMarginSpin));
     auto* globalGrid = new QGridLayout(global);
     globalGrid->addWidget(MakeLabel(kLines, global), 0, 0);
-    globalGrid->addLayout(NumberRow(m_linesEdit, m_linesSpin), 0, 1, Qt::AlignLeft);
+    globalGrid->addLayout(linesRow, 0, 1);
     globalGrid->addWidget(MakeLabel(kFont, global), 1, 0);
     globalGrid->addWidget(m_fontList, 1, 1);
     globalGrid->addWidget(m_scaleText, 2, 0, 1, 2);

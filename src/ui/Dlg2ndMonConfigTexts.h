@@ -25,6 +25,7 @@ inline constexpr TextPair kSpectatorCodeTip{
     "A QR code to the spectators' page (/live), with \"Results on your phone\",\n"
     "in the sponsor band or the bottom right corner, while the web display is on."};
 inline constexpr TextPair kStaleMinutes{"Silence (min) :", "Silence (min):"};
+inline constexpr TextPair kTextMargin{"Marge (px) :", "Margin (px):"};
 inline constexpr TextPair kSponsor{" Espace Sponsor ", " Sponsor Line "};
 inline constexpr TextPair kSponsorHeight{"Hauteur :", "Height:"};
 inline constexpr TextPair kImage{"Image...", "Image..."};
@@ -85,6 +86,14 @@ inline constexpr TextPair kStaleMinutesTip{"Minutes sans ligne, connect\xE9, ava
                                            "Minutes without a line, while connected, before the results "
                                            "count\nas stale (1 to 120); the tray icon shows "
                                            "it too."};
+inline constexpr TextPair kTextMarginTip{
+    "Pixels laiss\xE9s libres \xE0 gauche et \xE0 droite des textes dans chaque "
+    "bandeau (0 \xE0 200),\npour que dossards et temps ne touchent pas son "
+    "bord ; \xE0 l'\xE9"
+    "chelle des textes\nquand ils suivent la hauteur des lignes.",
+    "Pixels kept free left and right of the texts in each band (0 to 200),\nso "
+    "that bibs and times never touch its edge; scaled with the\ntexts when "
+    "they follow the line height."};
 inline constexpr TextPair kImageTip{"Une ou plusieurs images, montr\xE9"
                                     "es tour \xE0 tour",
                                     "One or more pictures, shown in turn"};

@@ -50,6 +50,7 @@ TEST_F(DisplaySettingsDialogTest, RefusedNumbersAreNotAppliedAndGetTheFocusBack)
         {Id::kSponsorHeightId, "256", "Tapez un nombre entier compris entre 0 et 255."},
         {Id::kSponsorSecondsId, "0", "Tapez un nombre entier compris entre 1 et 3600."},
         {Id::kStaleMinutesId, "121", "Tapez un nombre entier compris entre 1 et 120."},
+        {Id::kTextMarginId, "201", "Tapez un nombre entier compris entre 0 et 200."},
     };
     for (Language language : {Language::English, Language::French}) {
         LanguageScope scope(language);
@@ -358,10 +359,15 @@ TEST_F(DisplaySettingsDialogTest, SeveralSponsorPicturesAreChosenTogetherAndClea
     EXPECT_TRUE(window->AppliedConfig().SponsorFiles().empty());
 }
 
-TEST_F(DisplaySettingsDialogTest, TheAddedCheckBoxesShowAndSetTheirKeys) {
+TEST_F(DisplaySettingsDialogTest, TheAddedControlsShowAndSetTheirKeys) {
     C2ndMonConfig stored;
     stored.m_staleMinutes = 12;
+    stored.m_textMargin = 9;
     Open(&stored);
+    EXPECT_EQ(Edit(Id::kTextMarginId)->text(), "9");
+    Edit(Id::kTextMarginId)->setText("16");
+    EXPECT_EQ(window->AppliedConfig().m_textMargin, 16);
+    EXPECT_EQ(Ini("2Mon", "Global.TextMargin"), "16");
     QAbstractButton* scale = Button(Id::kScaleTextId);
     QAbstractButton* stale = Button(Id::kStaleMarkId);
     EXPECT_FALSE(scale->isChecked());
