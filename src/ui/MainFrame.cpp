@@ -59,6 +59,7 @@ void CMainFrame::Create() {
     ShowDisplayWindow();
     m_webDisplay = std::make_unique<CWebDisplay>([this] { return m_displayWindow.get(); },
                                                  static_cast<IRemoteCommands&>(*this), m_announcer);
+    connect(m_webDisplay.get(), &CWebDisplay::relayStatusChanged, this, &CMainFrame::UpdateTray);
     m_webDisplay->ApplySettings();
     m_delayedResultsTimer.start();
 }
@@ -241,8 +242,12 @@ void CMainFrame::OnLines(std::span<const ReceivedLine> lines) {
 void CMainFrame::UpdateTray() {
     const CLinkStatus link = m_displayWindow ? m_displayWindow->State().LinkStatus() : CLinkStatus{};
     const SettingsValues settings = ProgramSettings().Values();
+    const std::string relayNote =
+        m_webDisplay && m_webDisplay->RelayStopped() ? RelayStoppedNote() : std::string();
     m_toolTip = UiText(TrayToolTipWithNote(
-        TrayToolTip(m_connectionState, settings.host, settings.port, LinkStatusText(link)), m_recordNote));
+        TrayToolTipWithNote(
+            TrayToolTip(m_connectionState, settings.host, settings.port, LinkStatusText(link)), m_recordNote),
+        relayNote));
     if (m_trayIcon) {
         const TrayBadge badge =
             link.freshness == LinkFreshness::Silent ? TrayBadge::Silent : TrayBadge::State;

@@ -96,6 +96,13 @@ std::string RecordPauseNote(RecordPause pause) {
     return std::string(Tr(kRecordFailed));
 }
 
+std::string RelayStoppedNote() {
+    static constexpr TextPair kRelayStopped{
+        "Relais arr\xEAt\xE9 : les changements attendent (voir le journal)",
+        "Relay stopped: the changes wait (see the log)"};
+    return std::string(Tr(kRelayStopped));
+}
+
 std::string TrayToolTipWithNote(const std::string& tip, const std::string& note) {
     return note.empty() ? tip : tip + "\n" + note;
 }

@@ -55,6 +55,10 @@ inline constexpr TextPair kAutostartNotRemoved{
 // while it records.
 std::string RecordPauseNote(RecordPause pause);
 
+// What the tooltip adds while publishing to the relay is stopped, in the current language,
+// Windows-1252: a short note, the relay's own words being in the log.
+std::string RelayStoppedNote();
+
 // The connection tooltip with the record's note, when there is one, on a line of its own. The note
 // is short and our own, and is not cut with the tooltip: the link's line may already fill it.
 std::string TrayToolTipWithNote(const std::string& tip, const std::string& note);

@@ -6,6 +6,8 @@
 
 #include "base/Windows1252.h"
 #include "config/FileLocations.h"
+#include "config/Log.h"
+#include "config/RelaySettings.h"
 #include "config/Settings.h"
 #include "ui/Dlg2ndMon.h"
 #include "web/WebServer.h"
@@ -29,6 +31,8 @@ void CWebDisplay::ApplySettings() {
         }
     }
     PublishSpectatorAddress();
+    StartRelay();
+    emit relayStatusChanged();
     ApplyRemoteSettings();
 }
 
@@ -39,6 +43,34 @@ void CWebDisplay::ApplyRemoteSettings() {
         m_server->Remote().SetToken(settings.webRemoteControl ? settings.webRemoteToken : std::string());
     }
     emit stateChanged();
+}
+
+// The relay fetches the pages, fonts and pictures from the web display: it publishes only with it.
+void CWebDisplay::StartRelay() {
+    const RelaySettings settings = ReadRelaySettings();
+    if (!settings.On()) {
+        return;
+    }
+    const QUrl url(QString::fromStdString(settings.url), QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
+        url.host().isEmpty()) {
+        WriteLog(0, "Relay: Url \"%s\" is not an http:// or https:// address; nothing is published",
+                 settings.url.c_str());
+        return;
+    }
+    if (!m_server) {
+        WriteLog(0, "Relay: the web display is off ([Web] Enabled=0 or not listening); nothing is published");
+        return;
+    }
+    CRelayPublisher::Options options;
+    options.url = url;
+    options.token = QByteArray::fromStdString(settings.token);
+    m_server->StartRelay(options);
+    connect(m_server->Relay(), &CRelayPublisher::statusChanged, this, &CWebDisplay::relayStatusChanged);
+}
+
+bool CWebDisplay::RelayStopped() const {
+    return m_server && m_server->Relay() && !m_server->Relay()->Publishing();
 }
 
 bool CWebDisplay::IsRemoteOn() const {

@@ -57,13 +57,18 @@ public:
     // The page on this machine, for the tray's "open in the browser".
     QUrl LocalPage() const;
     CWebServer* Server() const { return m_server.get(); }
+    // Publishing to the relay is on and stopped now.
+    bool RelayStopped() const;
 
 signals:
     void stateChanged();
+    // Publishing to the relay stopped or resumed.
+    void relayStatusChanged();
 
 private:
     CDisplayState* State() override;
     C2ndMonConfig WindowConfig() const override;
+    void StartRelay();
 
     std::function<CDlg2ndMon*()> m_window;
     IRemoteCommands& m_remote;

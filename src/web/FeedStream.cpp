@@ -6,6 +6,7 @@
 #include "results/ResultsJson.h"
 #include "web/DisplaySource.h"
 #include "web/LiveClient.h"
+#include "web/RelayPublisher.h"
 
 namespace {
 
@@ -13,6 +14,13 @@ CChrono Now() {
     CChrono now;
     now.SetNow();
     return now;
+}
+
+constexpr const char* kJson = "application/json";
+
+// A snapshot replaces everything told before it; the feed words it in its opening.
+bool IsSnapshot(const std::string& message) {
+    return message.substr(0, 100).find(",\"type\":\"snapshot\"") != std::string::npos;
 }
 
 } // namespace
@@ -25,6 +33,11 @@ CFeedStream::CFeedStream(IDisplaySource& source, const CWebLimits& limits, QObje
     connect(&m_stateCheck, &QTimer::timeout, this, [this] { m_feed.CheckState(); });
     m_watchTimer.setInterval(m_limits.watchMs);
     connect(&m_watchTimer, &QTimer::timeout, this, &CFeedStream::Watch);
+    m_relaySnapshot.setInterval(kRelaySnapshotMs);
+    connect(&m_relaySnapshot, &QTimer::timeout, this, &CFeedStream::RefreshRelaySnapshot);
+    // A display window opened or closed while publishing.
+    m_windowCheck.setInterval(1000);
+    connect(&m_windowCheck, &QTimer::timeout, this, &CFeedStream::FollowWindow);
 }
 
 CFeedStream::~CFeedStream() {
@@ -62,15 +75,69 @@ void CFeedStream::Follow(CDisplayState* state) {
     }
 }
 
-void CFeedStream::Add(std::unique_ptr<QWebSocket> socket) {
-    Follow(m_source.State());
+const QString& CFeedStream::Snapshot() {
     // Readers that come between two messages (a room reconnecting) share one snapshot: a full
     // list's takes a few milliseconds to build.
     if (!m_snapshotFresh) {
         m_snapshot = QString::fromStdString(m_feed.Snapshot());
         m_snapshotFresh = true;
     }
-    const QString& snapshot = m_snapshot;
+    return m_snapshot;
+}
+
+void CFeedStream::FollowWindow() {
+    CDisplayState* state = m_source.State();
+    // A window that comes after none starts its readers afresh.
+    const bool arrived = state && !m_feed.Followed();
+    Follow(state);
+    if (arrived) {
+        PublishSnapshot();
+    }
+}
+
+void CFeedStream::SetRelay(CRelayPublisher* relay) {
+    if (m_relay) {
+        m_relay->disconnect(this);
+    }
+    m_relay = relay;
+    m_relaySnapshot.stop();
+    m_windowCheck.stop();
+    if (!m_relay) {
+        if (m_readers.empty()) {
+            Follow(nullptr);
+        }
+        return;
+    }
+    connect(m_relay, &CRelayPublisher::snapshotWanted, this, &CFeedStream::PublishSnapshot);
+    // A relay that was away may have been started afresh, its snapshot gone.
+    connect(m_relay, &CRelayPublisher::statusChanged, this, [this] {
+        if (m_relay->Publishing()) {
+            m_relay->PublishLatest(kSnapshotChannel, Snapshot().toUtf8(), kJson);
+        }
+    });
+    Follow(m_source.State());
+    PublishSnapshot();
+    m_relaySnapshot.start();
+    m_windowCheck.start();
+}
+
+void CFeedStream::PublishSnapshot() {
+    const QByteArray snapshot = Snapshot().toUtf8();
+    m_relay->PublishSnapshot(kFeedChannel, snapshot, kJson);
+    m_relay->PublishLatest(kSnapshotChannel, snapshot, kJson);
+    m_sinceRelaySnapshot = 0;
+}
+
+void CFeedStream::RefreshRelaySnapshot() {
+    if (m_sinceRelaySnapshot > 0) {
+        m_relay->PublishLatest(kSnapshotChannel, Snapshot().toUtf8(), kJson);
+        m_sinceRelaySnapshot = 0;
+    }
+}
+
+void CFeedStream::Add(std::unique_ptr<QWebSocket> socket) {
+    Follow(m_source.State());
+    const QString& snapshot = Snapshot();
     // The snapshot may be large; what waits beyond it counts as falling behind.
     CWebLimits limits = m_limits;
     limits.maxQueuedBytes += snapshot.size() * 3;
@@ -83,6 +150,16 @@ void CFeedStream::Add(std::unique_ptr<QWebSocket> socket) {
 
 void CFeedStream::Deliver(const std::string& message) {
     m_snapshotFresh = false;
+    if (m_relay) {
+        ++m_sinceRelaySnapshot;
+        const QByteArray bytes = QByteArray::fromStdString(message);
+        if (IsSnapshot(message)) {
+            m_relay->PublishSnapshot(kFeedChannel, bytes, kJson);
+            m_relay->PublishLatest(kSnapshotChannel, bytes, kJson);
+        } else {
+            m_relay->PublishMessage(kFeedChannel, bytes, kJson);
+        }
+    }
     const QString text = QString::fromStdString(message);
     // A reader dropped on the way leaves the list: walk a copy.
     const std::vector<CLiveClient*> readers = m_readers;
@@ -95,7 +172,9 @@ void CFeedStream::Remove(CLiveClient* reader) {
     std::erase(m_readers, reader);
     reader->deleteLater();
     if (m_readers.empty()) {
-        Follow(nullptr);
+        if (!m_relay) {
+            Follow(nullptr);
+        }
         m_watchTimer.stop();
     }
 }

@@ -13,13 +13,16 @@
 
 class CDisplayState;
 class CLiveClient;
+class CRelayPublisher;
 class IDisplaySource;
 class QWebSocket;
 
 // The results feed for other programs: the window's results and state as JSON documents, and the
 // feed's messages to every reader connected over WebSocket. The core words them; this carries
 // them. The state is followed while readers are connected; its changes are looked at once they
-// are made, in the next turn of the event loop.
+// are made, in the next turn of the event loop. With a relay, the state is followed all the time and
+// each message is published once on the relay's channel "feed"; the channel "snapshot" holds a
+// recent snapshot for readers whose gap is older than the relay keeps.
 class CFeedStream : public QObject {
     Q_OBJECT
 
@@ -35,11 +38,23 @@ public:
     void Add(std::unique_ptr<QWebSocket> socket);
     int Readers() const { return static_cast<int>(m_readers.size()); }
 
+    // Publishes through that relay from now on; none stops. The relay must outlive its use.
+    void SetRelay(CRelayPublisher* relay);
+    static constexpr const char* kFeedChannel = "feed";
+    static constexpr const char* kSnapshotChannel = "snapshot";
+    // How often the channel "snapshot" is brought up to date while messages come.
+    static constexpr int kRelaySnapshotMs = 30000;
+
 private:
     void Deliver(const std::string& message);
     void Follow(CDisplayState* state);
     void Remove(CLiveClient* reader);
     void Watch();
+    const QString& Snapshot();
+    void FollowWindow();
+    // The snapshot on both channels: readers resync from it.
+    void PublishSnapshot();
+    void RefreshRelaySnapshot();
 
     IDisplaySource& m_source;
     CWebLimits m_limits;
@@ -49,6 +64,11 @@ private:
     QString m_snapshot;
     bool m_snapshotFresh = false;
     int m_observerId = 0;
+    CRelayPublisher* m_relay = nullptr;
+    // Messages since the relay's snapshot was made.
+    int m_sinceRelaySnapshot = 0;
+    QTimer m_relaySnapshot;
+    QTimer m_windowCheck;
     QTimer m_stateCheck;
     QTimer m_watchTimer;
 };

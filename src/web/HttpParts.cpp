@@ -1,6 +1,9 @@
 #include "web/HttpParts.h"
 
+#include <algorithm>
+
 #include <QFile>
+#include <QHttpServerRequest>
 #include <QUrlQuery>
 
 #include "base/Language.h"
@@ -23,4 +26,23 @@ std::optional<std::string> QueryValue(const QUrlQuery& query, const QString& key
         return std::nullopt;
     }
     return query.queryItemValue(key, QUrl::FullyDecoded).toStdString();
+}
+
+QByteArray RelayPath(const QHttpServerRequest& request) {
+    const QByteArray path = request.value("x-brevane-relay");
+    // "//name" would be another host to a page.
+    const bool plain = path.size() > 1 && path.size() <= 64 && path.front() == '/' && path[1] != '/' &&
+                       std::all_of(path.begin(), path.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') || c == '/' || c == '_' || c == '-';
+                       });
+    return plain ? path : QByteArray();
+}
+
+QByteArray WithRelayPath(QByteArray page, const QByteArray& attribute, const QByteArray& relayPath) {
+    const qsizetype at = page.indexOf(' ' + attribute + '=');
+    if (!relayPath.isEmpty() && at >= 0) {
+        page.insert(at, " data-relay=\"" + relayPath + '"');
+    }
+    return page;
 }

@@ -13,6 +13,7 @@
 #include "results/InfoModes.h"
 #include "web/DisplaySource.h"
 #include "web/LiveClient.h"
+#include "web/RelayPublisher.h"
 
 struct CLiveViews::View {
     View(const CViewRequest& asked) : request(asked), drawing(asked.width, asked.height, StyleOf(asked)) {}
@@ -28,6 +29,12 @@ struct CLiveViews::View {
     CViewRequest request;
     CDisplayView drawing;
     std::vector<CLiveClient*> pages;
+    struct Channel {
+        std::string name;
+        // Answers in a row that counted no subscriber.
+        int unheard = 0;
+    };
+    std::vector<Channel> channels;
     // For a .mon view: the file's stamp when it was read, and when to look at it again.
     std::optional<FileStamp> stamp;
     QDeadlineTimer nextConfigCheck;
@@ -63,6 +70,79 @@ int CLiveViews::Views() const {
         std::count_if(m_views.begin(), m_views.end(), [](const auto& view) { return !view->pages.empty(); }));
 }
 
+int CLiveViews::RelayChannels() const {
+    int channels = 0;
+    for (const auto& view : m_views) {
+        channels += static_cast<int>(view->channels.size());
+    }
+    return channels;
+}
+
+QByteArray CLiveViews::RelayMessage(const std::string& drawing) const {
+    return m_run.toLatin1() + '\n' + QByteArray::fromStdString(drawing);
+}
+
+void CLiveViews::SetRelay(CRelayPublisher* relay) {
+    if (m_relay) {
+        m_relay->disconnect(this);
+    }
+    m_relay = relay;
+    for (const auto& view : m_views) {
+        view->channels.clear();
+    }
+    if (m_relay) {
+        connect(m_relay, &CRelayPublisher::subscribersCounted, this, &CLiveViews::OnSubscribersCounted);
+    }
+}
+
+bool CLiveViews::AddRelayChannel(const std::string& channel, const CViewRequest& request) {
+    if (!m_relay || !HasRoomFor(request)) {
+        return false;
+    }
+    View& view = ViewFor(request);
+    const auto known = std::find_if(view.channels.begin(), view.channels.end(),
+                                    [&](const View::Channel& held) { return held.name == channel; });
+    if (known != view.channels.end()) {
+        // The relay gives a further subscriber the newest drawing by itself.
+        known->unheard = 0;
+        return true;
+    }
+    if (RelayChannels() >= kMaxRelayChannels) {
+        return false;
+    }
+    view.channels.push_back({channel});
+    if (!view.drawn) {
+        // Its first drawing goes to its channels.
+        Refresh(view);
+    } else {
+        m_relay->PublishLatest(channel, RelayMessage(view.drawing.Message()), kRelayType);
+    }
+    StartFollowing();
+    return true;
+}
+
+void CLiveViews::OnSubscribersCounted(const QString& channel, int subscribers) {
+    const std::string name = channel.toStdString();
+    for (const auto& view : m_views) {
+        for (View::Channel& held : view->channels) {
+            if (held.name == name) {
+                held.unheard = subscribers > 0 ? 0 : held.unheard + 1;
+            }
+        }
+        std::erase_if(view->channels, [](const View::Channel& held) { return held.unheard >= 2; });
+    }
+}
+
+void CLiveViews::Publish(const View& view) {
+    if (!m_relay || view.channels.empty()) {
+        return;
+    }
+    const QByteArray message = RelayMessage(view.drawing.Message());
+    for (const View::Channel& channel : view.channels) {
+        m_relay->PublishLatest(channel.name, message, kRelayType);
+    }
+}
+
 bool CLiveViews::HasRoomFor(const CViewRequest& request) const {
     return static_cast<int>(m_views.size()) < m_limits.maxViews ||
            std::any_of(m_views.begin(), m_views.end(),
@@ -93,6 +173,10 @@ void CLiveViews::Add(std::unique_ptr<QWebSocket> socket, const CViewRequest& req
     if (view.drawn) {
         page->SendDrawing(QByteArray::fromStdString(view.drawing.Message()));
     }
+    StartFollowing();
+}
+
+void CLiveViews::StartFollowing() {
     Observe(m_source.State());
     m_tickTimer.start();
     m_watchTimer.start();
@@ -157,11 +241,12 @@ void CLiveViews::Refresh(View& view) {
         return;
     }
     m_delivery.Queue(QByteArray::fromStdString(view.drawing.Message()), view.pages);
+    Publish(view);
 }
 
 void CLiveViews::Frame() {
     // Views whose last page left go here, never while their pages are being walked.
-    std::erase_if(m_views, [](const auto& view) { return view->pages.empty(); });
+    std::erase_if(m_views, [](const auto& view) { return view->pages.empty() && view->channels.empty(); });
     if (m_views.empty()) {
         Observe(nullptr);
         m_frameTimer.stop();
@@ -185,6 +270,7 @@ void CLiveViews::Watch() {
             // The greeting again: a page that hears nothing for long knows its connection is gone.
             page->SendText(Greeting());
         }
+        Publish(*view);
     }
 }
 

@@ -19,6 +19,7 @@
 
 class CDisplayState;
 class CLiveClient;
+class CRelayPublisher;
 class IDisplaySource;
 class IFontCatalogue;
 class ITextMetrics;
@@ -29,7 +30,10 @@ class QWebSocket;
 // frame, at most kFrameMs after the previous one: the views with pages are drawn again and a
 // drawing that changed goes to each of their pages. Between changes a frame comes every kClockMs
 // while a clock screen runs, else every kIdleMs for what the state does not tell (the window's
-// configuration, a .mon file). A view lives while it has pages.
+// configuration, a .mon file). With a relay, a view's drawings also go to each relay channel that
+// subscribers asked it on, once per drawing whatever their number, and again every watchMs so that
+// they know their contact holds; a channel goes when the relay twice counts no subscriber on it. A
+// view lives while it has pages or channels.
 class CLiveViews : public QObject {
     Q_OBJECT
 
@@ -60,6 +64,19 @@ public:
     // Draws every view now and sends what changed (the frame timer's work).
     void Frame();
 
+    // Publishes through that relay from now on; none stops and forgets the channels. The relay
+    // must outlive its use.
+    void SetRelay(CRelayPublisher* relay);
+    // Publishes that view's drawings on the relay channel from now on. False without a relay, or
+    // without room for another view or channel.
+    bool AddRelayChannel(const std::string& channel, const CViewRequest& request);
+    int RelayChannels() const;
+    static constexpr int kMaxRelayChannels = 64;
+    // What a drawing is on the relay: the run it names and a line feed before it, so that a page
+    // that subscribes there learns both at once (the relay passes binary only with this type).
+    QByteArray RelayMessage(const std::string& drawing) const;
+    static constexpr const char* kRelayType = "application/octet-stream";
+
 private:
     struct View;
 
@@ -70,6 +87,9 @@ private:
     void Remove(CLiveClient* client);
     void Watch();
     QString Greeting() const;
+    void StartFollowing();
+    void Publish(const View& view);
+    void OnSubscribersCounted(const QString& channel, int subscribers);
 
     IDisplaySource& m_source;
     ITextMetrics& m_metrics;
@@ -78,6 +98,7 @@ private:
     CWebLimits m_limits;
     CDrawResources m_resources;
     CPageDelivery m_delivery;
+    CRelayPublisher* m_relay = nullptr;
     std::vector<std::unique_ptr<View>> m_views;
     // Tells a page after a restart of the program that its fonts and pictures are stale.
     QString m_run;

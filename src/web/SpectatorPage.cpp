@@ -31,13 +31,15 @@ constexpr PageFile kPageFiles[] = {
     {"/live/live.js", "live.js", "text/javascript; charset=utf-8"},
 };
 
-// The page carries the event's name; its script reads it from the document.
-QByteArray PageText(const PageFile& file) {
+// The page carries the event's name; its script reads it from the document, and behind a relay
+// where to listen.
+QByteArray PageText(const PageFile& file, const QHttpServerRequest& request) {
     QByteArray text = LocalisedWebResource(file.resource);
     const QString event = QString::fromStdString(Cp1252ToUtf8(ProgramSettings().Values().webEventName));
     text.replace("<meta name=\"event\" content=\"\">",
                  "<meta name=\"event\" content=\"" + event.toHtmlEscaped().toUtf8() + "\">");
-    return text;
+    return QByteArray(file.resource).endsWith(".html") ? WithRelayPath(text, "lang", RelayPath(request))
+                                                       : text;
 }
 
 } // namespace
@@ -52,11 +54,11 @@ bool CSpectatorPage::Answer(const QHttpServerRequest& request, QHttpServerRespon
     }
     for (const PageFile& file : kPageFiles) {
         if (path == QLatin1String(file.path)) {
-            responder.write(PageText(file), {{"Content-Type", file.type},
-                                             {"Cache-Control", "no-store"},
-                                             {"Content-Security-Policy", kPagePolicy},
-                                             {"Referrer-Policy", "no-referrer"},
-                                             {"X-Content-Type-Options", "nosniff"}});
+            responder.write(PageText(file, request), {{"Content-Type", file.type},
+                                                      {"Cache-Control", "no-store"},
+                                                      {"Content-Security-Policy", kPagePolicy},
+                                                      {"Referrer-Policy", "no-referrer"},
+                                                      {"X-Content-Type-Options", "nosniff"}});
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #include "web/WebServer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -66,7 +67,22 @@ CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFon
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &CWebServer::AcceptLiveConnections);
 }
 
-CWebServer::~CWebServer() = default;
+CWebServer::~CWebServer() {
+    StopRelay();
+}
+
+void CWebServer::StopRelay() {
+    m_feed.SetRelay(nullptr);
+    m_views.SetRelay(nullptr);
+    m_relay.reset();
+}
+
+void CWebServer::StartRelay(const CRelayPublisher::Options& options) {
+    StopRelay();
+    m_relay = std::make_unique<CRelayPublisher>(options);
+    m_feed.SetRelay(m_relay.get());
+    m_views.SetRelay(m_relay.get());
+}
 
 bool CWebServer::Listen(const QString& address, int port) {
     const QHostAddress host = address.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(address);
@@ -179,6 +195,7 @@ std::span<const CWebServer::Route> CWebServer::Routes() {
         {"/api/results", false, &CWebServer::AnswerResults},
         {"/api/state", false, &CWebServer::AnswerState},
         {"/api/", true, &CWebServer::AnswerUnknownApi},
+        {"/relay/asked/", true, &CWebServer::AnswerRelayAsked},
     };
     return routes;
 }
@@ -288,7 +305,9 @@ void CWebServer::AnswerViewPage(QHttpServerResponder& responder, const QHttpServ
         AnswerMessage(responder, Status::BadRequest, kBadPlace);
         break;
     case ViewRequestError::None:
-        Answer(responder, LocalisedWebResource(kind == Live::OverlayPage ? "overlay.html" : "index.html"),
+        Answer(responder,
+               WithRelayPath(LocalisedWebResource(kind == Live::OverlayPage ? "overlay.html" : "index.html"),
+                             "data-live", RelayPath(request)),
                "text/html; charset=utf-8", Status::Ok, Keep::AMinute);
         break;
     }
@@ -388,6 +407,39 @@ void CWebServer::AnswerState(QHttpServerResponder& responder, const QHttpServerR
         AnswerJsonError(responder, Status::ServiceUnavailable, "no display window");
     } else {
         AnswerJson(responder, json);
+    }
+}
+
+namespace {
+
+// A page's query as the relay names the channel after it: characters that no one encodes two ways.
+bool IsPlainQuery(const QByteArray& query) {
+    return query.size() <= 256 && std::all_of(query.begin(), query.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      std::strchr("=&_.-", c) != nullptr;
+           });
+}
+
+} // namespace
+
+void CWebServer::AnswerRelayAsked(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                                  const QString& kind) {
+    const bool overlay = kind == QLatin1String("overlay");
+    if (!overlay && kind != QLatin1String("display")) {
+        AnswerJsonError(responder, Status::NotFound, "no such address");
+        return;
+    }
+    const QByteArray query = request.url().query(QUrl::FullyEncoded).toLatin1();
+    const CViewRequestResult view =
+        ReadRequestedView(request.url(), overlay ? Live::OverlayPage : Live::DisplayPage);
+    if (!m_relay) {
+        AnswerJsonError(responder, Status::ServiceUnavailable, "not publishing to a relay");
+    } else if (view.error != ViewRequestError::None || !IsPlainQuery(query)) {
+        AnswerJsonError(responder, Status::BadRequest, "no such view");
+    } else if (!m_views.AddRelayChannel(kind.toStdString() + '?' + query.toStdString(), view.request)) {
+        AnswerJsonError(responder, Status::ServiceUnavailable, "too many layouts and sizes");
+    } else {
+        responder.write(Status::NoContent);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "web/AnnouncerPage.h"
 #include "web/FeedStream.h"
 #include "web/LiveViews.h"
+#include "web/RelayPublisher.h"
 #include "web/RemoteControl.h"
 #include "web/SpectatorPage.h"
 #include "web/WebLimits.h"
@@ -33,7 +34,10 @@ class QUrl;
 // (AnnouncerPage.h); and the operator's remote, "/control"
 // (RemoteControl.h), whose commands alone come by POST. Only those are answered; nothing
 // is looked up by a path taken from a request. Routes() and LiveRoutes() list the addresses of the
-// display and the feed.
+// display and the feed. With a relay in front (nginx with nchan), the feed and the drawings are
+// published to it once; the relay tells of a subscriber to a view on "/relay/asked/display" or
+// "/relay/asked/overlay" with the page's query, and the pages it serves learn where to subscribe
+// (HttpParts.h).
 class DibImage;
 
 class CWebServer : public QAbstractHttpServer {
@@ -50,6 +54,12 @@ public:
     bool IsListening() const;
     quint16 Port() const;
     QString ErrorText() const { return m_error; }
+
+    // Publishes the feed and the asked views through a relay from now on.
+    void StartRelay(const CRelayPublisher::Options& options);
+    // Stops publishing; what waited unsent is dropped.
+    void StopRelay();
+    CRelayPublisher* Relay() const { return m_relay.get(); }
 
     CLiveViews& Views() { return m_views; }
     CFeedStream& Feed() { return m_feed; }
@@ -102,6 +112,8 @@ private:
     QByteArray PictureFile(quint32 id, const DibImage& image);
     void AnswerResults(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
     void AnswerState(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
+    void AnswerRelayAsked(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                          const QString& kind);
     void AnswerUnknownApi(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&);
     // Which run of the program a font or picture request names ("run"): one of this run may be
     // kept for good, one of another run is not served (identifiers start again on each run).
@@ -117,6 +129,8 @@ private:
 
     std::string m_configFolder;
     CWebLimits m_limits;
+    // Outlives what publishes through it.
+    std::unique_ptr<CRelayPublisher> m_relay;
     CLiveViews m_views;
     CFeedStream m_feed;
     CSpectatorPage m_spectators;

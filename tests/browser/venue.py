@@ -122,7 +122,7 @@ class Program:
             self.process.wait()
 
 
-def write_display_settings(program, timing_port, web_port):
+def write_display_settings(program, timing_port, web_port, more='', address='127.0.0.1'):
     """The browser display's settings: full screen on the 1280 x 800 screen, five lines, a flag and
     the bib on the left, the name on the right, nothing in the middle, so that a column down the
     middle shows the bands alone; and VIP.mon, three lines in another font."""
@@ -134,9 +134,9 @@ def write_display_settings(program, timing_port, web_port):
     layout = ''.join('%s.Format=\xa4%s\xa4\n%s.Height=%d\n%s.RGB=%s\n' % (
         name, text, name, height, name, colour) for name, (text, height, colour) in positions.items())
     program.write_settings('[Connection]\nHost=127.0.0.1\nPort=%d\nReconnectSeconds=3\n[Settings]\nLogLevel=100\n'
-                           '[Web]\nEnabled=1\nPort=%d\nAddress=127.0.0.1\n'
-                           '[2Mon]\nDisplayMode=2\nGlobal.Lines=5\nGlobal.Font=Arial\n%s'
-                           % (timing_port, web_port, layout))
+                           '[Web]\nEnabled=1\nPort=%d\nAddress=%s\n'
+                           '[2Mon]\nDisplayMode=2\nGlobal.Lines=5\nGlobal.Font=Arial\n%s%s'
+                           % (timing_port, web_port, address, layout, more))
     with open(os.path.join(program.data, 'VIP.mon'), 'w', encoding='cp1252') as file:
         file.write('[2Mon]\nGlobal.Lines=3\nGlobal.Font=Verdana\n' + layout)
 
@@ -149,13 +149,14 @@ def res_line(bib, name, time_text, status=2):
 
 class WebVenue:
     """The program with the browser display's settings, connected to a timing server, its web
-    display on a free loopback port; and plain HTTP requests to it or to a proxy in front."""
+    display on a free loopback port; and plain HTTP requests to it or to a proxy in front.
+    `settings` go at the end of the settings file; `address` is where the web display listens."""
 
-    def __init__(self, program):
+    def __init__(self, program, settings='', address='127.0.0.1'):
         self.timing = TimingServer()
         self.web_port = free_port()
         self.program = Program(program)
-        write_display_settings(self.program, self.timing.port, self.web_port)
+        write_display_settings(self.program, self.timing.port, self.web_port, settings, address)
         self.program.start()
         if not wait_until(lambda: self.timing.connections() == 1):
             self.program.remove()

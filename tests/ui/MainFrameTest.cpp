@@ -20,6 +20,7 @@
 #include "record/RecordFiles.h"
 #include "support/FakeClock.h"
 #include "support/LanguageScope.h"
+#include "support/QtWait.h"
 #include "support/RecordRows.h"
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
@@ -30,6 +31,7 @@
 #include "ui/TrayIcons.h"
 #include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
+#include "ui/WebDisplay.h"
 
 namespace {
 
@@ -198,6 +200,24 @@ TEST_F(MainFrameTest, APausedRecordShowsInTheToolTipUntilItResumes) {
         << m_frame.ToolTip().toStdString();
     const std::string log = ReadFileText(m_sandbox.LogPath());
     EXPECT_NE(log.find("Tray: Recording paused: disk full"), std::string::npos) << log;
+}
+
+TEST_F(MainFrameTest, ARelayThatCannotBeReachedShowsInTheToolTipAndTheLog) {
+    ProgramSettings().Update([](SettingsValues& values) {
+        values.host = "timing-pc";
+        values.webEnabled = true;
+        values.webPort = 0;
+        values.webAddress = "127.0.0.1";
+    });
+    WriteFileText(m_sandbox.IniPath(), "[Relay]\nEnabled=1\nUrl=http://127.0.0.1:1/pub\nToken=t\n");
+    m_frame.OnConnectionState(CONNECTION_CONNECTED);
+    m_frame.WebDisplay()->ApplySettings();
+    EXPECT_TRUE(WaitForEvents([&] { return m_frame.ToolTip().contains("Relay"); }));
+    EXPECT_EQ(m_frame.ToolTip(),
+              "Brevane - Connected to timing-pc on port 7931\nRelay stopped: the changes wait (see the log)");
+    const std::string log = ReadFileText(m_sandbox.LogPath());
+    EXPECT_NE(log.find("Relay: publishing to http://127.0.0.1:1/pub stopped: "), std::string::npos) << log;
+    m_frame.WebDisplay()->Stop();
 }
 
 TEST_F(MainFrameTest, TheRecordIsToldOfTheResultsTheDisplayWindowLists) {

@@ -17,7 +17,10 @@
 // Options: --idle-seconds N (default 20) for each of the two processor-time phases; --web-pages N
 // (default 0) turns the browser display on and keeps N pages open on it while everything is
 // measured (bench/drivers/web/idle_pages.py), so the window's figures compare with and without;
-// --pages-cpus LIST pins those pages' process (taskset) away from the program's processors.
+// --pages-cpus LIST pins those pages' process (taskset) away from the program's processors;
+// --relay URL (and --relay-token TOKEN) alternates the send-to-list rounds with publishing to that
+// relay on and off instead of the record in and out of the line flow (the web display is then
+// on); --latency-only stops after those rounds.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -55,6 +58,7 @@
 #include "ui/PavixApp.h"
 #include "ui/TrayTexts.h"
 #include "ui/WebDisplay.h"
+#include "web/RelayPublisher.h"
 #include "web/WebServer.h"
 
 namespace {
@@ -155,10 +159,21 @@ std::unique_ptr<TagList> NewRecord(int bib) {
     return tags;
 }
 
+struct DriverOptions {
+    int idleSeconds = 20;
+    int webPages = 0;
+    std::string pagesCpus;
+    std::string relayUrl;
+    std::string relayToken;
+    bool latencyOnly = false;
+};
+
 class CDriver {
 public:
-    CDriver(int idleSeconds, int webPages, std::string pagesCpus)
-        : m_idleSeconds(idleSeconds), m_webPages(webPages), m_pagesCpus(std::move(pagesCpus)) {}
+    explicit CDriver(DriverOptions options)
+        : m_idleSeconds(options.idleSeconds), m_webPages(options.webPages),
+          m_pagesCpus(std::move(options.pagesCpus)), m_relayUrl(std::move(options.relayUrl)),
+          m_relayToken(std::move(options.relayToken)), m_latencyOnly(options.latencyOnly) {}
 
     int Run() {
         const SocketHandle listener = ListenTcp("127.0.0.1", 0);
@@ -185,7 +200,14 @@ public:
         Pump(500ms); // let the first paints settle
         std::printf("start %s\n", Load().c_str());
 
-        MeasureLatencyWithAndWithoutRecord();
+        if (m_relayUrl.empty()) {
+            MeasureLatencyAlternating("the record", [&](bool with) { m_app.SetRecordAttached(with); });
+        } else {
+            MeasureLatencyAlternating("publishing to the relay", [&](bool with) { SetRelay(with); });
+        }
+        if (m_latencyOnly) {
+            return Exit(listener);
+        }
         MeasureBurst();
         MeasureMemory();
         MeasureIdle("results on screen, no traffic", [] {});
@@ -205,6 +227,11 @@ public:
         MeasureSustained(0, Record::Attached);
         MeasureSustained(100, Record::Attached);
 
+        return Exit(listener);
+    }
+
+private:
+    int Exit(SocketHandle listener) {
         if (m_pages) {
             pclose(m_pages);
         }
@@ -215,11 +242,22 @@ public:
         return 0;
     }
 
-private:
+    void SetRelay(bool on) {
+        CWebServer* server = m_app.Frame()->WebDisplay()->Server();
+        if (!on) {
+            server->StopRelay();
+            return;
+        }
+        CRelayPublisher::Options options;
+        options.url = QUrl(QString::fromStdString(m_relayUrl));
+        options.token = QByteArray::fromStdString(m_relayToken);
+        server->StartRelay(options);
+    }
+
     void WriteSettings(int port) {
         std::ofstream ini(std::string(std::getenv("XDG_DATA_HOME")) + "/Ostrel/Brevane/Brevane.ini");
         ini << "[Connection]\nHost=127.0.0.1\nPort=" << port << "\nReconnectSeconds=1\n";
-        if (m_webPages > 0) {
+        if (m_webPages > 0 || !m_relayUrl.empty()) {
             const SocketHandle probe = ListenTcp("127.0.0.1", 0);
             m_webPort = LocalPort(probe);
             CloseSocket(probe);
@@ -271,16 +309,17 @@ private:
         Pump(300ms);
     }
 
-    // Rounds with the event record in the line flow and without it, taken in turn so that both
-    // meet the same machine: the median of each one's figures.
-    void MeasureLatencyWithAndWithoutRecord() {
+    // Rounds with something on (the event record in the line flow, publishing to the relay) and
+    // off, taken in turn so that both meet the same machine: the median of each one's figures.
+    void MeasureLatencyAlternating(const char* what, const std::function<void(bool)>& set) {
         constexpr int kRounds = 3;
         std::vector<double> p50[2];
         std::vector<double> p99[2];
         std::vector<double> max[2];
         for (int round = 0; round < kRounds; ++round) {
             for (int with = 1; with >= 0; --with) {
-                m_app.SetRecordAttached(with != 0);
+                set(with != 0);
+                Pump(300ms);
                 const std::vector<double> latencies = MeasureLatency(m_nextBib);
                 m_nextBib += kLatencyLines;
                 p50[with].push_back(Percentile(latencies, 0.5));
@@ -288,11 +327,11 @@ private:
                 max[with].push_back(Percentile(latencies, 1.0));
             }
         }
-        m_app.SetRecordAttached(true);
+        set(true);
         for (int with = 1; with >= 0; --with) {
-            std::printf("send to list at 1,000 lines/s, window painting, %s the record, median of %d rounds "
+            std::printf("send to list at 1,000 lines/s, window painting, %s %s, median of %d rounds "
                         "of %d lines: p50 %.2f ms, p99 %.2f ms, max %.2f ms %s\n",
-                        with ? "with" : "without", kRounds, kLatencyLines, Percentile(p50[with], 0.5),
+                        with ? "with" : "without", what, kRounds, kLatencyLines, Percentile(p50[with], 0.5),
                         Percentile(p99[with], 0.5), Percentile(max[with], 0.5), Load().c_str());
         }
     }
@@ -589,6 +628,9 @@ private:
     int m_idleSeconds;
     int m_webPages;
     std::string m_pagesCpus;
+    std::string m_relayUrl;
+    std::string m_relayToken;
+    bool m_latencyOnly;
     int m_webPort = 0;
     FILE* m_pages = nullptr;
     CPavixApp m_app;
@@ -600,16 +642,22 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    int idleSeconds = 20;
-    int webPages = 0;
-    std::string pagesCpus;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--idle-seconds") {
-            idleSeconds = std::max(1, std::atoi(argv[i + 1]));
-        } else if (std::string(argv[i]) == "--web-pages") {
-            webPages = std::max(0, std::atoi(argv[i + 1]));
-        } else if (std::string(argv[i]) == "--pages-cpus") {
-            pagesCpus = argv[i + 1];
+    DriverOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : "";
+        if (option == "--idle-seconds") {
+            options.idleSeconds = std::max(1, std::atoi(value));
+        } else if (option == "--web-pages") {
+            options.webPages = std::max(0, std::atoi(value));
+        } else if (option == "--pages-cpus") {
+            options.pagesCpus = value;
+        } else if (option == "--relay") {
+            options.relayUrl = value;
+        } else if (option == "--relay-token") {
+            options.relayToken = value;
+        } else if (option == "--latency-only") {
+            options.latencyOnly = true;
         }
     }
     // Each figure as soon as it is known, also into a pipe.
@@ -618,7 +666,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         QApplication application(argc, argv);
-        CDriver driver(idleSeconds, webPages, pagesCpus);
+        CDriver driver(options);
         status = driver.Run();
     }
     std::error_code ignored;

@@ -81,7 +81,9 @@ def load_average():
 
 
 class Program:
-    def __init__(self, binary, cpus):
+    """`settings` go at the end of its settings file."""
+
+    def __init__(self, binary, cpus, settings=''):
         self.home = tempfile.mkdtemp(prefix='brevane-web-driver-')
         self.data = os.path.join(self.home, 'data/Ostrel/Brevane')
         os.makedirs(self.data)
@@ -92,8 +94,8 @@ class Program:
         self.web_port = free_port()
         with open(os.path.join(self.data, 'Brevane.ini'), 'w') as ini:
             ini.write('[Connection]\nHost=127.0.0.1\nPort=%d\nReconnectSeconds=1\n'
-                      '[Web]\nEnabled=1\nPort=%d\nAddress=127.0.0.1\n[2Mon]\nDisplayMode=1\n'
-                      % (self.listener.getsockname()[1], self.web_port))
+                      '[Web]\nEnabled=1\nPort=%d\nAddress=127.0.0.1\n[2Mon]\nDisplayMode=1\n%s'
+                      % (self.listener.getsockname()[1], self.web_port, settings))
         environment = dict(os.environ, HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, 'data'),
                            XDG_RUNTIME_DIR=os.path.join(self.home, 'run'))
         environment.setdefault('QT_QPA_PLATFORM', 'offscreen')

@@ -9,8 +9,13 @@
   // A page that hears nothing for this long (the program greets every 15 s) has lost its contact.
   const SILENCE_MS = 40000;
 
-  // The page names the live drawings it shows: the display's, or the overlay's.
+  // The page names the live drawings it shows: the display's, or the overlay's. Served behind a
+  // relay, it subscribes there (the same path under the relay's); a relay that cannot be reached
+  // three times in a row leaves the next connection to the program itself.
   const live = document.currentScript.dataset.live;
+  const relay = document.currentScript.dataset.relay;
+  const RELAY_TRIES = 3;
+  let relayFailures = 0;
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
   const utf8 = new TextDecoder('utf-8');
@@ -23,9 +28,9 @@
   let retryMs = 500;
   let silence = null;
 
-  // For tests and the curious: how many drawings were painted, their texts and pictures, and
-  // whether the page has contact.
-  window.brevane = { frames: 0, online: false, texts: [], pictures: 0 };
+  // For tests and the curious: how many drawings were painted, their texts and pictures, whether
+  // the page has contact and whether through the relay.
+  window.brevane = { frames: 0, online: false, texts: [], pictures: 0, relay: false };
 
   function rgb(view, at) {
     return 'rgb(' + view.getUint8(at) + ',' + view.getUint8(at + 1) + ',' + view.getUint8(at + 2) + ')';
@@ -199,6 +204,22 @@
     }
   }
 
+  // A message of the relay: its own header lines ("id: ...", "content-type: ..."), a blank line,
+  // then the run the drawing names, a line feed and the drawing.
+  function fromRelay(buffer) {
+    const bytes = new Uint8Array(buffer);
+    let at = 0;
+    while (at + 1 < bytes.length && !(bytes[at] === 10 && bytes[at + 1] === 10)) {
+      at += 1;
+    }
+    const runEnd = bytes.indexOf(10, at + 2);
+    if (at + 1 >= bytes.length || runEnd < 0) {
+      return;
+    }
+    greet(JSON.stringify({ run: utf8.decode(bytes.subarray(at + 2, runEnd)) }));
+    receive(buffer.slice(runEnd + 1));
+  }
+
   function setOnline(online) {
     window.brevane.online = online;
     document.body.classList.toggle('offline', !online);
@@ -206,26 +227,36 @@
 
   function connect() {
     const scheme = location.protocol === 'https:' ? 'wss:' : 'ws:';
-    const socket = new WebSocket(scheme + '//' + location.host + live + location.search);
+    const throughRelay = Boolean(relay) && relayFailures < RELAY_TRIES;
+    const address = scheme + '//' + location.host + (throughRelay ? relay : '') + live + location.search;
+    const socket = throughRelay ? new WebSocket(address, 'ws+meta.nchan') : new WebSocket(address);
     socket.binaryType = 'arraybuffer';
+    let opened = false;
+    window.brevane.relay = throughRelay;
     const hush = () => {
       clearTimeout(silence);
       silence = setTimeout(() => socket.close(), SILENCE_MS);
     };
     socket.onopen = () => {
+      opened = true;
       retryMs = 500;
       hush();
     };
     socket.onmessage = (event) => {
       hush();
       setOnline(true);
-      if (typeof event.data === 'string') {
+      if (throughRelay) {
+        if (typeof event.data !== 'string') {
+          fromRelay(event.data);
+        }
+      } else if (typeof event.data === 'string') {
         greet(event.data);
       } else if (run !== null) {
         receive(event.data);
       }
     };
     socket.onclose = () => {
+      relayFailures = throughRelay && !opened ? relayFailures + 1 : 0;
       clearTimeout(silence);
       setOnline(false);
       setTimeout(connect, retryMs);

@@ -1,11 +1,17 @@
 // The spectators' page: the day's results from the program's record, newest first, asked for
 // again every few seconds. An unchanged answer costs a 304 and nothing else; the page shows what
-// it has while the program cannot be reached and catches up when it comes back.
+// it has while the program cannot be reached and catches up when it comes back. Served behind a
+// relay, it listens to the results feed's channel there instead and asks only when something
+// changed, a second later (the relay's cache keeps an answer that long), polling again while the
+// channel is down.
 'use strict';
 
 (() => {
   const POLL_MS = 3000;
   const PAGE = 50;
+  const CHANGED_MS = 1000;
+  // Spreads a crowd's questions after a change.
+  const CHANGED_SPREAD_MS = 500;
 
   const TEXTS = {
     en: {
@@ -41,9 +47,11 @@
     asked: 0, // a new one with each request for the newest page
     timer: 0,
     lasting: false, // the notice stays until the next choice
+    channel: false, // the relay's channel is live: no polling
+    changed: 0, // the question after a change on the channel
   };
   // For whoever watches the page work (the tests).
-  const report = { answers: 0, online: false, rows: 0 };
+  const report = { answers: 0, online: false, rows: 0, channel: false };
   window.brevaneLive = report;
 
   function element(tag, className, content) {
@@ -215,7 +223,31 @@
 
   function schedule() {
     clearTimeout(state.timer);
-    if (document.visibilityState !== 'hidden') state.timer = setTimeout(ask, POLL_MS);
+    if (!state.channel && document.visibilityState !== 'hidden') state.timer = setTimeout(ask, POLL_MS);
+  }
+
+  function listen(relay) {
+    const channel = new EventSource(relay + '/feed');
+    const live = (yes) => {
+      state.channel = yes;
+      report.channel = yes;
+      schedule();
+    };
+    // Opened again after a loss: what came meanwhile is in the record.
+    channel.onopen = () => {
+      live(true);
+      ask();
+    };
+    channel.onmessage = () => {
+      if (!state.changed) {
+        state.changed = setTimeout(() => {
+          state.changed = 0;
+          ask();
+        }, CHANGED_MS + Math.random() * CHANGED_SPREAD_MS);
+      }
+    };
+    // The browser reconnects by itself, resuming after the last message it had.
+    channel.onerror = () => live(false);
   }
 
   async function more() {
@@ -286,6 +318,8 @@
     });
     renderRaces();
     ask();
+    const relay = document.documentElement.dataset.relay;
+    if (relay) listen(relay);
   }
 
   start();
