@@ -21,17 +21,18 @@
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QEvent>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include "base/Clock.h"
+#include "config/FileLocations.h"
 #include "platform/Socket.h"
 #include "results/AnnouncerJson.h"
 #include "results/InfoModes.h"
+#include "support/EnvironmentScope.h"
+#include "support/TempFolder.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/PavixApp.h"
@@ -54,18 +55,14 @@ std::string SplitLine(int bib, const char* distance, const char* time, int statu
            std::to_string(status) + "\n";
 }
 
-std::string MakeHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brevane-driver-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    std::filesystem::create_directories(pattern + "/data/Ostrel/Brevane");
-    std::filesystem::create_directories(pattern + "/run");
-    ::chmod((pattern + "/run").c_str(), 0700);
-    ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (pattern + "/run").c_str(), 1);
-    return pattern;
+// A settings file, a log folder and (on Linux) a single-instance lock of the driver's own.
+void UseHome(const TempFolder& home) {
+    std::filesystem::create_directories(Utf8Path(home.File("data/Ostrel/Brevane")));
+    std::filesystem::create_directories(Utf8Path(home.File("run")));
+    SetEnvironment("XDG_DATA_HOME", home.File("data"));
+    SetEnvironment("XDG_RUNTIME_DIR", home.File("run"));
+    // Windows keeps an installed program's data in the machine's folder: the driver's is its own.
+    SetDataFolderOverride(home.File("data/Ostrel/Brevane"));
 }
 
 bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -183,7 +180,7 @@ public:
 
 private:
     void WriteSettings(int timingPort) {
-        std::ofstream ini(std::string(std::getenv("XDG_DATA_HOME")) + "/Ostrel/Brevane/Brevane.ini");
+        std::ofstream ini(Utf8Path(GetDataFolder() + "/Brevane.ini"));
         ini << "[Connection]\nHost=127.0.0.1\nPort=" << timingPort << "\nReconnectSeconds=1\n"
             << "[Web]\nEnabled=1\nPort=" << m_webPort
             << "\nAddress=127.0.0.1\nRemoteControl=1\nRemoteToken=" << kKey << "\n";
@@ -287,14 +284,9 @@ private:
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const std::string home = MakeHome();
-    int status = 0;
-    {
-        QApplication application(argc, argv);
-        CDriver driver;
-        status = driver.Run();
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return status;
+    const TempFolder home;
+    UseHome(home);
+    QApplication application(argc, argv);
+    CDriver driver;
+    return driver.Run();
 }
