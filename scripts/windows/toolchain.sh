@@ -112,10 +112,31 @@ windows_build_jpeg() {
     -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
 }
 
-# The QR codes' library, as Debian's libqrencode-dev gives it on Linux: the library alone.
+# The QR codes' library, as Debian's libqrencode-dev gives it on Linux: the library alone, from
+# the upstream tarball of Debian's source package (its small Debian part is not needed, and these
+# machines cannot always fetch it).
 windows_build_qrencode() {
-  windows_cmake_part qrencode "$(windows_debian_source qrencode)" \
+  windows_cmake_part qrencode "$(windows_upstream_source qrencode)" \
     -DWITH_TOOLS=NO -DWITH_TESTS=NO -DBUILD_SHARED_LIBS=OFF
+}
+
+# Prints the folder of a Debian source package's upstream tarball, unpacked on first use.
+windows_upstream_source() {
+  local package=$1
+  local dir tarball
+  dir=$(find "$windows_cache/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -n 1)
+  if [ -z "$dir" ]; then
+    tarball=$(find "$windows_cache/src" -maxdepth 1 -name "${package}_*.orig.tar.*" | head -n 1)
+    if [ -z "$tarball" ]; then
+      (cd "$windows_cache/src" && apt-get source -q --download-only "$package" >"$windows_cache/logs/source-$package.log" 2>&1) || true
+      tarball=$(find "$windows_cache/src" -maxdepth 1 -name "${package}_*.orig.tar.*" | head -n 1)
+    fi
+    [ -n "$tarball" ] || windows_fail "cannot fetch the source of $package (see $windows_cache/logs/source-$package.log)"
+    tar -xf "$tarball" -C "$windows_cache/src"
+    dir=$(find "$windows_cache/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -n 1)
+  fi
+  [ -n "$dir" ] || windows_fail "the source of $package unpacked into no folder"
+  echo "$dir"
 }
 
 windows_build_googletest() {
