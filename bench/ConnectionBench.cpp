@@ -10,9 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <benchmark/benchmark.h>
 
 #include "config/IniStore.h"
@@ -111,7 +108,7 @@ BENCHMARK(BM_LinesToSink)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_RawReceiveLoop(benchmark::State& state) {
     const std::string& bytes = Burst();
     const SocketHandle listener = ListenTcp("127.0.0.1", 0);
-    const Ipv4Address loopback{htonl(INADDR_LOOPBACK)};
+    const Ipv4Address loopback = *ResolveIpv4("127.0.0.1");
     std::vector<char> block(64 * 1024);
     for (auto _ : state) {
         std::atomic<bool> cancel{false};

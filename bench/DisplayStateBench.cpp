@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -139,7 +141,9 @@ void BM_LineCostBySize(benchmark::State& state) {
 }
 BENCHMARK(BM_LineCostBySize)->Arg(100)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// Heap bytes held by 5,000 listed results, read from the allocator before and after.
+// Heap bytes held by 5,000 listed results, read from the allocator before and after (glibc's
+// alone tells).
+#ifdef __GLIBC__
 void BM_MemoryOf5000Results(benchmark::State& state) {
     double megabytes = 0;
     Lines(); // made before the first reading
@@ -157,5 +161,6 @@ void BM_MemoryOf5000Results(benchmark::State& state) {
     state.counters["MB_for_5000"] = megabytes;
 }
 BENCHMARK(BM_MemoryOf5000Results)->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace

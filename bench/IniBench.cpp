@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "config/IniStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -61,20 +62,13 @@ std::string RealisticSettingsFile() {
 
 class SettingsFile {
 public:
-    SettingsFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brevane-bench-XXXXXX").string();
-        m_folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        m_path = m_folder + "/Brevane.ini";
+    SettingsFile() : m_path(m_folder.File("Brevane.ini")) {
         std::ofstream(m_path, std::ios::binary) << RealisticSettingsFile();
-    }
-    ~SettingsFile() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
     const std::string& Path() const { return m_path; }
 
 private:
-    std::string m_folder;
+    TempFolder m_folder;
     std::string m_path;
 };
 

@@ -10,6 +10,7 @@
 #include "record/EventRecord.h"
 #include "record/RecordFiles.h"
 #include "record/RecordQuery.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ TagList Result(int number, int pass) {
 // The day file, filled once for every benchmark of the run.
 class CDay {
 public:
-    CDay() {
-        m_home = (std::filesystem::temp_directory_path() / "brevane-record-bench-XXXXXX").string();
-        if (::mkdtemp(m_home.data()) == nullptr) {
-            std::abort();
-        }
+    CDay() : m_home(m_folder.Path()) {
         SetDataFolderOverride(m_home);
         EventRecordOptions options;
         options.folder = m_home + "/records";
@@ -64,14 +61,11 @@ public:
             }
         }
     }
-    ~CDay() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_home, ignored);
-    }
     const std::string& Path() const { return m_path; }
     const std::string& Home() const { return m_home; }
 
 private:
+    TempFolder m_folder;
     std::string m_home;
     std::string m_path;
 };

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Fails when a source folder includes a folder above it in the layer order. Each folder may include
-# itself and the folders before it in the list; the order is the one the README's layout table gives.
+# Fails when a source folder includes a folder above it in the layer order, or when a file outside
+# src/platform includes an operating system's header. Each folder may include itself and the folders
+# before it in the list; the order is the one the README's layout table gives.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-layers=(base platform config intake feed results record image display web ui app)
+layers=(platform base config intake feed results record image display web ui app)
 status=0
 for ((i = 0; i < ${#layers[@]}; i++)); do
   folder=${layers[i]}
@@ -17,6 +18,12 @@ for ((i = 0; i < ${#layers[@]}; i++)); do
     fi
   done < <(grep -rnE '^#include "[a-z]+/' "$folder" || true)
 done
+system_headers='windows\.h|winsock2\.h|ws2tcpip\.h|mstcpip\.h|shlobj\.h|io\.h|unistd\.h|sys/[a-z_]+\.h|langinfo\.h|pwd\.h|fcntl\.h|dirent\.h|poll\.h|netdb\.h|spawn\.h|arpa/[a-z_]+\.h|netinet/[a-z_]+\.h|net/[a-z_]+\.h'
+while IFS= read -r found; do
+  echo "src/$found: system headers belong in src/platform"
+  status=1
+done < <(grep -rnE "^#include <($system_headers)>" --include='*.cpp' --include='*.h' . | sed 's|^\./||' |
+  grep -v '^platform/' || true)
 for folder in *; do
   [[ -d "$folder" && " ${layers[*]} " != *" $folder "* ]] && { echo "src/$folder has no place in the layer order"; status=1; }
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Brevane needs to build, test and run, when any is missing.
-# Sourced by test.sh and run.sh; "brevane_install_deps" returns non-zero when it cannot install.
+# Sourced by test.sh, run.sh and scripts/windows.sh; "brevane_install_deps" and
+# "brevane_install_packages PKG..." return non-zero when they cannot install.
 
 BREVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config clang-format git
@@ -13,24 +14,36 @@ BREVANE_PACKAGES=(
 
 brevane_missing_packages() {
   local pkg
-  for pkg in "${BREVANE_PACKAGES[@]}"; do
+  for pkg in "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || echo "$pkg"
   done
 }
 
+# Prints what runs a command as root here ("" as root, "sudo" when it needs no password); fails otherwise.
+brevane_root_prefix() {
+  if [ "$(id -u)" -eq 0 ]; then
+    echo ""
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    echo sudo
+  else
+    return 1
+  fi
+}
+
 brevane_install_deps() {
+  brevane_install_packages "${BREVANE_PACKAGES[@]}"
+}
+
+# Installs those of the given packages that are missing.
+brevane_install_packages() {
   local missing
-  missing=$(brevane_missing_packages | tr '\n' ' ')
+  missing=$(brevane_missing_packages "$@" | tr '\n' ' ')
   [ -z "${missing// /}" ] && return 0
-  local sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-      sudo="sudo"
-    else
-      echo "Missing Debian packages. Install them with:" >&2
-      echo "  sudo apt-get install -y $missing" >&2
-      return 1
-    fi
+  local sudo
+  if ! sudo=$(brevane_root_prefix); then
+    echo "Missing Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install -y $missing" >&2
+    return 1
   fi
   echo "Installing: $missing"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1

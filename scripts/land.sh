@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Lands a branch on main: merges it into a clean clone of main, runs ./test.sh there, and only when
-# every step passes moves main forward. Stops on the first failure and leaves main untouched.
+# Lands a branch on main: merges it into a clean clone of main, runs there what CI runs (.ci/run:
+# ./test.sh, then the Windows build and tests when the toolchain is cached), and only when every
+# step passes moves main forward. Stops on the first failure and leaves main untouched.
 set -euo pipefail
 branch=${1:?usage: scripts/land.sh BRANCH}
 top=$(git rev-parse --show-toplevel)
@@ -14,7 +15,7 @@ git clone -q "$top" "$work/main"
 cd "$work/main"
 git fetch -q "$top" "$branch"
 git merge -q --no-ff -m "Merge branch '$branch'" FETCH_HEAD
-./test.sh
+.ci/run
 merged=$(git rev-parse HEAD)
 cd "$top"
 git fetch -q "$work/main" "$merged"

@@ -10,6 +10,7 @@
 
 #include "config/FileLocations.h"
 #include "config/IniStore.h"
+#include "support/TempFolder.h"
 #include "ui/UserPrompts.h"
 
 // Runs the benchmarks of a program that opens the display window: offscreen unless told otherwise,
@@ -21,16 +22,12 @@ inline int RunWindowBenchmarks(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     UserPrompts::EnableTestMode();
-    std::string folder = (std::filesystem::temp_directory_path() / "brevane-bench-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) {
-        return 1;
-    }
-    SetDataFolderOverride(folder);
-    SetIniPath(folder + "/Brevane.ini");
+    const TempFolder folder;
+    SetDataFolderOverride(folder.Path());
+    SetIniPath(folder.File("Brevane.ini"));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -8,10 +8,9 @@
 #include <ctime>
 #include <optional>
 
-#include <langinfo.h>
-
 #include "base/Clock.h"
 #include "base/Windows1252.h"
+#include "platform/LocalTime.h"
 
 namespace {
 
@@ -88,11 +87,6 @@ std::int64_t SaturatingSubtract(std::int64_t a, std::int64_t b) {
     return result;
 }
 
-bool LocalTime(std::int64_t moment, std::tm& local) {
-    const std::time_t time = static_cast<std::time_t>(moment);
-    return localtime_r(&time, &local) != nullptr;
-}
-
 } // namespace
 
 void CChrono::SetNow() {
@@ -104,7 +98,7 @@ void CChrono::SetNow() {
 void CChrono::SetTimeOfDay() {
     m_milliseconds = WallClockNow().milliseconds;
     std::tm local{};
-    if (!LocalTime(WallClockNow().seconds, local)) {
+    if (!ToLocalTime(WallClockNow().seconds, local)) {
         m_seconds = 0;
         return;
     }
@@ -178,7 +172,7 @@ std::string CChrono::FormatStamp() const {
     std::tm local{};
     char clock[16];
     // A moment the system cannot convert shows as the unset stamp rather than as garbage.
-    if (!IsSet() || !LocalTime(m_seconds, local) ||
+    if (!IsSet() || !ToLocalTime(m_seconds, local) ||
         std::strftime(clock, sizeof clock, "%H:%M:%S", &local) == 0) {
         return "00:00:00.00";
     }
@@ -188,16 +182,11 @@ std::string CChrono::FormatStamp() const {
 }
 
 std::string CChrono::FormatLocalTime(std::int64_t moment, const char* pattern, TimeWords words) {
-    // A locale object of its own rather than the process's, which the Qt layer sets to the user's
-    // and which the connection thread shares.
-    locale_t locale = TimeLocale(words);
     std::tm local{};
-    char text[128];
-    if (!locale || !LocalTime(moment, local) ||
-        ::strftime_l(text, sizeof text, pattern, &local, locale) == 0) {
+    if (!ToLocalTime(moment, local)) {
         return {};
     }
     // Month and day names come in the locale's encoding; the program's text is Windows-1252.
-    const std::string_view codeset = ::nl_langinfo_l(CODESET, locale);
-    return codeset == "UTF-8" ? Utf8ToCp1252(text) : std::string(text);
+    const LocalTimeText text = ::FormatLocalTime(local, pattern, words);
+    return text.utf8 ? Utf8ToCp1252(text.bytes) : text.bytes;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/TimeLocale.h"
+#include "platform/LocalTime.h"
 
 // A time value of whole seconds and milliseconds: a moment (seconds since 1 January 1970, UTC),
 // a duration or a time of day. A value of exactly zero counts as unset. Seconds are 64 bits wide

@@ -32,9 +32,10 @@ bool SameLetters(std::string_view a, std::string_view b) {
     });
 }
 
-// The language part of a locale name: what comes before "_", "." or "@" ("fr" of "fr_CA.UTF-8").
+// The language part of a locale name: what comes before "_", ".", "@" or "-" ("fr" of
+// "fr_CA.UTF-8" on Linux and of "fr-CA" on Windows).
 std::string_view LanguagePart(std::string_view locale) {
-    return locale.substr(0, locale.find_first_of("_.@"));
+    return locale.substr(0, locale.find_first_of("_.@-"));
 }
 
 bool NamesNoLocale(std::string_view locale) {

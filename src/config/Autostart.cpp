@@ -105,3 +105,7 @@ bool DisableAutostart() {
     const std::string path = AutostartEntryPath();
     return path.empty() || RemoveFile(path);
 }
+
+std::string AutostartEntryPlace() {
+    return AutostartEntryPath();
+}

@@ -52,7 +52,7 @@ DataFolderPlace DataFolderPlace::Now() {
     if (IsPortable()) {
         return {GetProgramFolder(), false};
     }
-    return {UserDataHome() + kInstalledSubfolder};
+    return {ApplicationDataHome() + kInstalledSubfolder};
 }
 
 std::string GetDataFolder() {

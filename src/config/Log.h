@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "base/TimeLocale.h"
+#include "platform/LocalTime.h"
 
 // The activity log, "Brevane.log" in the log folder. A message is written when its level is not
 // above the LogLevel setting; the test comes before any formatting or file access. Each message
@@ -14,7 +14,7 @@
 // A printf-style message of at most 4095 characters (longer ones are cut). The format must be the
 // program's own text: outside text (from the network, files or the system) goes through
 // WriteLogText or as a "%s" argument.
-void WriteLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void WriteLog(int level, const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
 
 // Writes the text as it is, cut to 4095 characters.
 void WriteLogText(int level, std::string_view text);

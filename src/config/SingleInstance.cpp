@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "config/FileLocations.h"
-#include "platform/ProcessLock.h"
-#include "platform/UserFolders.h"
+#include "platform/InstanceLock.h"
 
 std::string SingleInstanceName() {
     if (!IsPortable()) {
@@ -16,9 +15,5 @@ std::string SingleInstanceName() {
 }
 
 bool AcquireSingleInstance() {
-    const std::string folder = UserRuntimeFolder();
-    if (folder.empty()) {
-        return false;
-    }
-    return HoldProcessLock(folder + "/" + SingleInstanceName());
+    return HoldInstanceLock(SingleInstanceName());
 }

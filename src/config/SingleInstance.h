@@ -6,7 +6,8 @@
 // folder + "/Brevane.mtx" with every "/" replaced by "-", so each program folder runs once.
 std::string SingleInstanceName();
 
-// True when this process is the only instance for the current user's logon. The lock is a file of
-// that name in the user's runtime folder, held until the process ends. Any failure to take it
+// True when this process is the only instance for the current user's logon. The lock of that name
+// (a file in the user's runtime folder on Linux, a named mutex on Windows) is held until the
+// process ends. Any failure to take it
 // counts as another instance running. Call once, before anything touches the settings.
 bool AcquireSingleInstance();

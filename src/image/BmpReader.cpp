@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-
-#include <sys/types.h>
+#include <cstdio>
 
 #include "platform/Files.h"
 
@@ -28,7 +27,8 @@ bool ReadExactly(std::FILE* in, void* into, std::size_t count) {
 }
 
 bool SeekTo(std::FILE* in, std::uint64_t offset) {
-    return ::fseeko(in, static_cast<off_t>(offset), SEEK_SET) == 0;
+    return offset <= static_cast<std::uint64_t>(INT64_MAX) &&
+           SeekFile(in, static_cast<std::int64_t>(offset), SEEK_SET);
 }
 
 // What the header says, in the terms of the information header.
@@ -136,7 +136,7 @@ bool HoldsPixels(std::uint64_t fileSize, std::uint32_t pixelOffset, const BmpHea
 }
 
 std::uint64_t StreamSize(std::FILE* in) {
-    const off_t size = ::fseeko(in, 0, SEEK_END) == 0 ? ::ftello(in) : -1;
+    const std::int64_t size = SeekFile(in, 0, SEEK_END) ? FilePosition(in) : -1;
     std::rewind(in);
     return size < 0 ? 0 : static_cast<std::uint64_t>(size);
 }
@@ -189,7 +189,7 @@ std::optional<DibImage> ReadReduced(std::FILE* in, const BmpSource& source, int 
     for (std::int32_t stored = 0; stored < height; ++stored) {
         const std::int32_t fromTop = source.header.IsTopDown() ? stored : height - 1 - stored;
         if (fromTop % reduction != 0) {
-            if (::fseeko(in, static_cast<off_t>(rowLength), SEEK_CUR) != 0) {
+            if (!SeekFile(in, static_cast<std::int64_t>(rowLength), SEEK_CUR)) {
                 return std::nullopt;
             }
             continue;

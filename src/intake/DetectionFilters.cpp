@@ -19,7 +19,7 @@ DetectionTraceHook& TraceHook() {
 
 // A printf-style function rather than a template, so the compiler checks every format against its
 // arguments.
-__attribute__((format(printf, 1, 2))) void Trace(const char* format, ...) {
+__attribute__((format(gnu_printf, 1, 2))) void Trace(const char* format, ...) {
     const DetectionTraceHook& hook = TraceHook();
     if (!hook) {
         return;

@@ -1,5 +1,7 @@
 #include "platform/FileRoom.h"
 
+#include <csignal>
+
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 
@@ -19,4 +21,8 @@ bool IsOutOfRoom(const std::string& folder, std::int64_t fileBytes) {
     rlimit limit{};
     return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
            static_cast<std::uint64_t>(fileBytes) + kSlackBytes > limit.rlim_cur;
+}
+
+void FailWritesPastTheFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -140,6 +140,14 @@ FileHandle OpenRegularFile(const std::string& path) {
     return file;
 }
 
+bool SeekFile(std::FILE* file, std::int64_t offset, int origin) {
+    return ::fseeko(file, static_cast<off_t>(offset), origin) == 0;
+}
+
+std::int64_t FilePosition(std::FILE* file) {
+    return ::ftello(file);
+}
+
 bool FileExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;

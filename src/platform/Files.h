@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -47,6 +48,11 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // else (a FIFO, a device, a folder). The open itself never waits: opening a FIFO for reading would
 // block until some program writes to it.
 FileHandle OpenRegularFile(const std::string& path);
+
+// Moves an open file's position (SEEK_SET, SEEK_CUR, SEEK_END) with 64-bit offsets on every system.
+bool SeekFile(std::FILE* file, std::int64_t offset, int origin);
+// The open file's position; negative when unknown.
+std::int64_t FilePosition(std::FILE* file);
 
 bool FileExists(const std::string& path);
 // Renames a file within its file system, replacing any file of the new name.

@@ -56,7 +56,7 @@ bool WaitConnected(SocketHandle socket, int timeoutSeconds, const std::atomic<bo
         if (left.count() <= 0) {
             return false;
         }
-        pollfd entry{socket, POLLOUT, 0};
+        pollfd entry{static_cast<int>(socket), POLLOUT, 0};
         const int ready =
             poll(&entry, 1, static_cast<int>(std::min<long long>(left.count(), kCancelCheckMs)));
         if (ready < 0 && errno != EINTR) {
@@ -131,7 +131,7 @@ long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size) {
 }
 
 bool WaitReadable(SocketHandle socket, int timeoutMs) {
-    pollfd entry{socket, POLLIN, 0};
+    pollfd entry{static_cast<int>(socket), POLLIN, 0};
     return poll(&entry, 1, timeoutMs) > 0;
 }
 
@@ -179,7 +179,7 @@ SocketHandle ListenTcp(const std::string& address, int port) {
 }
 
 SocketHandle AcceptClient(SocketHandle listener, int timeoutMs) {
-    pollfd entry{listener, POLLIN, 0};
+    pollfd entry{static_cast<int>(listener), POLLIN, 0};
     if (poll(&entry, 1, timeoutMs) <= 0) {
         return kNoSocket;
     }

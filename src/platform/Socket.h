@@ -6,11 +6,12 @@
 #include <optional>
 #include <string>
 
-// The few TCP operations the program and its feed stand-in need, over POSIX sockets. Everything
-// platform-specific stays in Socket.cpp, so that a Winsock version is a file of the same size.
+// The few TCP operations the program and its feed stand-in need: over POSIX sockets in Socket.cpp,
+// over Winsock in SocketWindows.cpp.
 
-// A socket of this platform. kNoSocket means none: 0 is a valid descriptor here.
-using SocketHandle = int;
+// A socket of this platform: a descriptor on Linux, a SOCKET on Windows, either of which this holds.
+// kNoSocket means none (0 is a valid descriptor; Winsock's INVALID_SOCKET is all ones).
+using SocketHandle = std::intptr_t;
 inline constexpr SocketHandle kNoSocket = -1;
 
 // An IPv4 address in network byte order.
@@ -29,7 +30,7 @@ std::optional<Ipv4Address> ResolveIpv4(const std::string& host);
 SocketHandle ConnectTcp(Ipv4Address address, int port, int timeoutSeconds, const std::atomic<bool>& cancel);
 
 // One blocking receive of at most `size` bytes: the count received, 0 when the peer closed the
-// connection, negative on failure. Interrupted calls are retried.
+// connection, negative on failure. Calls a signal interrupts (Linux) are retried.
 long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size);
 
 // Waits up to `timeoutMs` for something to read (or the peer's close); false when nothing came.

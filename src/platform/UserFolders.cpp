@@ -35,7 +35,7 @@ std::string BaseFolder(const char* variable, const char* inHome) {
 
 } // namespace
 
-std::string UserDataHome() {
+std::string ApplicationDataHome() {
     return BaseFolder("XDG_DATA_HOME", "/.local/share");
 }
 

@@ -2,9 +2,13 @@
 
 #include <string>
 
-// The per-user data folder: $XDG_DATA_HOME when it is an absolute path, otherwise the home folder
-// + "/.local/share". Empty when neither is known.
-std::string UserDataHome();
+// The folder under which an installed program keeps its data folder: on Linux the user's data
+// folder ($XDG_DATA_HOME when it is an absolute path, otherwise the home folder +
+// "/.local/share"), on Windows the machine-wide common application data folder (C:/ProgramData).
+// Empty when it is not known.
+std::string ApplicationDataHome();
+
+// Linux alone:
 
 // The per-user configuration folder: $XDG_CONFIG_HOME when it is an absolute path, otherwise the
 // home folder + "/.config". Empty when neither is known.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/Files.h"
+#include "platform/LocalTime.h"
 #include "record/Sqlite.h"
 
 namespace {
@@ -17,14 +18,13 @@ constexpr const char* kLinesBetween =
 
 // The moment, in milliseconds, of a local time of day on the local date of another moment.
 std::int64_t OnTheSameDay(std::int64_t momentMs, int secondOfDay) {
-    const std::time_t moment = static_cast<std::time_t>(momentMs / 1000);
     std::tm local{};
-    localtime_r(&moment, &local);
+    ToLocalTime(momentMs / 1000, local);
     local.tm_hour = 0;
     local.tm_min = 0;
     local.tm_sec = secondOfDay;
     local.tm_isdst = -1; // as the date has it
-    return static_cast<std::int64_t>(std::mktime(&local)) * 1000;
+    return FromLocalTime(local).value_or(-1) * 1000;
 }
 
 std::optional<int> ReadTwoDigits(std::string_view text) {

@@ -1,8 +1,8 @@
 #include "record/RecordStatus.h"
 
-#include <cerrno>
-
 #include <sqlite3.h>
+
+#include "platform/SystemErrors.h"
 
 RecordPause ClassifyRecordError(const SqliteError& error) {
     switch (error.Primary()) {
@@ -26,17 +26,15 @@ RecordPause ClassifyRecordError(const SqliteError& error) {
         return RecordPause::Failed;
     }
     // A file or folder that cannot be opened: the system's error, kept at once, tells why.
-    switch (error.systemError) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    switch (ClassifySystemError(error.systemError)) {
+    case SystemErrorKind::NoAccess:
         return RecordPause::ReadOnly;
-    case ENOSPC:
-    case EDQUOT:
+    case SystemErrorKind::NoRoom:
         return RecordPause::DiskFull;
-    default:
+    case SystemErrorKind::Other:
         return RecordPause::Failed;
     }
+    return RecordPause::Failed;
 }
 
 std::string_view RecordPauseText(RecordPause pause) {

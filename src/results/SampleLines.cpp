@@ -1,9 +1,9 @@
 #include "results/SampleLines.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "base/Language.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -12,10 +12,6 @@ constexpr int kMaxLineLength = 1023;
 
 constexpr std::string_view kFileNotFound = "File not found: ";
 constexpr TextPair kLoadError = {"Erreur de chargement du fichier : ", "Error loading file: "};
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 std::string WithoutLineBreak(std::string line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
@@ -44,9 +40,10 @@ std::optional<std::string> CSampleLines::Take(const Warn& warn) {
 
 void CSampleLines::Load(const Warn& warn) {
     const std::string path = Path();
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+    const FileHandle file = OpenRegularFile(path);
     if (!file) {
-        warn(std::string(kFileNotFound) + path);
+        // Something that is there but is no file to read (a folder) cannot be loaded.
+        warn((FileExists(path) ? std::string(Tr(kLoadError)) : std::string(kFileNotFound)) + path);
         return;
     }
     char buffer[kMaxLineLength + 1];

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
@@ -304,11 +305,11 @@ void CMainFrame::ToggleStartAtLogin() {
     const bool enabling = !IsAutostartOn();
     const bool done = enabling ? EnableAutostart(ExecutablePath()) : DisableAutostart();
     if (!done) {
-        const std::string path = AutostartEntryPath();
+        const std::string path = AutostartEntryPlace();
         WriteLog(0, "Autostart: %s cannot be %s", path.c_str(), enabling ? "written" : "removed");
         UserPrompts::ShowMessage(nullptr,
                                  UiText(enabling ? kAutostartNotWritten : kAutostartNotRemoved) +
-                                     QFile::decodeName(QByteArray::fromStdString(path)),
+                                     QDir::toNativeSeparators(QString::fromStdString(path)),
                                  UserPrompts::Icon::Exclamation);
     }
     m_startAtLoginAction->setChecked(IsAutostartOn());
@@ -380,6 +381,7 @@ CRemoteStatus CMainFrame::Status() const {
 }
 
 void CMainFrame::Shutdown() {
+    m_shutDown = true;
     // The log shows that the program ended on purpose, by Exit or a termination signal.
     WriteLog(0, "ENDING BREVANE");
     m_webDialog.reset();

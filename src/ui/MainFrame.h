@@ -75,6 +75,8 @@ public:
     // While the connection dialog runs its menu item is greyed.
     void SetConnectionDialogOpen(bool open) { m_connectionDialogOpen = open; }
     bool HasTrayIcon() const { return m_trayIcon != nullptr; }
+    // True once Exit (or what ends the program as Exit does) has run.
+    bool HasShutDown() const { return m_shutDown; }
     QString ToolTip() const { return m_toolTip; }
     QMenu* TrayMenu() const { return m_menu.get(); }
 
@@ -130,5 +132,6 @@ private:
     // The speaker's screen: every result line, whether or not a display window takes it.
     CAnnouncer m_announcer;
     bool m_connected = false;
+    bool m_shutDown = false;
     bool m_connectionDialogOpen = false;
 };

@@ -1,6 +1,5 @@
 #include "ui/PavixApp.h"
 
-#include <csignal>
 #include <cstdio>
 
 #include <QApplication>
@@ -17,6 +16,7 @@
 #include "feed/DemoFeed.h"
 #include "intake/ConnectionClient.h"
 #include "intake/RaceFilters.h"
+#include "platform/FileRoom.h"
 #include "record/EventRecord.h"
 #include "record/RecordFiles.h"
 #include "record/RecordingSink.h"
@@ -55,6 +55,10 @@ std::string AlreadyStartedMessage(const std::string& programFolder) {
 CPavixApp::CPavixApp(StartOptions options) : m_options(options) {}
 
 CPavixApp::~CPavixApp() {
+    ExitInstance();
+}
+
+void CPavixApp::ExitInstance() {
     // The thread posts to the frame through the sink: it ends before either goes.
     StopConnectionThread();
     SetConnectionSink(nullptr);
@@ -68,6 +72,18 @@ CPavixApp::~CPavixApp() {
     if (m_demoFeed) {
         m_demoFeed->Stop();
     }
+}
+
+void CPavixApp::EndWithTheSession() {
+    // Qt says so when the event loop ends, after Exit, and when the user's session ends (a log-off
+    // or shut-down): Windows ends the process as soon as this returns, so it ends as Exit does here.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_mainFrame->HasShutDown()) {
+            WriteLog(0, "The session ends: ending as on Exit");
+            m_mainFrame->OnCommand(ID_TRAY_EXIT);
+        }
+        ExitInstance();
+    });
 }
 
 bool CPavixApp::InitInstance() {
@@ -90,9 +106,7 @@ bool CPavixApp::InitInstance() {
 
     SetIniPath(GetIniFilePath());
     LoadFilters();
-    // A file that reaches the process's size limit must fail its write, as a full disk does,
-    // rather than end the program.
-    std::signal(SIGXFSZ, SIG_IGN);
+    FailWritesPastTheFileSizeLimit();
     StartRecord();
     if (m_options.demo) {
         StartDemoFeed();
@@ -113,6 +127,7 @@ bool CPavixApp::InitInstance() {
     }
     m_mainFrame->Create();
     EndOnTerminationSignals();
+    EndWithTheSession();
 
     StartConnection();
     return true;
@@ -206,8 +221,8 @@ void CPavixApp::EndOnTerminationSignals() {
     // Once: a second signal meanwhile must not run the shutdown again.
     connect(
         m_terminationSignals.get(), &CTerminationSignals::terminationRequested, m_mainFrame.get(),
-        [frame = m_mainFrame.get()](int signalNumber) {
-            WriteLog(0, "%s received: ending as on Exit", signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+        [frame = m_mainFrame.get()](const QString& request) {
+            WriteLog(0, "%s received: ending as on Exit", request.toLatin1().constData());
             frame->OnCommand(ID_TRAY_EXIT);
         },
         Qt::SingleShotConnection);

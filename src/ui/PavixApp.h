@@ -52,6 +52,10 @@ private:
     void StartDemoFeed();
     void StartConnection();
     void EndOnTerminationSignals();
+    void EndWithTheSession();
+    // Ends the connection thread, the record and the demo; once, whichever comes first of the
+    // session's end and the destructor.
+    void ExitInstance();
 
     StartOptions m_options;
     std::unique_ptr<CDemoFeed> m_demoFeed;

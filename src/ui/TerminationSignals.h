@@ -3,32 +3,28 @@
 #include <memory>
 
 #include <QObject>
+#include <QString>
 
-class QSocketNotifier;
+#include "platform/TerminationWatch.h"
 
-// Turns SIGTERM and SIGINT (a desktop logout, `kill`, Ctrl+C in a terminal) into a signal on the
-// user-interface thread, so that the program ends through its usual shutdown rather than at
-// whatever point the signal found it. The handler only writes a byte to a pipe, which a notifier
-// watches; each handler is used once, so a second signal ends a program that no longer responds
-// the default way. One object per process: a second one takes the signals over.
+// The system's requests that the program end (SIGTERM and SIGINT on Linux; a console's Ctrl+C,
+// close, log-off and shut-down on Windows) as a signal on the user-interface thread, so that the
+// program ends through its usual shutdown. One object per process: a second one takes the
+// requests over.
 class CTerminationSignals : public QObject {
     Q_OBJECT
 
 public:
     CTerminationSignals();
-    ~CTerminationSignals() override;
-    CTerminationSignals(const CTerminationSignals&) = delete;
-    CTerminationSignals& operator=(const CTerminationSignals&) = delete;
 
-    // False when the pipe or the handlers could not be set up: the signals keep their default.
-    bool Installed() const { return m_notifier != nullptr; }
+    // False when the requests could not be watched: they keep the system's default.
+    bool Installed() const { return m_watch.Installed(); }
 
 signals:
-    void terminationRequested(int signalNumber);
+    // The request's name: "SIGTERM", "SIGINT", "Ctrl+C", "log-off", ...
+    void terminationRequested(const QString& request);
 
 private:
-    void OnReadable();
-
-    int m_pipe[2] = {-1, -1};
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    // Last, so that its thread has ended before the rest of the object goes.
+    CTerminationWatch m_watch;
 };

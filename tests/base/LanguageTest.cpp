@@ -6,6 +6,28 @@
 
 namespace {
 
+// The messages locale as each system names it: Linux's environment, Windows' interface language.
+TEST(LanguageTest, AutomaticChoiceReadsTheLanguageOfEitherSystemsLocaleName) {
+    const struct {
+        const char* locale;
+        Language expected;
+    } cases[] = {
+        {"fr_FR.UTF-8", Language::French},
+        {"fr", Language::French},
+        {"fr-CA", Language::French},
+        {"en_GB.UTF-8", Language::English},
+        {"en-US", Language::English},
+        {"de-DE", Language::English},
+        {"C", BuildLanguage()},
+        {"POSIX", BuildLanguage()},
+        {"", BuildLanguage()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(ChooseLanguage(LanguageChoice::Auto, c.locale), c.expected);
+    }
+}
+
 TEST(LanguageTest, PairGivesTheCurrentLanguagesText) {
     constexpr TextPair kRace{"Course", "Race"};
     {

@@ -6,6 +6,7 @@
 
 #include "platform/Files.h"
 #include "support/ImageFixtures.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ std::optional<DibImage> Read(Bytes bytes) {
     if (bytes.empty()) {
         return std::nullopt;
     }
-    const FileHandle in(fmemopen(bytes.data(), bytes.size(), "rb"));
+    // A real file, as the reader gets in the program.
+    const TempFolder folder;
+    WriteFileText(folder.File("picture.bmp"), std::string(bytes.begin(), bytes.end()));
+    const FileHandle in = OpenRegularFile(folder.File("picture.bmp"));
     return in ? ReadBmpStream(in.get()) : std::nullopt;
 }
 

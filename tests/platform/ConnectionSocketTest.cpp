@@ -3,9 +3,6 @@
 #include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/Socket.h"
@@ -16,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Ipv4Address kLoopback{htonl(INADDR_LOOPBACK)};
+const Ipv4Address kLoopback = *ResolveIpv4("127.0.0.1");
 
 TEST(ConnectionSocketTest, ResolvesDottedAddressesAndNames) {
     struct Case {

@@ -215,7 +215,7 @@ TEST_F(EventRecordTest, ADamagedFileIsKeptAsideAndTheDayGoesOnInANewOne) {
         for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
             if (entry.path().filename().string().find(".damaged-") != std::string::npos &&
                 !entry.path().string().ends_with("-wal")) {
-                aside = entry.path().string();
+                aside = entry.path().generic_string();
             }
         }
         ASSERT_FALSE(aside.empty());

@@ -4,6 +4,20 @@
 #include <optional>
 #include <string>
 
+// Sets or (without a value) removes an environment variable of this process.
+inline void SetEnvironment(const std::string& name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    // An empty value removes the variable.
+    ::_putenv_s(name.c_str(), value ? value->c_str() : "");
+#else
+    if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+        ::unsetenv(name.c_str());
+    }
+#endif
+}
+
 // Sets an environment variable for one test (nothing removes it) and restores it afterwards.
 class EnvironmentScope {
 public:
@@ -18,13 +32,7 @@ public:
     EnvironmentScope& operator=(const EnvironmentScope&) = delete;
 
 private:
-    void Set(const std::optional<std::string>& value) const {
-        if (value) {
-            ::setenv(m_name.c_str(), value->c_str(), 1);
-        } else {
-            ::unsetenv(m_name.c_str());
-        }
-    }
+    void Set(const std::optional<std::string>& value) const { SetEnvironment(m_name, value); }
 
     std::string m_name;
     std::optional<std::string> m_previous;

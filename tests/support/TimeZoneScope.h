@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "support/EnvironmentScope.h"
+
 // Runs one test in a chosen time zone ("UTC", "Europe/Paris") and restores the previous one.
 class TimeZoneScope {
 public:
@@ -12,15 +14,11 @@ public:
         if (const char* previous = std::getenv("TZ")) {
             m_previous = previous;
         }
-        ::setenv("TZ", zone, 1);
+        SetEnvironment("TZ", zone);
         ::tzset();
     }
     ~TimeZoneScope() {
-        if (m_previous) {
-            ::setenv("TZ", m_previous->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
+        SetEnvironment("TZ", m_previous);
         ::tzset();
     }
     TimeZoneScope(const TimeZoneScope&) = delete;

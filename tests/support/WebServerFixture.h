@@ -7,11 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QTcpSocket>
@@ -22,6 +17,7 @@
 #include "support/DrawListReader.h"
 #include "support/LogMessages.h"
 #include "support/QtWait.h"
+#include "support/RawSockets.h"
 #include "support/RecordingDisplayHost.h"
 #include "support/SettingsSandbox.h"
 #include "ui/QtFontCatalogue.h"
@@ -158,23 +154,17 @@ public:
         "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
         "Sec-WebSocket-Version: 13\r\n\r\n";
 
-    explicit StuckPeer(quint16 port, const std::string& request = kLivePage) {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int small = 4096;
-        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        m_connected = m_connected && ::send(m_socket, request.data(), request.size(), 0) > 0;
+    explicit StuckPeer(quint16 port, const std::string& request = kLivePage)
+        : m_socket(ConnectWithTinyWindow(port, request)) {}
+    ~StuckPeer() {
+        if (m_socket != kNoSocket) {
+            CloseSocket(m_socket);
+        }
     }
-    ~StuckPeer() { ::close(m_socket); }
     StuckPeer(const StuckPeer&) = delete;
     StuckPeer& operator=(const StuckPeer&) = delete;
-    bool Connected() const { return m_connected; }
+    bool Connected() const { return m_socket != kNoSocket; }
 
 private:
-    int m_socket = -1;
-    bool m_connected = false;
+    SocketHandle m_socket;
 };

@@ -2,7 +2,6 @@
 // can be shown, tested and measured without it.
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,15 +11,12 @@
 #include <vector>
 
 #include "feed/FeedServer.h"
+#include "platform/TerminationWatch.h"
 #include "record/RecordReplay.h"
 
 namespace {
 
 std::atomic<bool> g_stop{false};
-
-void RequestStop(int) {
-    g_stop = true;
-}
 
 const char* kUsage =
     R"(Usage: brevane-feed [--port N] [--race | --replay FILE [--rate N] [--from T] [--to T] | --burst N]
@@ -236,9 +232,7 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, command)) {
         return 2;
     }
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // Ctrl-C or a termination request stops the server; a second one ends it at once.
+    const CTerminationWatch stopWatch([](const char*) { g_stop = true; });
     return RunFeedServer(command.options, g_stop) ? 0 : 1;
 }

@@ -174,6 +174,10 @@ int main(int argc, char** argv) {
     // It paints into an image only: whatever platform the environment names (xcb in a desktop
     // session's, which fails without a display), the offscreen one does it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, Qt on Windows takes its fonts from one folder: the system's.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR") && !qEnvironmentVariableIsEmpty("WINDIR")) {
+        qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "\\Fonts");
+    }
     QGuiApplication app(argc, argv);
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {

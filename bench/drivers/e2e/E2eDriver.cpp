@@ -36,9 +36,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -50,8 +47,11 @@
 #include "config/IniStore.h"
 #include "config/Settings.h"
 #include "intake/TagList.h"
+#include "platform/ProcessUsage.h"
 #include "platform/Socket.h"
 #include "results/InfoModes.h"
+#include "support/EnvironmentScope.h"
+#include "support/TempFolder.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfig.h"
 #include "ui/MainFrame.h"
@@ -73,19 +73,14 @@ std::string ResultLine(int bib) {
            "\\Julien\\M\\SEM\\Senior\\AC Rennes\\00:31:45\\20\\2\n";
 }
 
-// A settings file, a log folder and a single-instance lock of the driver's own.
-std::string MakeHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brevane-driver-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    std::filesystem::create_directories(pattern + "/data/Ostrel/Brevane");
-    std::filesystem::create_directories(pattern + "/run");
-    ::chmod((pattern + "/run").c_str(), 0700);
-    ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (pattern + "/run").c_str(), 1);
-    return pattern;
+// A settings file, a log folder and (on Linux) a single-instance lock of the driver's own.
+void UseHome(const TempFolder& home) {
+    std::filesystem::create_directories(Utf8Path(home.File("data/Ostrel/Brevane")));
+    std::filesystem::create_directories(Utf8Path(home.File("run")));
+    SetEnvironment("XDG_DATA_HOME", home.File("data"));
+    SetEnvironment("XDG_RUNTIME_DIR", home.File("run"));
+    // Windows keeps an installed program's data in the machine's folder: the driver's is its own.
+    SetDataFolderOverride(home.File("data/Ostrel/Brevane"));
 }
 
 // Runs the event loop until the condition holds or the time is up.
@@ -111,23 +106,6 @@ double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
-}
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmRSS:")) {
-            return static_cast<double>(std::atol(line.c_str() + 6)) / 1024;
-        }
-    }
-    return -1;
 }
 
 // The machine's load average over the last minute, as uptime gives it.
@@ -612,7 +590,7 @@ private:
     void MeasureIdle(const char* what, const std::function<void()>& prepare) {
         prepare();
         Pump(1s);
-        const double cpuBefore = CpuSeconds();
+        const double cpuBefore = ProcessorSeconds();
         const auto wallBefore = Clock::now();
         QTimer end;
         end.setSingleShot(true);
@@ -620,7 +598,7 @@ private:
         end.start(m_idleSeconds * 1000);
         QCoreApplication::exec();
         const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-        const double cpu = CpuSeconds() - cpuBefore;
+        const double cpu = ProcessorSeconds() - cpuBefore;
         std::printf("processor time, %s: %.2f %% of one core over %.0f s %s\n", what, 100.0 * cpu / wall,
                     wall, Load().c_str());
     }
@@ -662,14 +640,9 @@ int main(int argc, char** argv) {
     }
     // Each figure as soon as it is known, also into a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const std::string home = MakeHome();
-    int status = 0;
-    {
-        QApplication application(argc, argv);
-        CDriver driver(options);
-        status = driver.Run();
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return status;
+    const TempFolder home;
+    UseHome(home);
+    QApplication application(argc, argv);
+    CDriver driver(options);
+    return driver.Run();
 }

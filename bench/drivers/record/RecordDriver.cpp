@@ -16,14 +16,14 @@
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "config/FileLocations.h"
 #include "feed/FeedGenerator.h"
 #include "intake/ResultParser.h"
+#include "platform/ProcessUsage.h"
 #include "record/EventRecord.h"
 #include "record/RecordFiles.h"
 #include "results/ResultStatus.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -59,13 +59,6 @@ void HandOver(CEventRecord& record, const Received& r) {
     }
 }
 
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 std::string Folder(const std::string& home, const char* name) {
     return home + "/" + name;
 }
@@ -76,7 +69,7 @@ void Steady(const std::string& home, const std::vector<Received>& received, int 
     CEventRecord record(options);
     record.AddConnected();
     const auto start = Clock::now();
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = ProcessorSeconds();
     std::size_t next = 0;
     std::size_t largestBacklog = 0;
     std::size_t entries = 0;
@@ -102,7 +95,7 @@ void Steady(const std::string& home, const std::vector<Received>& received, int 
                 "core\n",
                 rate, seconds, entries, largestBacklog, static_cast<long long>(record.Dropped()),
                 std::chrono::duration<double, std::milli>(drained - sent).count(),
-                written ? "" : " (not all)", 100.0 * (CpuSeconds() - cpuStart) / wall);
+                written ? "" : " (not all)", 100.0 * (ProcessorSeconds() - cpuStart) / wall);
 }
 
 void FlatOut(const std::string& home, const std::vector<Received>& received) {
@@ -142,16 +135,11 @@ int main(int argc, char** argv) {
             seconds = std::max(1, std::atoi(argv[i + 1]));
         }
     }
-    std::string home = (std::filesystem::temp_directory_path() / "brevane-record-driver-XXXXXX").string();
-    if (!::mkdtemp(home.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
+    const TempFolder folder;
+    const std::string& home = folder.Path();
     SetDataFolderOverride(home); // the log
     const std::vector<Received> received = RaceMeetings(40000);
     Steady(home, received, rate, seconds);
     FlatOut(home, received);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
     return 0;
 }

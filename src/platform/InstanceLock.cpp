@@ -1,12 +1,18 @@
-#include "platform/ProcessLock.h"
+#include "platform/InstanceLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-bool HoldProcessLock(const std::string& path) {
+#include "platform/UserFolders.h"
+
+bool HoldInstanceLock(const std::string& name) {
+    const std::string folder = UserRuntimeFolder();
+    if (folder.empty()) {
+        return false;
+    }
     // Close-on-exec, so a program we start does not inherit the lock.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open((folder + "/" + name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         return false;
     }

@@ -1,9 +1,12 @@
-#include "base/TimeLocale.h"
+#include "platform/LocalTime.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
-#include <string>
+
+#include <langinfo.h>
+#include <locale.h>
 
 namespace {
 
@@ -50,9 +53,33 @@ locale_t LocaleNamed(const std::string& name) {
     return cache.Named(name);
 }
 
-} // namespace
-
+// The C locale stands in for a user's locale the system cannot make; null only when even that
+// cannot be made.
 locale_t TimeLocale(TimeWords words) {
     locale_t locale = words == TimeWords::User ? LocaleNamed(UserTimeLocaleName()) : nullptr;
     return locale ? locale : LocaleNamed("C");
+}
+
+} // namespace
+
+bool ToLocalTime(std::int64_t moment, std::tm& local) {
+    const std::time_t time = static_cast<std::time_t>(moment);
+    return ::localtime_r(&time, &local) != nullptr;
+}
+
+std::optional<std::int64_t> FromLocalTime(const std::tm& local) {
+    std::tm copy = local;
+    const std::time_t moment = std::mktime(&copy);
+    return moment == static_cast<std::time_t>(-1) ? std::nullopt : std::optional<std::int64_t>(moment);
+}
+
+LocalTimeText FormatLocalTime(const std::tm& local, const char* pattern, TimeWords words) {
+    // A locale object of its own rather than the process's, which the Qt layer sets to the user's
+    // and which the connection thread shares.
+    locale_t locale = TimeLocale(words);
+    char text[128];
+    if (!locale || ::strftime_l(text, sizeof text, pattern, &local, locale) == 0) {
+        return {};
+    }
+    return {text, std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0};
 }

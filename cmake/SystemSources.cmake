@@ -1,0 +1,20 @@
+# Some files exist once per system, side by side: X.cpp serves every system but Windows when
+# XWindows.cpp stands beside it, and a *Windows.cpp file builds on Windows alone. Tests follow the
+# same rule (XTest.cpp beside XWindowsTest.cpp).
+function(brevane_sources_for_this_system out)
+  set(chosen)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(dir ${file} DIRECTORY)
+    get_filename_component(name ${file} NAME_WE)
+    string(REGEX REPLACE "Test$" "" stem ${name})
+    string(REGEX MATCH "Test$" suffix ${name})
+    if(stem MATCHES "Windows$")
+      if(WIN32)
+        list(APPEND chosen ${file})
+      endif()
+    elseif(NOT (WIN32 AND EXISTS ${dir}/${stem}Windows${suffix}.cpp))
+      list(APPEND chosen ${file})
+    endif()
+  endforeach()
+  set(${out} ${chosen} PARENT_SCOPE)
+endfunction()

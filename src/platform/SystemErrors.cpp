@@ -1,0 +1,17 @@
+#include "platform/SystemErrors.h"
+
+#include <cerrno>
+
+SystemErrorKind ClassifySystemError(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SystemErrorKind::NoAccess;
+    case ENOSPC:
+    case EDQUOT:
+        return SystemErrorKind::NoRoom;
+    default:
+        return SystemErrorKind::Other;
+    }
+}
