@@ -27,6 +27,8 @@ windows_logged() {
   fi
 }
 
+# A cache made before a part was added lacks that part's stamp: the toolchain verb then builds
+# just that part.
 windows_toolchain_ready() {
-  [ -f "$windows_cache/stamps/toolchain" ]
+  [ -f "$windows_cache/stamps/toolchain" ] && [ -f "$windows_cache/stamps/qrencode" ]
 }
