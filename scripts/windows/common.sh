@@ -28,6 +28,8 @@ windows_logged() {
   fi
 }
 
+# The cache is there once the toolchain was built whole; a part a later version adds is built by
+# the toolchain verb, which the build verb runs first.
 windows_toolchain_ready() {
   [ -f "$windows_cache/stamps/toolchain" ] || return 1
   # A cache made by another recipe is used all the same (rebuilding takes long and needs the

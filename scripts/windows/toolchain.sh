@@ -20,6 +20,7 @@ windows_toolchain() {
   windows_debian_sources
   windows_part libjpeg-turbo windows_build_jpeg
   windows_part sqlite3 windows_build_sqlite
+  windows_part qrencode windows_build_qrencode
   windows_part googletest windows_build_googletest
   windows_part benchmark windows_build_benchmark
   windows_part qtbase windows_build_qtbase
@@ -58,7 +59,7 @@ windows_debian_sources() {
 
 # windows_part NAME BUILDER [ARGS]: runs BUILDER once; its stamp makes later runs skip it.
 windows_part_index=2
-windows_part_count=$((7 + ${#windows_qt_modules[@]}))
+windows_part_count=$((8 + ${#windows_qt_modules[@]}))
 windows_part() {
   local name=$1
   shift
@@ -107,6 +108,33 @@ windows_cmake_part() {
 windows_build_jpeg() {
   windows_cmake_part libjpeg-turbo "$(windows_debian_source libjpeg-turbo)" \
     -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
+}
+
+# The QR codes' library, as Debian's libqrencode-dev gives it on Linux: the library alone, from
+# the upstream tarball of Debian's source package (its small Debian part is not needed, and these
+# machines cannot always fetch it).
+windows_build_qrencode() {
+  windows_cmake_part qrencode "$(windows_upstream_source qrencode)" \
+    -DWITH_TOOLS=NO -DWITH_TESTS=NO -DBUILD_SHARED_LIBS=OFF
+}
+
+# Prints the folder of a Debian source package's upstream tarball, unpacked on first use.
+windows_upstream_source() {
+  local package=$1
+  local dir tarball
+  dir=$(find "$windows_cache/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -n 1)
+  if [ -z "$dir" ]; then
+    tarball=$(find "$windows_cache/src" -maxdepth 1 -name "${package}_*.orig.tar.*" | head -n 1)
+    if [ -z "$tarball" ]; then
+      (cd "$windows_cache/src" && apt-get source -q --download-only "$package" >"$windows_cache/logs/source-$package.log" 2>&1) || true
+      tarball=$(find "$windows_cache/src" -maxdepth 1 -name "${package}_*.orig.tar.*" | head -n 1)
+    fi
+    [ -n "$tarball" ] || windows_fail "cannot fetch the source of $package (see $windows_cache/logs/source-$package.log)"
+    tar -xf "$tarball" -C "$windows_cache/src"
+    dir=$(find "$windows_cache/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -n 1)
+  fi
+  [ -n "$dir" ] || windows_fail "the source of $package unpacked into no folder"
+  echo "$dir"
 }
 
 windows_build_googletest() {

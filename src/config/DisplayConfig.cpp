@@ -105,6 +105,7 @@ template <typename Config, typename Visitor> void ForEachStoredField(Config& con
     visit.AddedInteger("Global.StaleMinutes", config.m_staleMinutes, kBefore.m_staleMinutes,
                        kStaleMinutesRange);
     visit.AddedInteger("Global.TextMargin", config.m_textMargin, kBefore.m_textMargin, kTextMarginRange);
+    visit.AddedInteger("Global.BSpectatorCode", config.m_bSpectatorCode, kBefore.m_bSpectatorCode);
 }
 
 // The names of the stored keys, for telling whether a file holds a configuration at all.

@@ -78,6 +78,9 @@ struct C2ndMonConfig {
     // Pixels kept free inside each band, left and right of its texts and flags, so that bibs and
     // times never touch its edge; scaled with the texts when they follow the row.
     std::int32_t m_textMargin = 0;
+    // Non-zero: a QR code to the spectators' page, with a line saying so, in the sponsor band or
+    // the bottom right corner.
+    std::int32_t m_bSpectatorCode = 0;
 
     CPositionStyle& Position(LinePosition position) { return m_positions[static_cast<int>(position)]; }
     const CPositionStyle& Position(LinePosition position) const {

@@ -1,6 +1,7 @@
 #include "display/DisplayPainter.h"
 
 #include "display/OperatorMessage.h"
+#include "display/SpectatorCode.h"
 #include "display/StaleMark.h"
 #include "results/DisplayState.h"
 
@@ -36,6 +37,9 @@ int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState&
         PaintBackground(canvas, frame.client);
     }
     PaintSponsorBand(canvas, frame, state.InfoMode());
+    if (frame.spectatorCode) {
+        PaintSpectatorCode(canvas, frame, state.SpectatorAddress());
+    }
     PaintOperatorMessage(canvas, frame, state.Message());
     PaintStaleMark(canvas, frame.layout.staleRect, state.LinkStatus());
     return mode;

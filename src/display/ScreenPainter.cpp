@@ -11,9 +11,13 @@
 
 CScreenFrame MakeScreenFrame(const Rect& client, int handleHeight, const C2ndMonConfig& config,
                              std::shared_ptr<const DibImage> sponsorImage) {
-    return {client,         ComputeWindowLayout(client, handleHeight, config),
-            handleHeight,   config.m_bSponsorBottom != 0,
-            config.m_lines, std::move(sponsorImage)};
+    return {client,
+            ComputeWindowLayout(client, handleHeight, config),
+            handleHeight,
+            config.m_bSponsorBottom != 0,
+            config.m_lines,
+            std::move(sponsorImage),
+            config.m_bSpectatorCode != 0};
 }
 
 Rect ContentArea(const CScreenFrame& frame) {

@@ -24,6 +24,8 @@ struct CScreenFrame {
     int lines = 5;
     // None: the band's room shows the background (and belongs to the information screens).
     std::shared_ptr<const DibImage> sponsorImage;
+    // The QR code to the spectators' page is shown.
+    bool spectatorCode = false;
 };
 
 // The frame of a window with that client area and drag strip under the configuration.

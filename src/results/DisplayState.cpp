@@ -210,6 +210,13 @@ std::int64_t CDisplayState::MessageRemainingMs() const {
     return m_message.empty() ? 0 : std::max<std::int64_t>(0, m_messageEndMs - MonotonicMs());
 }
 
+void CDisplayState::SetSpectatorAddress(std::string address) {
+    if (address != m_spectatorAddress) {
+        m_spectatorAddress = std::move(address);
+        m_host.Repaint(Erase::No);
+    }
+}
+
 void CDisplayState::ExpireMessage() {
     if (!m_message.empty() && MonotonicMs() >= m_messageEndMs) {
         m_message.clear();

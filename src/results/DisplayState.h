@@ -123,6 +123,11 @@ public:
     // How long the message still shows; 0 without one.
     std::int64_t MessageRemainingMs() const;
 
+    // The spectators' page's address, for the QR code of the screens that show it; empty while
+    // the web display is off.
+    void SetSpectatorAddress(std::string address);
+    const std::string& SpectatorAddress() const { return m_spectatorAddress; }
+
     // --- What the painters read ---
 
     int Lines() const { return m_lines; }
@@ -202,6 +207,7 @@ private:
     bool m_heldBack = false;
     std::string m_message;
     std::int64_t m_messageEndMs = 0;
+    std::string m_spectatorAddress;
     // Set while OnReceivedLines runs.
     std::optional<Batch> m_batch;
 };

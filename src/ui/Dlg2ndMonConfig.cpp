@@ -131,7 +131,7 @@ void CDlg2ndMonConfig::ConnectControls() {
                              m_sponsorSecondsEdit, m_staleMinutesEdit, m_textMarginEdit}) {
         connect(field, &QLineEdit::textChanged, this, edited);
     }
-    for (QCheckBox* box : {m_scaleText, m_staleMark}) {
+    for (QCheckBox* box : {m_scaleText, m_staleMark, m_spectatorCode}) {
         connect(box, &QCheckBox::toggled, this, edited);
     }
     connect(m_colour, &CColourButton::colourConfirmed, this, edited);
@@ -267,6 +267,7 @@ void CDlg2ndMonConfig::ApplyDialog() {
     m_working.m_textMargin = m_textMargin;
     m_working.m_bScaleTextToLine = m_scaleText->isChecked() ? 1 : 0;
     m_working.m_bStaleMark = m_staleMark->isChecked() ? 1 : 0;
+    m_working.m_bSpectatorCode = m_spectatorCode->isChecked() ? 1 : 0;
     position.m_rgb = m_colour->Colour();
     if (m_window) {
         m_window->ApplyDisplayConfig(m_working);
@@ -290,6 +291,7 @@ void CDlg2ndMonConfig::RefreshDialog() {
     m_textMarginEdit->setText(QString::number(m_textMargin));
     m_scaleText->setChecked(m_working.m_bScaleTextToLine != 0);
     m_staleMark->setChecked(m_working.m_bStaleMark != 0);
+    m_spectatorCode->setChecked(m_working.m_bSpectatorCode != 0);
     m_colour->SetColour(position.m_rgb);
     int font = m_fontList->findText(UiText(m_working.m_font), Qt::MatchFixedString);
     if (font < 0) {

@@ -75,6 +75,7 @@ public:
     static constexpr int kSponsorSecondsSpinId = 1084;
     static constexpr int kTextMarginId = 1085;
     static constexpr int kTextMarginSpinId = 1086;
+    static constexpr int kSpectatorCodeId = 1087;
 
     // Created hidden, not yet linked, with its initialisation done.
     explicit CDlg2ndMonConfig(const C2ndMonConfig& working, QWidget* parent = nullptr);
@@ -157,6 +158,7 @@ private:
     QComboBox* m_fontList = nullptr;
     QCheckBox* m_scaleText = nullptr;
     QCheckBox* m_staleMark = nullptr;
+    QCheckBox* m_spectatorCode = nullptr;
     QLineEdit* m_staleMinutesEdit = nullptr;
     CSpinButton* m_staleMinutesSpin = nullptr;
     QLineEdit* m_textMarginEdit = nullptr;

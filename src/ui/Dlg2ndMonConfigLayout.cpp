@@ -98,6 +98,8 @@ void CDlg2ndMonConfig::BuildControls() {
     m_staleMinutesEdit = MakeNumberField(kStaleMinutesId, global);
     SetTip(m_staleMinutesEdit, kStaleMinutesTip);
     m_staleMinutesSpin = Named(new CSpinButton(m_staleMinutesEdit, global), "spin", kStaleMinutesSpinId);
+    m_spectatorCode = Named(new QCheckBox(UiText(kSpectatorCode), global), "button", kSpectatorCodeId);
+    SetTip(m_spectatorCode, kSpectatorCodeTip);
     auto* staleRow = new QHBoxLayout;
     staleRow->addWidget(m_staleMark);
     staleRow->addStretch();
@@ -118,6 +120,7 @@ void CDlg2ndMonConfig::BuildControls() {
     globalGrid->addWidget(m_fontList, 1, 1);
     globalGrid->addWidget(m_scaleText, 2, 0, 1, 2);
     globalGrid->addLayout(staleRow, 3, 0, 1, 2);
+    globalGrid->addWidget(m_spectatorCode, 4, 0, 1, 2);
 
     // Sponsor Line
     auto* sponsor = new QGroupBox(UiText(kSponsor), this);

@@ -16,6 +16,14 @@ inline constexpr TextPair kLines{"Nombre de lignes :", "Number of lines:"};
 inline constexpr TextPair kFont{"Police:", "Font:"};
 inline constexpr TextPair kScaleText{"Textes \xE0 la hauteur des lignes", "Texts follow the line height"};
 inline constexpr TextPair kStaleMark{"Signaler les r\xE9sultats anciens", "Mark stale results"};
+inline constexpr TextPair kSpectatorCode{"Code QR des r\xE9sultats pour les t\xE9l\xE9phones",
+                                         "QR code to the results for phones"};
+inline constexpr TextPair kSpectatorCodeTip{
+    "Un code QR vers la page des spectateurs (/live), avec \xAB R\xE9sultats sur votre t\xE9l\xE9phone "
+    "\xBB,\n"
+    "dans la bande sponsor ou le coin inf\xE9rieur droit, tant que l'affichage web est actif.",
+    "A QR code to the spectators' page (/live), with \"Results on your phone\",\n"
+    "in the sponsor band or the bottom right corner, while the web display is on."};
 inline constexpr TextPair kStaleMinutes{"Silence (min) :", "Silence (min):"};
 inline constexpr TextPair kTextMargin{"Marge (px) :", "Margin (px):"};
 inline constexpr TextPair kSponsor{" Espace Sponsor ", " Sponsor Line "};

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "config/Settings.h"
+#include "ui/QrPicture.h"
 #include "ui/QtConversions.h"
 #include "ui/UserPrompts.h"
 #include "ui/WebDisplay.h"
@@ -49,23 +50,54 @@ constexpr TextPair kApply{"Appliquer", "Apply"};
 constexpr TextPair kClose{"Fermer", "Close"};
 
 struct ServedPage {
-    // Names the page's widgets ("webPage_live", "webCopy_live").
+    // Names the page's widgets ("webPage_live", "webCopy_live", "webQr_live").
     const char* id;
     TextPair name;
     const char* path;
+    // Handed out as a QR code too: phones scan it.
+    bool qrCode = false;
 };
+
+// Large enough for a phone to read the remote's long address at arm's length.
+constexpr int kQrCodeSide = 180;
 
 constexpr ServedPage kServedPages[] = {
     {"display", {"Affichage", "Display"}, "/"},
     {"overlay", {"Incrustation vid\xE9o", "Stream overlay"}, "/overlay"},
-    {"live", {"Spectateurs (t\xE9l\xE9phones)", "Spectators (phones)"}, "/live"},
+    {"live", {"Spectateurs (t\xE9l\xE9phones)", "Spectators (phones)"}, "/live", true},
     {"announcer", {"Speaker", "Announcer"}, "/announcer"},
 };
 constexpr ServedPage kRemotePage{"control",
                                  {"T\xE9l\xE9"
                                   "commande",
                                   "Remote control"},
-                                 "/control"};
+                                 "/control",
+                                 true};
+
+// Takes every widget and inner layout out of the layout and deletes them.
+void ClearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (item->layout()) {
+            ClearLayout(item->layout());
+        }
+        delete item->widget();
+        delete item;
+    }
+}
+
+// The page's address as a QR code, its name below.
+QVBoxLayout* QrCodeBox(QWidget* parent, const ServedPage& page, const QString& address) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QStringLiteral("webQr_%1").arg(page.id));
+    picture->setPixmap(QPixmap::fromImage(QrPicture(address, kQrCodeSide)));
+    picture->setFixedSize(kQrCodeSide, kQrCodeSide);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setToolTip(address);
+    auto* box = new QVBoxLayout;
+    box->addWidget(picture);
+    box->addWidget(new QLabel(UiText(page.name), parent), 0, Qt::AlignHCenter);
+    return box;
+}
 
 } // namespace
 
@@ -166,16 +198,15 @@ void CDlgWebDisplay::ShowState() {
 
 void CDlgWebDisplay::FillHosts() {
     const QSignalBlocker quiet(m_host);
-    const QString chosen = UiText(ProgramSettings().Values().webShareHost);
-    const QStringList hosts = m_web.Hosts();
     m_host->clear();
-    m_host->addItems(hosts);
-    // A name typed earlier stays the choice, listed or not; none chooses the first listed.
-    m_host->setCurrentText(chosen.isEmpty() && !hosts.isEmpty() ? hosts.front() : chosen);
+    m_host->addItems(m_web.Hosts());
+    // A name typed earlier stays the choice, listed or not.
+    m_host->setCurrentText(m_web.ShareHost());
 }
 
 void CDlgWebDisplay::OnHostChosen() {
     SaveShareHost(CoreText(ChosenHost()));
+    m_web.PublishSpectatorAddress();
     ShowPages();
 }
 
@@ -184,10 +215,7 @@ QString CDlgWebDisplay::ChosenHost() const {
 }
 
 void CDlgWebDisplay::ShowPages() {
-    while (QLayoutItem* item = m_pageRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    ClearLayout(m_pageRows);
     m_pages->setVisible(m_web.IsListening() && !ChosenHost().isEmpty());
     if (!m_pages->isVisibleTo(this)) {
         return;
@@ -214,4 +242,12 @@ void CDlgWebDisplay::ShowPages() {
         m_pageRows->addWidget(copy, row, 2);
         ++row;
     }
+    auto* codes = new QHBoxLayout;
+    for (const auto& [page, address] : pages) {
+        if (page->qrCode) {
+            codes->addLayout(QrCodeBox(m_pages, *page, address));
+        }
+    }
+    codes->addStretch();
+    m_pageRows->addLayout(codes, row, 0, 1, 3);
 }

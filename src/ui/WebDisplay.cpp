@@ -4,6 +4,7 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 
+#include "base/Windows1252.h"
 #include "config/FileLocations.h"
 #include "config/Log.h"
 #include "config/RelaySettings.h"
@@ -29,6 +30,7 @@ void CWebDisplay::ApplySettings() {
             m_server.reset();
         }
     }
+    PublishSpectatorAddress();
     StartRelay();
     emit relayStatusChanged();
     ApplyRemoteSettings();
@@ -117,7 +119,22 @@ QStringList CWebDisplay::Hosts() const {
     if (!listening.isEmpty()) {
         return {listening};
     }
-    return QStringList{QHostInfo::localHostName()} + MachineAddresses();
+    QStringList hosts = MachineAddresses();
+    hosts.insert(hosts.size() - 1, QHostInfo::localHostName());
+    return hosts;
+}
+
+QString CWebDisplay::ShareHost() const {
+    const QString chosen = QString::fromStdString(Cp1252ToUtf8(ProgramSettings().Values().webShareHost));
+    const QStringList hosts = Hosts();
+    return chosen.isEmpty() && !hosts.isEmpty() ? hosts.front() : chosen;
+}
+
+void CWebDisplay::PublishSpectatorAddress() {
+    if (CDisplayState* state = State()) {
+        state->SetSpectatorAddress(
+            IsListening() ? PageAddress(ShareHost(), QStringLiteral("/live")).toStdString() : std::string());
+    }
 }
 
 QString CWebDisplay::PageAddress(const QString& host, const QString& page) const {

@@ -44,9 +44,14 @@ public:
     quint16 Port() const;
     // What to type into a browser on another device: one address of this machine per network.
     QStringList Addresses() const;
-    // The hosts the addresses can name: this machine's name, then its addresses (the listening
-    // one alone when it listens on one).
+    // The hosts the addresses can name: this machine's addresses on its networks, its name, then
+    // the loopback address (the listening address alone when it listens on one).
     QStringList Hosts() const;
+    // The host the handed-out addresses name: the operator's choice, else the first listed.
+    QString ShareHost() const;
+    // Tells the display window's state the spectators' page's address, for the screens' QR
+    // code: after a start, and when the operator chose another host.
+    void PublishSpectatorAddress();
     // The address of a page ("/live", "/control#...") of this server at that host.
     QString PageAddress(const QString& host, const QString& page) const;
     // The page on this machine, for the tray's "open in the browser".

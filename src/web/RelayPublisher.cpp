@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -51,6 +52,7 @@ private:
     }
 
     void Post(const CRelayQueue::Item& item) {
+        m_sincePost.start();
         QNetworkRequest request(QUrl(m_options.url.toString(QUrl::StripTrailingSlash) + '/' +
                                      QString::fromStdString(item.channel)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray::fromStdString(item.type));
@@ -103,7 +105,14 @@ private:
             }
         }
         QMetaObject::invokeMethod(publisher, [publisher] { publisher->OnPosted(); });
-        Next();
+        // Posts far apart enough that what comes meanwhile goes together: at 1,000 lines a second
+        // a post per line would cost the program more than the lines themselves.
+        const qint64 wait = CRelayPublisher::kPostGapMs - m_sincePost.elapsed();
+        if (wait > 0) {
+            QTimer::singleShot(static_cast<int>(wait), this, [this] { Next(); });
+        } else {
+            Next();
+        }
     }
 
     CRelayPublisher& m_publisher;
@@ -112,6 +121,7 @@ private:
     std::optional<CRelayQueue::Item> m_held;
     bool m_busy = false;
     int m_retryMs;
+    QElapsedTimer m_sincePost;
 };
 
 CRelayPublisher::CRelayPublisher(Options options, QObject* parent)

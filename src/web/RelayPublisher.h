@@ -40,6 +40,8 @@ public:
         int retryMaxMs = 10000;
     };
     static constexpr const char* kTokenHeader = "X-Brevane-Token";
+    // At most one post starts in this time.
+    static constexpr int kPostGapMs = 5;
 
     explicit CRelayPublisher(Options options, QObject* parent = nullptr);
     ~CRelayPublisher() override;

@@ -2,7 +2,8 @@
 """The operator's remote as a phone drives it: the program under Xvfb, fed by a timing server on
 127.0.0.1, /control opened with its key in Debian's headless chromium at a phone's size, the public
 window and a browser display watched while it holds the podium, shows a message and lets go; then
-requests without the key, with a wrong one, by GET and from another page, which change nothing.
+requests without the key, with a wrong one, by GET and from another page, which change nothing;
+the QR code to /live on the window and the browser display, and the display page's link for phones.
 Run by ctest under tests/e2e/RunUnderXvfb.sh."""
 
 import argparse
@@ -46,7 +47,8 @@ class RemoteControlTest(unittest.TestCase):
         with open(settings, encoding='cp1252') as file:
             text = file.read()
         with open(settings, 'w', encoding='cp1252') as file:
-            file.write(text.replace('[Web]\n', '[Web]\nRemoteControl=1\nRemoteToken=%s\n' % KEY))
+            file.write(text.replace('[Web]\n', '[Web]\nRemoteControl=1\nRemoteToken=%s\n' % KEY)
+                       .replace('[2Mon]\n', '[2Mon]\nGlobal.BSpectatorCode=1\n'))
         cls.program.start()
         assert wait_until(lambda: cls.timing.connections() == 1), 'the program did not connect'
         assert wait_until(lambda: 'Web display: listening' in cls.program.log()), cls.program.log()
@@ -147,7 +149,7 @@ class RemoteControlTest(unittest.TestCase):
                         'gone from the browser display')
         self.assertTrue(self.run_async(self.phone.wait_for("brevaneControl.state.message === ''")))
 
-    def test_3_without_the_key_with_a_wrong_one_by_get_or_from_another_page_nothing_happens(self):
+    def test_9_without_the_key_with_a_wrong_one_by_get_or_from_another_page_nothing_happens(self):
         origin = self.url('')
         podium = lambda key: json.dumps({'token': key, 'command': 'show', 'mode': 3}).encode()  # noqa: E731
         self.assertEqual(self.mode(), 'results')
@@ -157,6 +159,7 @@ class RemoteControlTest(unittest.TestCase):
         self.assertEqual(self.post(json.dumps({'command': 'show', 'mode': 3}).encode(), origin=origin), 403)
         for guess in range(5):
             self.assertEqual(self.post(podium('%032d' % guess), origin=origin), 403)
+        # Last of the tests: this address is shut out for a minute from here on.
         self.assertEqual(self.post(podium(KEY), origin=origin), 429, 'six wrong keys in a minute')
         self.assertEqual(self.mode(), 'results', 'nothing happened')
         # The page without a key in its address can do nothing and says where to get one.
@@ -165,6 +168,35 @@ class RemoteControlTest(unittest.TestCase):
         self.assertTrue(self.evaluate("document.getElementById('controls').hidden"))
         self.shot(self.phone, 'control-phone-no-key.png')
         self.assertNotIn(KEY, self.program.log())
+
+    def test_3_the_screens_qr_code_reads_as_the_spectators_page_on_the_window_and_the_browser(self):
+        live = self.url('/live')
+        window = os.path.join(OPTIONS.output, 'control-window-code.png')
+        self.window_shot('control-window-code.png')
+        self.assertEqual(decode(window), live)
+        page = os.path.join(OPTIONS.output, 'control-display-code.png')
+        self.assertTrue(wait_until(lambda: self.run_async(self.screen.screenshot(page)) or decode(page) == live, 10),
+                        decode(page))
+
+    def test_4_a_phone_opening_the_display_page_gets_a_link_to_the_spectators_page(self):
+        shown = "document.body.classList.contains('phone')"
+        self.run_async(self.phone.open(self.url('/'), 390, 844, mobile=True))
+        self.assertTrue(self.run_async(self.phone.wait_for(shown)))
+        self.assertEqual(self.evaluate("document.getElementById('phone').getAttribute('href')"), '/live')
+        self.shot(self.phone, 'display-on-a-phone.png')
+        self.assertFalse(self.run_async(self.screen.evaluate(shown)), 'not on a television')
+        # Nor in the remote's small picture of the screen.
+        self.open_remote()
+        self.assertTrue(self.run_async(self.phone.wait_for(
+            "document.getElementById('picture').contentDocument.readyState === 'complete'")))
+        self.assertFalse(self.evaluate("document.getElementById('picture').contentDocument.body.classList"
+                                       ".contains('phone')"))
+
+
+def decode(picture):
+    """What zbarimg reads from a picture file's QR codes."""
+    result = subprocess.run(['zbarimg', '--raw', '-q', picture], capture_output=True, text=True)
+    return result.stdout.strip()
 
 
 if __name__ == '__main__':

@@ -197,8 +197,9 @@ TEST_F(DisplayConfigFileTest, SavesTheThirtyThreeKeysInTheirOrder) {
         }
     }
     expected.push_back("DisplayMode");
-    for (const char* added : {"Global.BScaleTextToLine", "Global.SponsorMoreFiles", "Global.SponsorSeconds",
-                              "Global.BStaleMark", "Global.StaleMinutes", "Global.TextMargin"}) {
+    for (const char* added :
+         {"Global.BScaleTextToLine", "Global.SponsorMoreFiles", "Global.SponsorSeconds", "Global.BStaleMark",
+          "Global.StaleMinutes", "Global.TextMargin", "Global.BSpectatorCode"}) {
         expected.push_back(added);
     }
     EXPECT_EQ(keys, expected);

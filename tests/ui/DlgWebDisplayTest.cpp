@@ -19,6 +19,7 @@
 #include "config/IniStore.h"
 #include "support/LanguageScope.h"
 #include "support/SettingsSandbox.h"
+#include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
 #include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
@@ -101,14 +102,17 @@ TEST_F(WebDisplayDialogTest, IsOffUntilTheOperatorTurnsItOnAndThenShowsWhereToPo
     EXPECT_EQ(ReadIniInt("Web", "Port", 0), port);
     EXPECT_EQ(ReadIniString("Web", "Address", "?"), "127.0.0.1");
 
-    // Every interface: the machine's name first, then one address per network, the loopback one last.
+    // Every interface: one address per network, the machine's name, the loopback address last; the
+    // first is handed out unless the operator chooses.
     TurnOn(dialog, port, "");
     auto* hosts = Find<QComboBox>(&dialog, "webShareHost");
     ASSERT_GE(hosts->count(), 2);
-    EXPECT_EQ(hosts->itemText(0), QHostInfo::localHostName());
+    EXPECT_EQ(hosts->itemText(hosts->count() - 2), QHostInfo::localHostName());
     EXPECT_EQ(hosts->itemText(hosts->count() - 1), "127.0.0.1");
     EXPECT_EQ(Find<QLineEdit>(&dialog, "webPage_overlay")->text(),
-              QStringLiteral("http://%1:%2/overlay").arg(QHostInfo::localHostName()).arg(port));
+              QStringLiteral("http://%1:%2/overlay").arg(hosts->itemText(0)).arg(port));
+    EXPECT_EQ(m_frame.DisplayWindow()->State().SpectatorAddress(),
+              QStringLiteral("http://%1:%2/live").arg(hosts->itemText(0)).arg(port).toStdString());
     hosts->setCurrentText("results.example");
     EXPECT_EQ(Find<QLineEdit>(&dialog, "webPage_display")->text(),
               QStringLiteral("http://results.example:%1/").arg(port));
@@ -140,6 +144,8 @@ TEST_F(WebDisplayDialogTest, TheRemoteIsTurnedOnHereWithItsAddressAndANewKeyShut
     const std::string renewed = ReadIniString("Web", "RemoteToken", "");
     EXPECT_NE(renewed, key);
     EXPECT_EQ(Find<QLineEdit>(&dialog, "webPage_control")->text(), remote + QString::fromStdString(renewed));
+    EXPECT_NE(dialog.findChild<QLabel*>("webQr_control"), nullptr);
+    EXPECT_EQ(dialog.findChild<QLabel*>("webQr_display"), nullptr) << "a television is typed in, not scanned";
 }
 
 TEST_F(WebDisplayDialogTest, SaysWhyItCannotListenAndRefusesAnAddressThatIsNone) {

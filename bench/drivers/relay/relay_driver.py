@@ -10,8 +10,8 @@ Debian's nginx with nchan running docs/nginx/brevane-relay.conf on loopback, and
   - the window's send-to-list at 1,000 lines/s with publishing to the relay on and off, in
     alternating rounds (brevane-e2e-driver --relay, beside the program).
 Prints the load average beside the figures. Pin the three apart, for instance:
-  taskset -c 14 /usr/bin/python3 bench/drivers/relay/relay_driver.py --program build/bin/brevane \\
-      --program-cpus 12 --relay-cpus 13 --subscriber-cpus 8-11
+  taskset -c 2 /usr/bin/python3 bench/drivers/relay/relay_driver.py --program build/bin/brevane \\
+      --program-cpus 13-14 --relay-cpus 11-12 --subscriber-cpus 3-10
 The program runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. Raise the limit
 of open files first when it is below 25,000 (ulimit -n)."""
 
