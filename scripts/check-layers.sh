@@ -18,11 +18,11 @@ for ((i = 0; i < ${#layers[@]}; i++)); do
     fi
   done < <(grep -rnE '^#include "[a-z]+/' "$folder" || true)
 done
-system_headers='windows\.h|winsock2\.h|ws2tcpip\.h|mstcpip\.h|shlobj\.h|io\.h|unistd\.h|sys/[a-z_]+\.h|langinfo\.h|pwd\.h|fcntl\.h|dirent\.h|poll\.h|netdb\.h|spawn\.h|arpa/[a-z_]+\.h|netinet/[a-z_]+\.h|net/[a-z_]+\.h'
+system_headers='windows\.h|winsock2\.h|ws2tcpip\.h|mstcpip\.h|shlobj\.h|shellapi\.h|objbase\.h|winreg\.h|psapi\.h|process\.h|direct\.h|io\.h|pthread\.h|dlfcn\.h|termios\.h|signal\.h|unistd\.h|sys/[a-z_]+\.h|langinfo\.h|pwd\.h|fcntl\.h|dirent\.h|poll\.h|netdb\.h|spawn\.h|arpa/[a-z_]+\.h|netinet/[a-z_]+\.h|net/[a-z_]+\.h'
 while IFS= read -r found; do
   echo "src/$found: system headers belong in src/platform"
   status=1
-done < <(grep -rnE "^#include <($system_headers)>" --include='*.cpp' --include='*.h' . | sed 's|^\./||' |
+done < <(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($system_headers)[>\"]" --include='*.cpp' --include='*.h' . | sed 's|^\./||' |
   grep -v '^platform/' || true)
 for folder in *; do
   [[ -d "$folder" && " ${layers[*]} " != *" $folder "* ]] && { echo "src/$folder has no place in the layer order"; status=1; }

@@ -1,13 +1,15 @@
 ; The Windows installer: a per-user install (no administrator rights), a Start menu entry, an
 ; optional firewall rule for the web display, and an uninstaller that keeps the user's settings and
 ; records (they live in the data folder, C:\ProgramData\Ostrel\Brevane, never in the program's).
-; scripts/windows.sh package gives VERSION, STAGE (the program folder), ICON and OUTFILE.
+; scripts/windows.sh package gives VERSION, STAGE (the program folder), ICON, OUTFILE and
+; UNINSTALL_LIST (the files and folders the uninstaller removes: only those it installed).
 ; 64-bit, as the program is: it also runs under a 64-bit wine alone.
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
 
 Name "Brevane ${VERSION}"
 OutFile "${OUTFILE}"
@@ -32,15 +34,36 @@ BrandingText "Brevane ${VERSION}"
 
 LangString SecProgram ${LANG_FRENCH} "Brevane"
 LangString SecProgram ${LANG_ENGLISH} "Brevane"
-LangString SecFirewall ${LANG_FRENCH} "Règle du pare-feu pour l'affichage web (port 7932, demande les droits d'administrateur)"
-LangString SecFirewall ${LANG_ENGLISH} "Firewall rule for the web display (port 7932, asks for administrator rights)"
+LangString SecFirewall ${LANG_FRENCH} "Règle du pare-feu pour l'affichage web (réseaux privés, demande les droits d'administrateur)"
+LangString SecFirewall ${LANG_ENGLISH} "Firewall rule for the web display (private networks, asks for administrator rights)"
+LangString Running ${LANG_FRENCH} "Brevane est en cours d'exécution. Choisissez Quitter dans le menu de son icône, puis Réessayer."
+LangString Running ${LANG_ENGLISH} "Brevane is running. Choose Exit in its tray icon's menu, then Retry."
+LangString NoRule ${LANG_FRENCH} "La règle du pare-feu n'a pas été ajoutée : Windows demandera la première fois que l'affichage web écoute sur le réseau."
+LangString NoRule ${LANG_ENGLISH} "The firewall rule was not added: Windows will ask the first time the web display listens on the network."
+LangString Left ${LANG_FRENCH} "Certains fichiers de Brevane n'ont pas pu être supprimés de $INSTDIR."
+LangString Left ${LANG_ENGLISH} "Some of Brevane's files could not be removed from $INSTDIR."
+
+; An installed Brevane holds the mutex "Brevane.mtx" while it runs: its files cannot be replaced
+; or removed then. A silent run ends with status 2 instead of asking.
+!macro WaitUntilBrevaneEnds
+  ${Do}
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Brevane.mtx") p .r0'
+    ${If} $0 P= 0
+      ${Break}
+    ${EndIf}
+    System::Call 'kernel32::CloseHandle(p r0)'
+    IfSilent 0 +3
+      SetErrorLevel 2
+      Quit
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" IDRETRY +2
+      Quit
+  ${Loop}
+!macroend
 
 Section "!$(SecProgram)" SecMain
   SectionIn RO
   SetShellVarContext current
-  ; Files of an earlier version that this one no longer has must not linger.
-  RMDir /r "$INSTDIR\platforms"
-  RMDir /r "$INSTDIR\imageformats"
+  !insertmacro WaitUntilBrevaneEnds
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -57,11 +80,18 @@ Section "!$(SecProgram)" SecMain
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-; Off unless chosen: the rule is machine-wide, so Windows asks for an administrator once; it opens
-; the web display's port to the program alone, on private and domain networks.
+; Off unless chosen: the rule is machine-wide, so Windows asks for an administrator once. It lets
+; the program alone accept connections, on whatever port its settings give, on private and domain
+; networks (a venue's network must be marked private). An earlier rule of that name is replaced.
 Section /o "$(SecFirewall)" SecFirewall
-  ExecShellWait "runas" "netsh.exe" 'advfirewall firewall add rule name="${FIREWALL_RULE}" dir=in action=allow protocol=TCP localport=7932 program="$INSTDIR\brevane.exe" profile=private,domain' SW_HIDE
-  WriteRegDWORD HKCU "Software\Ostrel\Brevane" "FirewallRule" 1
+  ExecShellWait "runas" "cmd.exe" '/c netsh advfirewall firewall delete rule name="${FIREWALL_RULE}" & netsh advfirewall firewall add rule name="${FIREWALL_RULE}" dir=in action=allow protocol=TCP program="$INSTDIR\brevane.exe" profile=private,domain' SW_HIDE
+  nsExec::Exec 'netsh advfirewall firewall show rule name="${FIREWALL_RULE}"'
+  Pop $0
+  ${If} $0 == 0
+    WriteRegDWORD HKCU "Software\Ostrel\Brevane" "FirewallRule" 1
+  ${Else}
+    MessageBox MB_OK|MB_ICONINFORMATION "$(NoRule)" /SD IDOK
+  ${EndIf}
 SectionEnd
 
 Function .onInit
@@ -83,9 +113,7 @@ FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext current
-  ; A running program holds its files: it is asked to end first.
-  nsExec::Exec 'taskkill /IM brevane.exe'
-  Sleep 1000
+  !insertmacro WaitUntilBrevaneEnds
   ReadRegDWORD $0 HKCU "Software\Ostrel\Brevane" "FirewallRule"
   IntCmp $0 1 0 noRule noRule
     ExecShellWait "runas" "netsh.exe" 'advfirewall firewall delete rule name="${FIREWALL_RULE}"' SW_HIDE
@@ -96,5 +124,10 @@ Section "Uninstall"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DeleteRegKey HKCU "Software\Ostrel\Brevane"
   DeleteRegKey /ifempty HKCU "Software\Ostrel"
-  RMDir /r "$INSTDIR"
+  !include "${UNINSTALL_LIST}"
+  Delete "$INSTDIR\uninstall.exe"
+  ; The folder goes only when nothing of the user's is left in it.
+  RMDir "$INSTDIR"
+  IfFileExists "$INSTDIR\brevane.exe" 0 +2
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(Left)" /SD IDOK
 SectionEnd

@@ -3,6 +3,10 @@
 
 windows_build() {
   windows_toolchain_ready || windows_fail "no toolchain in $windows_cache: run scripts/windows.sh toolchain first"
+  # A part of the toolchain this version of the script added is built before it is needed.
+  # shellcheck source=scripts/windows/toolchain.sh
+  source scripts/windows/toolchain.sh
+  windows_toolchain
   local started=$SECONDS
   windows_step "build [1/3] the flag and help-document tools for this machine"
   local host=$windows_build/host
@@ -37,10 +41,9 @@ windows_program_folder() {
   local plugin
   for plugin in platforms/qwindows.dll platforms/qoffscreen.dll imageformats/qsvg.dll imageformats/qjpeg.dll \
     imageformats/qico.dll iconengines/qsvgicon.dll styles/qwindowsvistastyle.dll tls/qschannelbackend.dll; do
-    if [ -f "$windows_qt/plugins/$plugin" ]; then
-      mkdir -p "$bin/$(dirname "$plugin")"
-      cp "$windows_qt/plugins/$plugin" "$bin/$plugin"
-    fi
+    [ -f "$windows_qt/plugins/$plugin" ] || windows_fail "build: Qt's plugin $plugin is not in $windows_qt"
+    mkdir -p "$bin/$(dirname "$plugin")"
+    cp "$windows_qt/plugins/$plugin" "$bin/$plugin"
   done
   mkdir -p "$bin/translations"
   cp /usr/share/qt6/translations/qtbase_fr.qm "$bin/translations/"

@@ -7,6 +7,7 @@ windows_sysroot=$windows_cache/sysroot
 windows_jobs=$(nproc)
 # Debian's wine64 package keeps its loader off the PATH.
 windows_wine=${BREVANE_WINE:-/usr/lib/wine/wine64}
+windows_wineserver=$(dirname "$windows_wine")/wineserver
 
 windows_step() {
   echo "windows.sh: $*"
@@ -27,8 +28,19 @@ windows_logged() {
   fi
 }
 
-# A cache made before a part was added lacks that part's stamp: the toolchain verb then builds
-# just that part.
+# The cache is there once the toolchain was built whole; a part a later version adds is built by
+# the toolchain verb, which the build verb runs first.
 windows_toolchain_ready() {
-  [ -f "$windows_cache/stamps/toolchain" ] && [ -f "$windows_cache/stamps/qrencode" ]
+  [ -f "$windows_cache/stamps/toolchain" ] || return 1
+  # A cache made by another recipe is used all the same (rebuilding takes long and needs the
+  # third-party tarballs), but not silently.
+  if [ "$(cat "$windows_cache/stamps/toolchain")" != "$(windows_recipe)" ]; then
+    windows_step "note: the toolchain recipe changed since $windows_cache was built;" \
+      "remove that folder to build it again"
+  fi
+}
+
+# What the cache is made from: the toolchain script and the cross-compiling file.
+windows_recipe() {
+  cat "$top/scripts/windows/toolchain.sh" "$top/scripts/windows/mingw-w64.cmake" | sha256sum | cut -d' ' -f1
 }

@@ -3,7 +3,7 @@
 
 windows_end_to_end() {
   local output=$windows_build/e2e prefix
-  prefix=$(windows_prefix e2e)
+  prefix=$(windows_prefix e2e) || return 1
   mkdir -p "$output"
   windows_step "test: the program end to end under wine (screenshots in $output)"
   "$top/tests/e2e/RunUnderXvfb.sh" /usr/bin/python3 "$top/tests/windows/e2e_test.py" \

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints one line for a GoogleTest JSON report: passed, failed (named) and skipped (named, with
-the message the test gave, from its output). Exits 1 when a test failed or the report is missing."""
+the message the test gave, from its output). Exits 1 when a test failed or did not complete, when
+none passed, or when the report is missing."""
 import json
 import sys
 
@@ -33,7 +34,7 @@ def main(report_path, label, output_path):
     for suite in report.get("testsuites", []):
         for test in suite.get("testsuite", []):
             name = f"{suite['name']}.{test['name']}"
-            if test.get("failures"):
+            if test.get("failures") or test.get("result") not in ("COMPLETED", "SKIPPED"):
                 failed.append(name)
             elif test.get("result") == "SKIPPED":
                 skipped.append(f"{name}: {messages.get(name, 'skipped without a message')}")
@@ -46,7 +47,9 @@ def main(report_path, label, output_path):
         print(f"  skipped {line}")
     with open(report_path + ".skips", "w", encoding="utf-8") as out:
         out.write("".join(line + "\n" for line in skipped))
-    return 1 if failed else 0
+    if passed == 0:
+        print(f"  FAILED no test ran: the filter or the list of skips names nothing here")
+    return 1 if failed or passed == 0 else 0
 
 
 if __name__ == "__main__":

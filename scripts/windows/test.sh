@@ -19,6 +19,7 @@ windows_test() {
   while IFS=$'\t' read -r zone patterns; do
     windows_run_tests brevane_core_tests "$zone" "$patterns" || failures=$((failures + 1))
   done < <(windows_zone_runs)
+  windows_check_skips || failures=$((failures + 1))
   # shellcheck source=scripts/windows/e2e.sh
   source scripts/windows/e2e.sh
   windows_end_to_end || failures=$((failures + 1))
@@ -30,7 +31,7 @@ windows_test() {
 # A wine prefix made once: making one takes a while, copying it a moment.
 windows_wine_template() {
   local template=$windows_cache/wine-template
-  [ -f "$template/system.reg" ] && return 0
+  [ -f "$template/brevane-template-ready" ] && return 0
   windows_step "test: making the template wine prefix in $template"
   rm -rf "$template"
   WINEPREFIX=$template WINEDEBUG=-all "$windows_wine" wineboot -i >"$windows_cache/logs/wineboot.log" 2>&1 ||
@@ -40,7 +41,7 @@ windows_wine_template() {
   local face twin
   while IFS== read -r face twin; do
     WINEPREFIX=$template WINEDEBUG=-all "$windows_wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
-      /v "$face" /d "$twin" /f >/dev/null 2>&1
+      /v "$face" /d "$twin" /f >/dev/null 2>&1 || windows_fail "cannot set wine's stand-in for $face"
   done <<'TWINS'
 Arial=Liberation Sans
 Arial Narrow=Liberation Sans Narrow
@@ -48,7 +49,9 @@ Times New Roman=Liberation Serif
 Courier New=Liberation Mono
 Verdana=DejaVu Sans
 TWINS
-  WINEPREFIX=$template /usr/lib/wine/wineserver -w
+  WINEPREFIX=$template "$windows_wineserver" -w
+  # Last: a template an interrupted run left half made is made again.
+  touch "$template/brevane-template-ready"
 }
 
 # windows_prefix NAME: prints the path of a fresh copy of the template.
@@ -56,7 +59,7 @@ windows_prefix() {
   local prefix=$windows_build/wine/$1
   rm -rf "$prefix"
   mkdir -p "$(dirname "$prefix")"
-  cp -a "$windows_cache/wine-template" "$prefix"
+  cp -a "$windows_cache/wine-template" "$prefix" || windows_fail "cannot copy the wine template to $prefix"
   echo "$prefix"
 }
 
@@ -112,23 +115,42 @@ windows_run_tests() {
   local program=$1 zone=$2 filter=$3
   local label="$program (time zone $zone)"
   local name=$program-${zone//\//-}
-  local prefix report=$windows_build/test-reports/$name.json
-  prefix=$(windows_prefix "$name")
-  mkdir -p "$(dirname "$report")"
-  rm -f "$report"
+  local prefix reports=$windows_build/test-reports
+  local report=$reports/$name.json output=$reports/$name.log
+  prefix=$(windows_prefix "$name") || return 1
+  mkdir -p "$reports"
+  rm -f "$report" "$report.skips"
   windows_step "test: $label"
-  WINEPREFIX=$prefix WINEDEBUG=-all "$windows_wine" regedit /S "$(windows_wine_path "$windows_build/test-fonts.reg")"
+  WINEPREFIX=$prefix WINEDEBUG=-all "$windows_wine" regedit /S "$(windows_wine_path "$windows_build/test-fonts.reg")" ||
+    windows_fail "cannot list the test fonts in $prefix"
+  local status=0
   (
     cd "$windows_build/bin" &&
       WINEPREFIX=$prefix WINEDEBUG=-all TZ=$zone QT_QPA_FONTDIR="$(windows_wine_path "$windows_build/test-fonts")" \
         timeout 1200 xvfb-run -a -s "-screen 0 1920x1080x24" "$windows_wine" "./$program.exe" \
-        --gtest_filter="$filter" --gtest_output="json:$(windows_wine_path "$report")" \
-        >"$windows_build/test-reports/$name.log" 2>&1
-  )
-  python3 scripts/windows/gtest_summary.py "$report" "$label" "$windows_build/test-reports/$name.log" || {
-    tail -n 30 "$windows_build/test-reports/$name.log" >&2
+        --gtest_filter="$filter" --gtest_output="json:$(windows_wine_path "$report")" >"$output" 2>&1
+  ) || status=$?
+  # What a time-out left running goes with the prefix's server.
+  WINEPREFIX=$prefix "$windows_wineserver" -k 2>/dev/null || true
+  if ! python3 scripts/windows/gtest_summary.py "$report" "$label" "$output" || [ "$status" -ne 0 ]; then
+    [ "$status" -ne 0 ] && echo "$label: the program ended with status $status"
+    tail -n 30 "$output" >&2
     return 1
-  }
+  fi
+}
+
+# Every line of the skips names a test file or at least one test of the programs.
+windows_check_skips() {
+  local program listings=() prefix
+  prefix=$(windows_prefix listing) || return 1
+  for program in "${windows_test_programs[@]}"; do
+    (cd "$windows_build/bin" && WINEPREFIX=$prefix WINEDEBUG=-all QT_QPA_PLATFORM=offscreen \
+      "$windows_wine" "./$program.exe" --gtest_list_tests >"$windows_build/test-reports/$program.list" 2>/dev/null) ||
+      return 1
+    listings+=("$windows_build/test-reports/$program.list")
+  done
+  WINEPREFIX=$prefix "$windows_wineserver" -k 2>/dev/null || true
+  python3 scripts/windows/check_skips.py "$windows_skips" "$top/tests" "${listings[@]}"
 }
 
 # The path a Windows program under wine sees for a Linux path (wine's drive Z: is /).

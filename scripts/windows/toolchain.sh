@@ -10,12 +10,10 @@ windows_qt_version=6.4.2
 # Three Qt modules whose Debian sources these machines cannot fetch come from a folder of tarballs.
 windows_third_party=${BREVANE_THIRD_PARTY:-$top/../shared/third-party}
 
+# Every part is looked at each time: one a later version added is built, the others are reused.
 windows_toolchain() {
   local started=$SECONDS
-  if windows_toolchain_ready; then
-    windows_step "toolchain: reusing the cache in $windows_cache"
-    return 0
-  fi
+  windows_toolchain_ready && windows_step "toolchain: the cache in $windows_cache is there; building what it lacks"
   mkdir -p "$windows_cache"/{src,build,stamps,logs}
   cp scripts/windows/mingw-w64.cmake "$windows_cache/mingw-w64.cmake"
   windows_toolchain_packages_installed
@@ -31,7 +29,7 @@ windows_toolchain() {
     windows_part "$module" windows_build_qt_module "$module"
   done
   rm -rf "$windows_cache/build"
-  touch "$windows_cache/stamps/toolchain"
+  windows_recipe >"$windows_cache/stamps/toolchain"
   windows_step "toolchain: ready in $windows_cache after $((SECONDS - started)) s ($(du -sh "$windows_cache" | cut -f1))"
 }
 

@@ -62,6 +62,35 @@ Handle CreateFileBeside(const std::string& path, std::string& created) {
     return Handle(INVALID_HANDLE_VALUE);
 }
 
+bool FileExistsWide(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// ReplaceFileW keeps the old file's attributes and security; a new file is only moved in place.
+// A virus scanner or an indexer may hold the old file for a moment: a few tries, 50 ms apart.
+bool MoveIntoPlace(const std::wstring& source, const std::wstring& target, bool replacing) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!replacing) {
+            return ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+        }
+        if (::ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                           nullptr)) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            // The old file is set aside already and nothing stands at the path: the new one goes there.
+            return ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+        }
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
+            error != ERROR_UNABLE_TO_REMOVE_REPLACED) {
+            return false;
+        }
+        ::Sleep(50);
+    }
+    return false;
+}
+
 } // namespace
 
 ReadResult ReadWholeFile(const std::string& path, std::string& contents) {
@@ -100,20 +129,22 @@ bool ReplaceFileContents(const std::string& path, const std::string& contents) {
     if (file.get() == INVALID_HANDLE_VALUE) {
         return false;
     }
-    bool ok = WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get());
+    const bool written = WriteAll(file.get(), contents);
     file.reset();
-    // ReplaceFileW keeps the old file's attributes and security; a new file is only moved in place.
     const std::wstring target = WidePath(path);
     const std::wstring source = WidePath(temporary);
-    ok = ok && (old != INVALID_FILE_ATTRIBUTES
-                    ? ::ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                     nullptr, nullptr) != 0
-                    : ::MoveFileExW(source.c_str(), target.c_str(),
-                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
-    if (!ok) {
+    if (!written) {
         ::DeleteFileW(source.c_str());
+        return false;
     }
-    return ok;
+    if (!MoveIntoPlace(source, target, old != INVALID_FILE_ATTRIBUTES)) {
+        // Where the old file is gone already, the new contents stay beside its place, not lost.
+        if (FileExistsWide(target)) {
+            ::DeleteFileW(source.c_str());
+        }
+        return false;
+    }
+    return true;
 }
 
 AppendResult AppendToFile(const std::string& path, const std::string& bytes) {

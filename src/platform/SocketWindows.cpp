@@ -18,11 +18,11 @@ namespace {
 constexpr int kCancelCheckMs = 20;
 
 // The timing software may stay silent for many minutes between races, so silence proves nothing.
-// Probes from the system after 10 s of silence, 3 s apart, end a connection whose peer crashed or
-// whose cable or radio link dropped within about 20 s, without any traffic the protocol would see
-// (Windows sends ten probes, not the three Linux is told to: the silence allowed is a little longer).
+// Probes from the system after 10 s of silence end a connection whose peer crashed or whose cable
+// or radio link dropped within about 20 s, without any traffic the protocol would see. Windows sends
+// ten probes where Linux is told three: 1 s apart, they take the 10 s three take there.
 constexpr ULONG kKeepaliveIdleMs = 10000;
-constexpr ULONG kKeepaliveIntervalMs = 3000;
+constexpr ULONG kKeepaliveIntervalMs = 1000;
 
 // Winsock is started once, on the first use of a socket, and left to the end of the process.
 bool WinsockStarted() {

@@ -7,6 +7,7 @@
 // Windows calls the console handler on a thread it makes for each event.
 struct CTerminationWatch::State {
     Handler handler;
+    bool handled = false;
 };
 
 namespace {
@@ -32,9 +33,11 @@ const char* EventName(DWORD event) {
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     {
         const std::lock_guard lock(g_mutex);
-        if (g_watching == nullptr) {
+        if (g_watching == nullptr || g_watching->handled) {
+            // A second request finds the program still there: the system's default ends it.
             return FALSE;
         }
+        g_watching->handled = true;
         g_watching->handler(EventName(event));
     }
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {

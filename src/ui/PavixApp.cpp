@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QSessionManager>
 
 #include "base/Clock.h"
 #include "base/Language.h"
@@ -75,9 +76,15 @@ void CPavixApp::ExitInstance() {
 }
 
 void CPavixApp::EndWithTheSession() {
-    // Qt says so when the event loop ends, after Exit, and when the user's session ends (a log-off
-    // or shut-down): Windows ends the process as soon as this returns, so it ends as Exit does here.
+    // At a log-off or shut-down Windows asks every program whether the session may end (Qt's
+    // commitDataRequest), then tells it that it does (Qt's aboutToQuit) and ends the process as soon
+    // as that returns: the program ends there as Exit does. An event loop that merely returns says
+    // aboutToQuit as well, and is no end of the session.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_sessionEnding = true; });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_sessionEnding) {
+            return;
+        }
         if (!m_mainFrame->HasShutDown()) {
             WriteLog(0, "The session ends: ending as on Exit");
             m_mainFrame->OnCommand(ID_TRAY_EXIT);

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CQtConnectionSink> m_connectionSink;
     std::unique_ptr<CRecordingSink> m_recordingSink;
+    bool m_sessionEnding = false;
     std::unique_ptr<CTerminationSignals> m_terminationSignals;
     QPointer<CAboutDlg> m_about;
 };

@@ -1,24 +1,37 @@
 #include "config/Autostart.h"
 
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/RunAtLogin.h"
 
 namespace {
 
-// The real registry of the test's own wine prefix (or Windows user): the value is removed again.
+// The real registry of the test's own wine prefix or Windows user: the value there before the test
+// is put back after it.
 class AutostartWindowsTest : public ::testing::Test {
 protected:
-    void TearDown() override { RemoveRunAtLogin("Brevane"); }
+    void TearDown() override {
+        if (m_before) {
+            SetRunAtLogin("Brevane", *m_before);
+        } else {
+            RemoveRunAtLogin("Brevane");
+        }
+    }
+
+    const std::optional<std::string> m_before = RunAtLoginCommand("Brevane");
 };
 
+// A folder name outside the ANSI code page (a Greek and a Chinese letter) goes through whole.
 TEST_F(AutostartWindowsTest, TheRunValueStartsTheProgramQuotedAndGoesWhenTurnedOff) {
     ASSERT_TRUE(DisableAutostart());
     EXPECT_FALSE(IsAutostartOn());
 
-    ASSERT_TRUE(EnableAutostart("C:/Program Files/Brevane été/brevane.exe"));
+    ASSERT_TRUE(EnableAutostart("C:/Program Files/Brevane \u03a9\u6771/brevane.exe"));
     EXPECT_TRUE(IsAutostartOn());
-    EXPECT_EQ(RunAtLoginCommand("Brevane"), "\"C:\\Program Files\\Brevane été\\brevane.exe\"");
+    EXPECT_EQ(RunAtLoginCommand("Brevane"), "\"C:\\Program Files\\Brevane \u03a9\u6771\\brevane.exe\"");
 
     EXPECT_TRUE(DisableAutostart());
     EXPECT_FALSE(IsAutostartOn());

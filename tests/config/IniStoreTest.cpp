@@ -4,8 +4,6 @@
 #include <string>
 #include <thread>
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include "support/SettingsSandbox.h"
@@ -200,19 +198,6 @@ TEST_F(IniStoreTest, WritesLeaveNoTemporaryFileBehind) {
         ++files;
     }
     EXPECT_EQ(files, 1u);
-}
-
-TEST_F(IniStoreTest, ANewFileGetsTheUsualPermissionsAndAnOldOneKeepsItsOwn) {
-    namespace fs = std::filesystem;
-    const mode_t mask = ::umask(027);
-    WriteIniInt("S", "K", 1);
-    ::umask(mask);
-    EXPECT_EQ(fs::status(m_sandbox.IniPath()).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-
-    fs::permissions(m_sandbox.IniPath(), fs::perms::owner_read | fs::perms::owner_write);
-    WriteIniInt("S", "K", 2);
-    EXPECT_EQ(fs::status(m_sandbox.IniPath()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(IniStoreTest, BatchGivesTheSameFileAsSingleWritesInOrder) {

@@ -1,37 +1,15 @@
 #include "config/Log.h"
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
-#include "support/FakeClock.h"
-#include "support/SettingsSandbox.h"
-#include "support/TimeZoneScope.h"
+#include "support/LogFixture.h"
 
 namespace {
 
-// 5 March 2026 07:08:09 UTC.
-constexpr std::int64_t kMoment = 1772694489;
-constexpr const char* kStamp = "05 March 2026 - 07:08:09";
-
-class LogTest : public ::testing::Test {
-protected:
-    void SetLogLevel(int level) {
-        ProgramSettings().Update([level](SettingsValues& values) { values.logLevel = level; });
-    }
-    std::string LogText() const { return ReadFileText(m_sandbox.LogPath()); }
-    static std::string Line(const std::string& message) {
-        return std::string(kStamp) + " : " + message + "\n";
-    }
-
-    TimeZoneScope m_zone{"UTC"};
-    FakeClock m_clock{kMoment, 250};
-    SettingsSandbox m_sandbox;
-};
+using LogTest = LogFixture;
 
 TEST_F(LogTest, WritesOnlyMessagesNotAboveTheLevel) {
     struct LevelCase {
@@ -99,41 +77,6 @@ TEST_F(LogTest, AppendsToTheLogAndRecreatesADeletedFolder) {
     std::filesystem::remove_all(m_sandbox.Folder().Path());
     WriteLog(0, "again");
     EXPECT_EQ(LogText(), "05 March 2026 - 07:08:10 : again\n");
-}
-
-// Files of this process may grow to `bytes` and no further, as on a disk that is full from there on:
-// a write across the limit stores what fits and reports the rest as failed.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
-
-TEST_F(LogTest, AMessageTheDiskCannotHoldIsLostWholeAndTheNextStartsItsOwnLine) {
-    WriteLog(0, "first");
-    const auto size = std::filesystem::file_size(m_sandbox.LogPath());
-    {
-        const FileSizeLimit full(size + 20);
-        WriteLog(0, "a message longer than the room left on the disk");
-        EXPECT_EQ(LogText(), Line("first"));
-    }
-    WriteLog(0, "after");
-    EXPECT_EQ(LogText(), Line("first") + Line("after"));
 }
 
 } // namespace

@@ -76,9 +76,19 @@ def main():
     os.makedirs(records, exist_ok=True)
     with open(os.path.join(records, "kept.db"), "w") as keep:
         keep.write("a record of the day")
+    # A file of the user's in the program folder (any folder can be chosen to install in).
+    notes = os.path.join(program, "notes.txt")
+    with open(notes, "w") as keep:
+        keep.write("the user's own")
     check(wine(os.path.join(program, "uninstall.exe"), "/S") == 0, "the uninstaller runs silently")
-    # The uninstaller runs from a copy of itself, so the folder goes a moment after it returns.
-    check(wait_until(lambda: not os.path.exists(program), timeout=60), "it removes the program folder")
+    # The uninstaller runs from a copy of itself, so the files go a moment after it returns.
+    check(wait_until(lambda: not os.path.exists(os.path.join(program, "brevane.exe")), timeout=60),
+          "it removes the program")
+    check(wait_until(lambda: sorted(os.listdir(program)) == ["notes.txt"], timeout=30),
+          "and all it installed, but not the user's file")
+    os.remove(notes)
+    check(wine(args.setup, "/S") == 0 and wine(os.path.join(program, "uninstall.exe"), "/S") == 0 and
+          wait_until(lambda: not os.path.exists(program), timeout=60), "an emptied program folder goes too")
     check(not any(os.path.exists(os.path.join(m, "Brevane.lnk")) for m in start_menu),
           "and the Start menu entry")
     check("Uninstall\\\\Brevane" not in user_registry(), "and its entry among the installed programs")
