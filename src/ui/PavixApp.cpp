@@ -1,8 +1,7 @@
 #include "ui/PavixApp.h"
 
-#include <cstdio>
-
 #include <QApplication>
+#include <QDir>
 #include <QSessionManager>
 
 #include "base/Clock.h"
@@ -45,12 +44,10 @@ constexpr TextPair kAlreadyStarted{
 
 } // namespace
 
-std::string AlreadyStartedMessage(const std::string& programFolder) {
-    const std::string pattern(Tr(kAlreadyStarted));
-    std::string text(pattern.size() + programFolder.size(), '\0');
-    const int length = std::snprintf(text.data(), text.size() + 1, pattern.c_str(), programFolder.c_str());
-    text.resize(static_cast<std::size_t>(length));
-    return text;
+QString AlreadyStartedMessage(const std::string& programFolder) {
+    // The folder's name may hold any letter: it joins the text as Unicode, not as Windows-1252.
+    return UiText(Tr(kAlreadyStarted))
+        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(QString::fromStdString(programFolder)));
 }
 
 CPavixApp::CPavixApp(StartOptions options) : m_options(options) {}
@@ -150,8 +147,8 @@ bool CPavixApp::AcquireGuard() {
         return true;
     }
     if (IsPortable()) {
-        const std::string text = AlreadyStartedMessage(GetProgramFolder());
-        UserPrompts::ShowMessage(nullptr, UiText(text), UserPrompts::Icon::Information);
+        UserPrompts::ShowMessage(nullptr, AlreadyStartedMessage(GetProgramFolder()),
+                                 UserPrompts::Icon::Information);
     }
     return false;
 }

@@ -68,5 +68,6 @@ private:
     QPointer<CAboutDlg> m_about;
 };
 
-// The text shown when a portable program runs already from this folder, Windows-1252.
-std::string AlreadyStartedMessage(const std::string& programFolder);
+// The text shown when a portable program runs already from this folder (a path of the program's,
+// UTF-8 with "/"), the folder written as the system writes it ("C:\Timing\Display" on Windows).
+QString AlreadyStartedMessage(const std::string& programFolder);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 
@@ -28,6 +29,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/PavixApp.h"
+#include "ui/QtConversions.h"
 #include "ui/TrayIcons.h"
 #include "ui/TrayTexts.h"
 #include "ui/UserPrompts.h"
@@ -286,15 +288,20 @@ TEST(AboutBoxTest, OpensOneAtATimeWithTheVersion) {
 }
 
 TEST(AlreadyStartedMessageTest, NamesTheProgramFolderInEitherLanguage) {
+    // A folder name outside Windows-1252 (a Greek letter) comes through whole.
+    const std::string folder = "/opt/timing \u03a9";
+    const QString shown = QDir::toNativeSeparators(QString::fromStdString(folder));
     {
         LanguageScope language(Language::English);
-        EXPECT_EQ(AlreadyStartedMessage("/opt/timing"),
-                  "Application Brevane in directory \n    /opt/timing\nis already started...");
+        EXPECT_EQ(
+            AlreadyStartedMessage(folder),
+            QStringLiteral("Application Brevane in directory \n    %1\nis already started...").arg(shown));
     }
     LanguageScope language(Language::French);
-    EXPECT_EQ(AlreadyStartedMessage("/opt/timing"),
-              "L'application Brevane dans le r\xE9pertoire\n    /opt/timing\nest d\xE9j\xE0 d\xE9marr\xE9"
-              "e...");
+    EXPECT_EQ(AlreadyStartedMessage(folder),
+              UiText("L'application Brevane dans le r\xE9pertoire\n    %1\nest d\xE9j\xE0 d\xE9marr\xE9"
+                     "e...")
+                  .arg(shown));
 }
 
 } // namespace

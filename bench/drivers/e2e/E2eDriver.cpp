@@ -51,6 +51,7 @@
 #include "platform/Socket.h"
 #include "results/InfoModes.h"
 #include "support/EnvironmentScope.h"
+#include "support/Figures.h"
 #include "support/TempFolder.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfig.h"
@@ -97,27 +98,6 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 void Pump(std::chrono::milliseconds duration) {
     PumpUntil([] { return false; }, duration);
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
-// The machine's load average over the last minute, as uptime gives it.
-std::string Load() {
-    std::ifstream loadavg("/proc/loadavg");
-    std::string oneMinute;
-    loadavg >> oneMinute;
-    return "[load " + oneMinute + "]";
-}
-
-double Ms(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
 }
 
 // A record of the kind the display lists, with its own bib and name.

@@ -32,6 +32,7 @@
 #include "results/AnnouncerJson.h"
 #include "results/InfoModes.h"
 #include "support/EnvironmentScope.h"
+#include "support/Figures.h"
 #include "support/TempFolder.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
@@ -74,26 +75,6 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
-std::string Load() {
-    std::ifstream loadavg("/proc/loadavg");
-    std::string oneMinute;
-    loadavg >> oneMinute;
-    return "[load " + oneMinute + "]";
-}
-
-double Ms(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
 }
 
 // Notes when the window finished a paint and which screen it showed: the paint is run inside the
