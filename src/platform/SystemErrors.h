@@ -5,6 +5,7 @@
 enum class SystemErrorKind {
     NoAccess, // read-only file, folder or medium, or no permission
     NoRoom,   // the disk or the user's quota is full
+    Locked,   // another program holds the file (Windows)
     Other,
 };
 

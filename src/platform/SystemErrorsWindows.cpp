@@ -14,6 +14,9 @@ SystemErrorKind ClassifySystemError(int error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
         return SystemErrorKind::NoAccess;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return SystemErrorKind::Locked;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case kDiskQuotaExceeded:

@@ -31,6 +31,8 @@ RecordPause ClassifyRecordError(const SqliteError& error) {
         return RecordPause::ReadOnly;
     case SystemErrorKind::NoRoom:
         return RecordPause::DiskFull;
+    case SystemErrorKind::Locked:
+        return RecordPause::Locked;
     case SystemErrorKind::Other:
         return RecordPause::Failed;
     }

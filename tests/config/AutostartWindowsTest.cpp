@@ -3,11 +3,21 @@
 #include <optional>
 #include <string>
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/RunAtLogin.h"
 
 namespace {
+
+// What the Startup page writes: 12 bytes, the first 2 for on and 3 for off.
+void SetApproved(bool on) {
+    const BYTE state[12] = {static_cast<BYTE>(on ? 2 : 3)};
+    ::RegSetKeyValueW(HKEY_CURRENT_USER,
+                      L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run",
+                      L"Brevane", REG_BINARY, state, sizeof state);
+}
 
 // The real registry of the test's own wine prefix or Windows user: the value there before the test
 // is put back after it.
@@ -38,6 +48,18 @@ TEST_F(AutostartWindowsTest, TheRunValueStartsTheProgramQuotedAndGoesWhenTurnedO
     EXPECT_FALSE(RunAtLoginCommand("Brevane").has_value());
     // Turning off what is off already is no failure.
     EXPECT_TRUE(DisableAutostart());
+}
+
+// The Startup page of the Task Manager turns an entry off by a value of its own beside the Run key.
+TEST_F(AutostartWindowsTest, AnEntryTheUserTurnedOffIsOffUntilTurnedOnHere) {
+    ASSERT_TRUE(EnableAutostart("C:/Brevane/brevane.exe"));
+    SetApproved(false);
+    EXPECT_FALSE(IsAutostartOn());
+    SetApproved(true);
+    EXPECT_TRUE(IsAutostartOn());
+    SetApproved(false);
+    ASSERT_TRUE(EnableAutostart("C:/Brevane/brevane.exe"));
+    EXPECT_TRUE(IsAutostartOn());
 }
 
 } // namespace
