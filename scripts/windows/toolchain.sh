@@ -3,7 +3,7 @@
 
 windows_toolchain_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev tcl nasm
-  qt6-base-dev-tools qt6-translations-l10n libgtest-dev wine64 xvfb xauth nsis zip
+  qt6-base-dev-tools qt6-translations-l10n libgtest-dev wine64 fonts-wine xvfb xauth nsis zip fontconfig
 )
 windows_qt_modules=(qtsvg qtwebsockets qthttpserver)
 windows_qt_version=6.4.2
