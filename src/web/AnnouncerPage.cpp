@@ -17,25 +17,11 @@ using Status = QHttpServerResponder::StatusCode;
 constexpr const char* kPagePolicy =
     "default-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
-struct PageFile {
-    const char* path;
-    const char* resource;
-    const char* type;
-};
-
-constexpr PageFile kPageFiles[] = {
+constexpr CPageFile kPageFiles[] = {
     {"/announcer", "announcer.html", "text/html; charset=utf-8"},
     {"/announcer/announcer.css", "announcer.css", "text/css; charset=utf-8"},
     {"/announcer/announcer.js", "announcer.js", "text/javascript; charset=utf-8"},
 };
-
-void AnswerJson(QHttpServerResponder& responder, const QByteArray& json, Status status) {
-    responder.write(json,
-                    {{"Content-Type", "application/json; charset=utf-8"},
-                     {"Cache-Control", "no-store"},
-                     {"X-Content-Type-Options", "nosniff"}},
-                    status);
-}
 
 // A bib as a page asks for it: digits only, at most nine.
 std::optional<int> ReadBib(const QString& text) {
@@ -55,22 +41,16 @@ bool CAnnouncerPage::Answer(const QHttpServerRequest& request, QHttpServerRespon
         AnswerBoard(request, responder);
         return true;
     }
-    for (const PageFile& file : kPageFiles) {
-        if (path == QLatin1String(file.path)) {
-            responder.write(LocalisedWebResource(file.resource), {{"Content-Type", file.type},
-                                                                  {"Cache-Control", "no-store"},
-                                                                  {"Content-Security-Policy", kPagePolicy},
-                                                                  {"Referrer-Policy", "no-referrer"},
-                                                                  {"X-Content-Type-Options", "nosniff"}});
-            return true;
-        }
+    const CPageFile* file = FindPageFile(kPageFiles, path);
+    if (file) {
+        AnswerPageFile(responder, LocalisedWebResource(file->resource), *file, kPagePolicy);
     }
-    return false;
+    return file != nullptr;
 }
 
 void CAnnouncerPage::AnswerBoard(const QHttpServerRequest& request, QHttpServerResponder& responder) {
     if (!m_announcer) {
-        AnswerJson(responder, "{\"version\":1,\"error\":\"no announcer\"}", Status::ServiceUnavailable);
+        AnswerPageJson(responder, "{\"version\":1,\"error\":\"no announcer\"}", Status::ServiceUnavailable);
         return;
     }
     const QUrlQuery query(request.url());
@@ -78,11 +58,11 @@ void CAnnouncerPage::AnswerBoard(const QHttpServerRequest& request, QHttpServerR
     if (query.hasQueryItem("bib")) {
         view.bib = ReadBib(query.queryItemValue("bib"));
         if (!view.bib) {
-            AnswerJson(responder, "{\"version\":1,\"error\":\"a bib is written in digits\"}",
-                       Status::BadRequest);
+            AnswerPageJson(responder, "{\"version\":1,\"error\":\"a bib is written in digits\"}",
+                           Status::BadRequest);
             return;
         }
     }
-    AnswerJson(responder, QByteArray::fromStdString(AnnouncerDocument(*m_announcer, MonotonicMs(), view)),
-               Status::Ok);
+    AnswerPageJson(responder, QByteArray::fromStdString(AnnouncerDocument(*m_announcer, MonotonicMs(), view)),
+                   Status::Ok);
 }

@@ -13,6 +13,30 @@ QByteArray WebResource(const char* name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+const CPageFile* FindPageFile(std::span<const CPageFile> files, const QString& path) {
+    const auto found = std::find_if(files.begin(), files.end(),
+                                    [&](const CPageFile& file) { return path == QLatin1String(file.path); });
+    return found == files.end() ? nullptr : &*found;
+}
+
+void AnswerPageFile(QHttpServerResponder& responder, const QByteArray& body, const CPageFile& file,
+                    const char* contentPolicy) {
+    responder.write(body, {{"Content-Type", file.type},
+                           {"Cache-Control", "no-store"},
+                           {"Content-Security-Policy", contentPolicy},
+                           {"Referrer-Policy", "no-referrer"},
+                           {"X-Content-Type-Options", "nosniff"}});
+}
+
+void AnswerPageJson(QHttpServerResponder& responder, const QByteArray& json,
+                    QHttpServerResponder::StatusCode status) {
+    responder.write(json,
+                    {{"Content-Type", "application/json; charset=utf-8"},
+                     {"Cache-Control", "no-store"},
+                     {"X-Content-Type-Options", "nosniff"}},
+                    status);
+}
+
 QByteArray LocalisedWebResource(const char* name) {
     QByteArray text = WebResource(name);
     if (IsFrench() && QByteArray(name).endsWith(".html")) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include <QByteArray>
+#include <QHttpServerResponder>
 
 class QHttpServerRequest;
 class QString;
@@ -16,6 +18,25 @@ QByteArray WebResource(const char* name);
 // The same, an HTML page marked with the program's language (`<html lang="en">` becomes "fr" in
 // French), which its script speaks.
 QByteArray LocalisedWebResource(const char* name);
+
+// One file of a page: the address it answers, its name under ":/web/" and its content type.
+struct CPageFile {
+    const char* path;
+    const char* resource;
+    const char* type;
+};
+
+// The file of the page at that address; null when none is.
+const CPageFile* FindPageFile(std::span<const CPageFile> files, const QString& path);
+
+// A file of one of the program's pages: never kept by a cache, loading only what the page's
+// content policy allows, and naming no address to others.
+void AnswerPageFile(QHttpServerResponder& responder, const QByteArray& body, const CPageFile& file,
+                    const char* contentPolicy);
+
+// JSON for the program's own pages (no other origin reads it), never kept by a cache.
+void AnswerPageJson(QHttpServerResponder& responder, const QByteArray& json,
+                    QHttpServerResponder::StatusCode status);
 
 // The decoded value of a query item, in UTF-8; none when the address does not name it.
 std::optional<std::string> QueryValue(const QUrlQuery& query, const QString& key);

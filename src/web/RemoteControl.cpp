@@ -22,28 +22,14 @@ using Status = QHttpServerResponder::StatusCode;
 constexpr const char* kPagePolicy = "default-src 'self'; frame-src 'self'; base-uri 'none'; "
                                     "form-action 'none'; frame-ancestors 'none'";
 
-struct PageFile {
-    const char* path;
-    const char* resource;
-    const char* type;
-};
-
-constexpr PageFile kPageFiles[] = {
+constexpr CPageFile kPageFiles[] = {
     {"/control", "control.html", "text/html; charset=utf-8"},
     {"/control/control.css", "control.css", "text/css; charset=utf-8"},
     {"/control/control.js", "control.js", "text/javascript; charset=utf-8"},
 };
 
-void AnswerJson(QHttpServerResponder& responder, const QByteArray& json, Status status) {
-    responder.write(json,
-                    {{"Content-Type", "application/json; charset=utf-8"},
-                     {"Cache-Control", "no-store"},
-                     {"X-Content-Type-Options", "nosniff"}},
-                    status);
-}
-
 void AnswerError(QHttpServerResponder& responder, Status status, const char* error) {
-    AnswerJson(responder, QByteArray("{\"error\":\"") + error + "\"}", status);
+    AnswerPageJson(responder, QByteArray("{\"error\":\"") + error + "\"}", status);
 }
 
 void AnswerRetryLater(QHttpServerResponder& responder) {
@@ -132,15 +118,10 @@ void CRemoteControl::Answer(const QHttpServerRequest& request, QHttpServerRespon
         }
         return;
     }
-    for (const PageFile& file : kPageFiles) {
-        if (path == QLatin1String(file.path) && get && IsOn()) {
-            responder.write(LocalisedWebResource(file.resource), {{"Content-Type", file.type},
-                                                                  {"Cache-Control", "no-store"},
-                                                                  {"Content-Security-Policy", kPagePolicy},
-                                                                  {"Referrer-Policy", "no-referrer"},
-                                                                  {"X-Content-Type-Options", "nosniff"}});
-            return;
-        }
+    const CPageFile* file = FindPageFile(kPageFiles, path);
+    if (file && get && IsOn()) {
+        AnswerPageFile(responder, LocalisedWebResource(file->resource), *file, kPagePolicy);
+        return;
     }
     if (!get) {
         responder.write({{"Allow", "GET"}, {"Content-Length", "0"}}, Status::MethodNotAllowed);
@@ -179,10 +160,10 @@ void CRemoteControl::AnswerCommand(const QHttpServerRequest& request, QHttpServe
                  DescribeRemoteCommand(*asked.command).c_str());
     }
     if (!m_commands || !m_commands->Run(*asked.command)) {
-        AnswerJson(responder, StatusDocument(), Status::Conflict);
+        AnswerPageJson(responder, StatusDocument(), Status::Conflict);
         return;
     }
-    AnswerJson(responder, StatusDocument(), Status::Ok);
+    AnswerPageJson(responder, StatusDocument(), Status::Ok);
 }
 
 QByteArray CRemoteControl::StatusDocument() const {

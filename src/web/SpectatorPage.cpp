@@ -18,13 +18,7 @@ using Status = QHttpServerResponder::StatusCode;
 constexpr const char* kPagePolicy =
     "default-src 'self'; img-src 'self' data:; base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
 
-struct PageFile {
-    const char* path;
-    const char* resource;
-    const char* type;
-};
-
-constexpr PageFile kPageFiles[] = {
+constexpr CPageFile kPageFiles[] = {
     {"/live", "live.html", "text/html; charset=utf-8"},
     {"/live/", "live.html", "text/html; charset=utf-8"},
     {"/live/live.css", "live.css", "text/css; charset=utf-8"},
@@ -33,7 +27,7 @@ constexpr PageFile kPageFiles[] = {
 
 // The page carries the event's name; its script reads it from the document, and behind a relay
 // where to listen.
-QByteArray PageText(const PageFile& file, const QHttpServerRequest& request) {
+QByteArray PageText(const CPageFile& file, const QHttpServerRequest& request) {
     QByteArray text = LocalisedWebResource(file.resource);
     const QString event = QString::fromStdString(Cp1252ToUtf8(ProgramSettings().Values().webEventName));
     text.replace("<meta name=\"event\" content=\"\">",
@@ -52,17 +46,11 @@ bool CSpectatorPage::Answer(const QHttpServerRequest& request, QHttpServerRespon
         AnswerResults(request, responder);
         return true;
     }
-    for (const PageFile& file : kPageFiles) {
-        if (path == QLatin1String(file.path)) {
-            responder.write(PageText(file, request), {{"Content-Type", file.type},
-                                                      {"Cache-Control", "no-store"},
-                                                      {"Content-Security-Policy", kPagePolicy},
-                                                      {"Referrer-Policy", "no-referrer"},
-                                                      {"X-Content-Type-Options", "nosniff"}});
-            return true;
-        }
+    const CPageFile* file = FindPageFile(kPageFiles, path);
+    if (file) {
+        AnswerPageFile(responder, PageText(*file, request), *file, kPagePolicy);
     }
-    return false;
+    return file != nullptr;
 }
 
 void CSpectatorPage::AnswerResults(const QHttpServerRequest& request, QHttpServerResponder& responder) {
