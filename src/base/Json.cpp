@@ -1,5 +1,6 @@
 #include "base/Json.h"
 
+#include "base/JsonWriter.h"
 #include "base/Windows1252.h"
 
 namespace {
@@ -54,4 +55,16 @@ void AppendCp1252JsonString(std::string& out, std::string_view cp1252) {
                 AppendCp1252AsUtf8(to, std::string_view(&c, 1));
             }
         });
+}
+
+std::string ErrorDocument(std::string_view error, std::optional<int> version) {
+    std::string text;
+    CJsonWriter json(text);
+    json.StartObject();
+    if (version) {
+        json.Key("version").Int(*version);
+    }
+    json.Key("error").String(error);
+    json.EndObject();
+    return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,3 +11,7 @@ void AppendJsonString(std::string& out, std::string_view text);
 
 // The same for Windows-1252 text, converted to UTF-8 on the way.
 void AppendCp1252JsonString(std::string& out, std::string_view cp1252);
+
+// {"error":"<error>"}, with the version of the document's format first when it has one:
+// {"version":1,"error":"<error>"}. The error is in UTF-8.
+std::string ErrorDocument(std::string_view error, std::optional<int> version = std::nullopt);

@@ -1,5 +1,6 @@
 #include "results/ResultsFeed.h"
 
+#include "base/JsonWriter.h"
 #include "results/DisplayState.h"
 #include "results/ResultsJson.h"
 
@@ -10,6 +11,24 @@ CChrono Now() {
     now.SetNow();
     return now;
 }
+
+// {"version":1,"at":<ms>,"seq":<n>,"type":"<type>", and the members `rest` writes}, in a string
+// made for about `bytes`.
+template <typename Rest>
+std::string Message(std::string_view type, std::uint64_t seq, Rest rest, std::size_t bytes = 0) {
+    std::string text;
+    text.reserve(bytes);
+    CJsonWriter json(text);
+    json.StartObject();
+    WriteVersionAndMoment(json, Now());
+    json.Key("seq").Uint(seq);
+    json.Key("type").String(type);
+    rest(json);
+    json.EndObject();
+    return text;
+}
+
+void NoMore(CJsonWriter&) {}
 
 } // namespace
 
@@ -39,54 +58,47 @@ void CResultsFeed::Follow(CDisplayState* state) {
     }
 }
 
-std::string CResultsFeed::Opening(std::string_view type, std::uint64_t seq) const {
-    std::string json = "{";
-    AppendVersionAndMoment(json, Now());
-    json += ",\"seq\":" + std::to_string(seq) + ",\"type\":\"";
-    json += type;
-    json += '"';
-    return json;
-}
-
 std::string CResultsFeed::Snapshot() const {
-    std::string json = Opening("snapshot", m_seq);
-    if (m_state) {
-        json += ",\"results\":";
-        AppendListItems(json, m_state->Results());
-        json += ",\"state\":";
-        AppendState(json, *m_state, Now());
+    if (!m_state) {
+        return Message("snapshot", m_seq, NoMore);
     }
-    json += '}';
-    return json;
-}
-
-void CResultsFeed::Send(std::string message) {
-    message += '}';
-    m_sink(message);
+    // About what a record of the timing software takes.
+    constexpr std::size_t kItemBytes = 640;
+    const CResultList& results = m_state->Results();
+    return Message(
+        "snapshot", m_seq,
+        [&](CJsonWriter& json) {
+            json.Key("results");
+            WriteListItems(json, results);
+            json.Key("state");
+            WriteState(json, *m_state, Now());
+        },
+        static_cast<std::size_t>(results.Count()) * kItemBytes);
 }
 
 void CResultsFeed::OnListChange(const CListChange& change) {
-    std::string json;
     switch (change.kind) {
     case ListChangeKind::Appended:
     case ListChangeKind::Replaced:
-        json = Opening(change.kind == ListChangeKind::Appended ? "added" : "replaced", ++m_seq);
-        json += ",\"item\":";
-        AppendListItem(json, change.id, change.record);
+        m_sink(Message(change.kind == ListChangeKind::Appended ? "added" : "replaced", ++m_seq,
+                       [&](CJsonWriter& json) {
+                           json.Key("item");
+                           WriteListItem(json, change.id, change.record);
+                       }));
         break;
     case ListChangeKind::DroppedOldest:
-        json = Opening("dropped", ++m_seq) + ",\"count\":" + std::to_string(change.count);
+        m_sink(Message("dropped", ++m_seq, [&](CJsonWriter& json) { json.Key("count").Int(change.count); }));
         break;
     case ListChangeKind::Cleared:
-        json = Opening("cleared", ++m_seq);
+        m_sink(Message("cleared", ++m_seq, NoMore));
         break;
     }
-    Send(std::move(json));
 }
 
 std::string CResultsFeed::StateKey() const {
     std::string key;
-    AppendState(key, *m_state, m_state->RaceInformation().ReceivedAt());
+    CJsonWriter json(key);
+    WriteState(json, *m_state, m_state->RaceInformation().ReceivedAt());
     return key;
 }
 
@@ -99,8 +111,8 @@ void CResultsFeed::CheckState() {
         return;
     }
     m_toldState = std::move(key);
-    std::string json = Opening("state", ++m_seq);
-    json += ",\"state\":";
-    AppendState(json, *m_state, Now());
-    Send(std::move(json));
+    m_sink(Message("state", ++m_seq, [&](CJsonWriter& json) {
+        json.Key("state");
+        WriteState(json, *m_state, Now());
+    }));
 }

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QWebSocket>
 
+#include "base/JsonWriter.h"
 #include "config/DisplayConfig.h"
 #include "config/Settings.h"
 #include "display/FontFace.h"
@@ -158,7 +159,12 @@ int CLiveViews::Pages() const {
 }
 
 QString CLiveViews::Greeting() const {
-    return QStringLiteral("{\"run\":\"%1\"}").arg(m_run);
+    std::string text;
+    CJsonWriter json(text);
+    json.StartObject();
+    json.Key("run").String(m_run.toStdString());
+    json.EndObject();
+    return QString::fromStdString(text);
 }
 
 void CLiveViews::Add(std::unique_ptr<QWebSocket> socket, const CViewRequest& request) {

@@ -13,6 +13,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
+#include "base/Json.h"
 #include "base/Language.h"
 #include "base/Windows1252.h"
 #include "config/Log.h"
@@ -178,9 +179,7 @@ void AnswerJson(QHttpServerResponder& responder, const QByteArray& json, Status 
 }
 
 void AnswerJsonError(QHttpServerResponder& responder, Status status, const char* error) {
-    AnswerJson(responder,
-               "{\"version\":" + QByteArray::number(kResultsFeedVersion) + ",\"error\":\"" + error + "\"}",
-               status);
+    AnswerJson(responder, QByteArray::fromStdString(ErrorDocument(error, kResultsFeedVersion)), status);
 }
 
 } // namespace

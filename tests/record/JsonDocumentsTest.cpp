@@ -33,11 +33,7 @@ constexpr std::int64_t kStart = 1'700'000'000;
 // Windows-1252 text as the timing software sends it: an accent, the euro, an undefined byte, a
 // quote and a backslash, control characters, DEL, and bytes that would be UTF-8 elsewhere.
 constexpr const char* kAwkward[] = {
-    "L\xE9o \"Le\" Gall\\",
-    "\t\n\x01\x1f\x7f",
-    "\x80\x81\x9D\xFF",
-    "\xC3\xA9t\xE9",
-    "",
+    "L\xE9o \"Le\" Gall\\", "\t\n\x01\x1f\x7f", "\x80\x81\x9D\xFF", "\xC3\xA9t\xE9", "",
 };
 
 std::unique_ptr<TagList> AwkwardRecord(int number) {
@@ -55,7 +51,9 @@ std::unique_ptr<TagList> AwkwardRecord(int number) {
     tags->Append("SCLT-GAL", std::to_string(number));
     tags->Append("CAT", kAwkward[(number + 3) % 5]);
     tags->Append("TIME", "00:3" + std::to_string(number % 10) + ":00");
-    tags->Append("R\xC9" "F\"", kAwkward[(number + 4) % 5]);
+    tags->Append("R\xC9"
+                 "F\"",
+                 kAwkward[(number + 4) % 5]);
     tags->Append("NUMBER", "repeated");
     tags->Append("", "no keyword");
     return tags;
