@@ -48,8 +48,7 @@ void WriteTagList(CJsonWriter& json, const TagList& tags) {
 }
 
 std::string TagListJson(const TagList& tags) {
-    std::string text;
-    CJsonWriter json(text);
+    CJsonWriter json(1024);
     WriteTagList(json, tags);
-    return text;
+    return json.Take();
 }

@@ -151,15 +151,14 @@ std::optional<std::vector<std::string>> CRecordQuery::Races() {
 }
 
 std::optional<std::string> CRecordQuery::ResultsJson(const LiveQuery& query) {
-    std::string text;
-    CJsonWriter json(text);
+    CJsonWriter json;
     json.StartObject();
     json.Key("version").Int(kFormatVersion);
     if (!m_db.IsOpen() || !WriteRaces(json) || !WriteResults(json, query)) {
         return std::nullopt;
     }
     json.EndObject();
-    return text;
+    return json.Take();
 }
 
 bool CRecordQuery::WriteRaces(CJsonWriter& json) {

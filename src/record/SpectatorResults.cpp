@@ -54,8 +54,7 @@ std::optional<std::int64_t> ReadNumber(std::string_view text, std::int64_t low, 
 // messageCp1252 is in Windows-1252, as every core text.
 SpectatorAnswer Refusal(int status, std::string_view code, std::string_view messageCp1252,
                         const std::vector<std::string>* races = nullptr) {
-    std::string text;
-    CJsonWriter json(text);
+    CJsonWriter json;
     json.StartObject();
     json.Key("version").Int(1);
     json.Key("error").String(code);
@@ -65,7 +64,7 @@ SpectatorAnswer Refusal(int status, std::string_view code, std::string_view mess
         WriteTexts(json, *races);
     }
     json.EndObject();
-    return {status, std::move(text), {}};
+    return {status, json.Take(), {}};
 }
 
 std::string UnknownRaceMessage(std::string_view race) {
@@ -111,8 +110,7 @@ std::optional<SpectatorAnswer> Check(const SpectatorRequest& request, LiveQuery&
 
 // The answer of a day without results yet.
 std::string NoResults() {
-    std::string text;
-    CJsonWriter json(text);
+    CJsonWriter json;
     json.StartObject();
     json.Key("version").Int(1);
     json.Key("races").StartArray();
@@ -121,7 +119,7 @@ std::string NoResults() {
     json.EndArray();
     json.Key("next").Null();
     json.EndObject();
-    return text;
+    return json.Take();
 }
 
 SpectatorAnswer Unavailable() {

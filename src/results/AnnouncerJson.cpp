@@ -109,8 +109,7 @@ void WriteBib(CJsonWriter& json, const CAnnouncer& announcer, std::int64_t nowMs
 } // namespace
 
 std::string AnnouncerDocument(const CAnnouncer& announcer, std::int64_t nowMs, const CAnnouncerView& view) {
-    std::string text;
-    CJsonWriter json(text);
+    CJsonWriter json(4096);
     json.StartObject();
     json.Key("version").Int(1);
     json.Key("onCourse").Uint(announcer.OnCourse());
@@ -118,5 +117,5 @@ std::string AnnouncerDocument(const CAnnouncer& announcer, std::int64_t nowMs, c
     WriteComing(json, announcer, nowMs, view.coming);
     WriteBib(json, announcer, nowMs, view.bib);
     json.EndObject();
-    return text;
+    return json.Take();
 }

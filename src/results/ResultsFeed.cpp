@@ -15,17 +15,15 @@ CChrono Now() {
 // {"version":1,"at":<ms>,"seq":<n>,"type":"<type>", and the members `rest` writes}, in a string
 // made for about `bytes`.
 template <typename Rest>
-std::string Message(std::string_view type, std::uint64_t seq, Rest rest, std::size_t bytes = 0) {
-    std::string text;
-    text.reserve(bytes);
-    CJsonWriter json(text);
+std::string Message(std::string_view type, std::uint64_t seq, Rest rest, std::size_t bytes = 1024) {
+    CJsonWriter json(bytes);
     json.StartObject();
     WriteVersionAndMoment(json, Now());
     json.Key("seq").Uint(seq);
     json.Key("type").String(type);
     rest(json);
     json.EndObject();
-    return text;
+    return json.Take();
 }
 
 void NoMore(CJsonWriter&) {}
@@ -96,10 +94,9 @@ void CResultsFeed::OnListChange(const CListChange& change) {
 }
 
 std::string CResultsFeed::StateKey() const {
-    std::string key;
-    CJsonWriter json(key);
+    CJsonWriter json(1024);
     WriteState(json, *m_state, m_state->RaceInformation().ReceivedAt());
-    return key;
+    return json.Take();
 }
 
 void CResultsFeed::CheckState() {

@@ -86,13 +86,11 @@ void WriteSpecialList(CJsonWriter& json, const CSpecialList& special) {
 
 // {<the members>} written into a new string of about `bytes`, so that it grows once or twice.
 template <typename Members> std::string Document(std::size_t bytes, Members members) {
-    std::string text;
-    text.reserve(bytes);
-    CJsonWriter json(text);
+    CJsonWriter json(bytes);
     json.StartObject();
     members(json);
     json.EndObject();
-    return text;
+    return json.Take();
 }
 
 } // namespace
@@ -157,7 +155,7 @@ std::string ResultsDocument(const CResultList& results, const CChrono& now) {
 }
 
 std::string StateDocument(const CDisplayState& state, const CChrono& now) {
-    return Document(0, [&](CJsonWriter& json) {
+    return Document(1024, [&](CJsonWriter& json) {
         WriteVersionAndMoment(json, now);
         json.Key("state");
         WriteState(json, state, now);

@@ -7,7 +7,7 @@
 #include <QUrlQuery>
 
 #include "base/Clock.h"
-#include "base/Json.h"
+#include "base/JsonWriter.h"
 #include "results/AnnouncerJson.h"
 #include "web/HttpParts.h"
 

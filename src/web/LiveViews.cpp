@@ -159,12 +159,11 @@ int CLiveViews::Pages() const {
 }
 
 QString CLiveViews::Greeting() const {
-    std::string text;
-    CJsonWriter json(text);
+    CJsonWriter json;
     json.StartObject();
     json.Key("run").String(m_run.toStdString());
     json.EndObject();
-    return QString::fromStdString(text);
+    return QString::fromStdString(json.Take());
 }
 
 void CLiveViews::Add(std::unique_ptr<QWebSocket> socket, const CViewRequest& request) {

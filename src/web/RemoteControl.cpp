@@ -7,7 +7,6 @@
 #include <QJsonObject>
 
 #include "base/Clock.h"
-#include "base/Json.h"
 #include "base/JsonWriter.h"
 #include "base/Secrets.h"
 #include "base/Windows1252.h"
@@ -166,8 +165,7 @@ void CRemoteControl::AnswerCommand(const QHttpServerRequest& request, QHttpServe
 QByteArray CRemoteControl::StatusDocument() const {
     const CRemoteStatus status = m_commands ? m_commands->Status() : CRemoteStatus{};
     // The members in the order of their names, as the page has always had them.
-    std::string text;
-    CJsonWriter json(text);
+    CJsonWriter json;
     json.StartObject();
     json.Key("hold").Bool(status.held);
     json.Key("message").Cp1252String(status.message);
@@ -185,5 +183,5 @@ QByteArray CRemoteControl::StatusDocument() const {
     json.Key("visible").Bool(status.visible);
     json.Key("window").Bool(status.window);
     json.EndObject();
-    return QByteArray::fromStdString(text);
+    return QByteArray::fromStdString(json.Take());
 }

@@ -13,7 +13,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
-#include "base/Json.h"
+#include "base/JsonWriter.h"
 #include "base/Language.h"
 #include "base/Windows1252.h"
 #include "config/Log.h"
