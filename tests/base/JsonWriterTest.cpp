@@ -1,3 +1,4 @@
+// The JSON writer: escaping from both encodings, nesting and numbers, the error documents.
 #include "base/JsonWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,4 @@
-// Every JSON document and message the program writes, from a fixture of awkward text (accents,
-// quotes, control characters, bytes that are not UTF-8, empty lists), against the bytes kept in
-// tests/data/json: a change of writer must not change what readers get.
+// Every JSON document and message, from awkward text, against the bytes kept in tests/data/json.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +24,8 @@
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
 
+// The fixture has accents, quotes, control characters, bytes that are not UTF-8 and empty lists:
+// a change of writer must not change what readers get.
 namespace {
 
 constexpr std::int64_t kStart = 1'700'000'000;
