@@ -67,6 +67,10 @@ public:
     int FindDuplicate(const TagList& tags) const;
     int FindCorrection(const TagList& tags) const;
 
+    // Counts the changes of the items: while it stays the same, so do the items and their
+    // records.
+    std::uint64_t Version() const { return m_version; }
+
     // One observer; none to stop.
     void SetObserver(CResultListObserver* observer) { m_observer = observer; }
 
@@ -87,5 +91,6 @@ private:
     std::deque<Entry> m_items;
     int m_topIndex = 0;
     std::uint64_t m_lastId = 0;
+    std::uint64_t m_version = 0;
     CResultListObserver* m_observer = nullptr;
 };

@@ -1,6 +1,7 @@
 // The results feed carried to other programs: its JSON documents, its WebSocket stream, the relay.
 #include "web/FeedStream.h"
 
+#include <QRandomGenerator>
 #include <QWebSocket>
 
 #include "results/DisplayState.h"
@@ -27,7 +28,8 @@ bool IsSnapshot(const std::string& message) {
 } // namespace
 
 CFeedStream::CFeedStream(IDisplaySource& source, const CWebLimits& limits, QObject* parent)
-    : QObject(parent), m_source(source), m_limits(limits),
+    : QObject(parent), m_source(source),
+      m_instance(QByteArray::number(QRandomGenerator::global()->generate64(), 36)), m_limits(limits),
       m_feed([this](const std::string& message) { Deliver(message); }) {
     m_stateCheck.setSingleShot(true);
     m_stateCheck.setInterval(0);
@@ -49,9 +51,32 @@ CFeedStream::~CFeedStream() {
     }
 }
 
-QByteArray CFeedStream::ResultsDocument() const {
+QByteArray CFeedStream::ResultsTag() {
     const CDisplayState* state = m_source.State();
-    return state ? QByteArray::fromStdString(::ResultsDocument(state->Results(), Now())) : QByteArray();
+    if (!state) {
+        return {};
+    }
+    const CResultList& list = state->Results();
+    if (&list != m_results.list || list.Version() != m_results.version) {
+        if (&list != m_results.list) {
+            ++m_results.generation;
+        }
+        m_results.list = &list;
+        m_results.version = list.Version();
+        m_results.json.clear();
+    }
+    return '"' + m_instance + '.' + QByteArray::number(m_results.generation) + '.' +
+           QByteArray::number(m_results.version) + '"';
+}
+
+QByteArray CFeedStream::ResultsDocument() {
+    if (ResultsTag().isEmpty()) {
+        return {};
+    }
+    if (m_results.json.isEmpty()) {
+        m_results.json = QByteArray::fromStdString(::ResultsDocument(*m_results.list, Now()));
+    }
+    return m_results.json;
 }
 
 QByteArray CFeedStream::StateDocument() const {
@@ -68,8 +93,9 @@ void CFeedStream::Follow(CDisplayState* state) {
     if (followed && followed == m_source.State()) {
         followed->RemoveChangeObserver(m_observerId);
     }
-    // Unfollowed, the list changes unseen.
+    // Unfollowed, the list changes unseen; another window's list counts its versions afresh.
     m_snapshotFresh = false;
+    m_results.list = nullptr;
     m_feed.Follow(state);
     if (state) {
         m_observerId = state->AddChangeObserver([this] { m_stateCheck.start(); });

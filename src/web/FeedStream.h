@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "web/WebLimits.h"
 
 class CDisplayState;
+class CResultList;
 class CLiveClient;
 class CRelayPublisher;
 class IDisplaySource;
@@ -30,8 +32,13 @@ public:
     CFeedStream(IDisplaySource& source, const CWebLimits& limits, QObject* parent = nullptr);
     ~CFeedStream() override;
 
+    // The entity tag of "/api/results" as the window's list stands, quotes included: it names the
+    // list's version, and changes whenever the list does. Empty while there is no display window.
+    QByteArray ResultsTag();
+    // "/api/results", made once per version of the list: readers asking again meanwhile get the
+    // same bytes. Empty while there is no display window.
+    QByteArray ResultsDocument();
     // Empty while there is no display window.
-    QByteArray ResultsDocument() const;
     QByteArray StateDocument() const;
 
     // A new reader: it gets the snapshot at once, then every message.
@@ -56,7 +63,18 @@ private:
     void PublishSnapshot();
     void RefreshRelaySnapshot();
 
+    // The last "/api/results", of that list at that version.
+    struct KeptResults {
+        const CResultList* list = nullptr;
+        std::uint64_t version = 0;
+        // Counts the lists followed, so that a tag names one list's version.
+        std::uint64_t generation = 0;
+        QByteArray json;
+    };
+
     IDisplaySource& m_source;
+    const QByteArray m_instance;
+    KeptResults m_results;
     CWebLimits m_limits;
     CResultsFeed m_feed;
     std::vector<CLiveClient*> m_readers;
