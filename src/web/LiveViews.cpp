@@ -1,3 +1,4 @@
+// The views the pages show, each drawn once for all its pages and sent when it changed.
 #include "web/LiveViews.h"
 
 #include <algorithm>
