@@ -6,9 +6,10 @@ and with N clients (16 unless told) each asking for "/api/results" in a loop on 
 its own, as fast as the answers come. The looping clients either ask plainly (as a careless
 script does) or name the version they hold (If-None-Match, as a browser or a polite client does).
 Prints the medians and the maximum, the answers the looping clients got, and the load average.
-Pin it away from the program, for instance:
-  taskset -c 10-13 /usr/bin/python3 bench/drivers/web/looping_readers.py --program build/bin/brevane \\
-      --program-cpus 14"""
+Pin it away from the program, and the looping clients away from the stream's reader, so that
+they do not starve the reader of the processor and the figure tells of the program, for instance:
+  taskset -c 12-13 /usr/bin/python3 bench/drivers/web/looping_readers.py --program build/bin/brevane \\
+      --program-cpus 14 --looper-cpus 6-11"""
 
 import argparse
 import multiprocessing
@@ -46,8 +47,19 @@ def read_answer(connection, pending):
     return head.split(b'\r\n', 1)[0], tag.group(1) if tag else b'', rest[length:]
 
 
-def looping_reader(port, seconds, polite, started, counts):
+def cpu_list(text):
+    """The processors of "6-11,13" as a set."""
+    cpus = set()
+    for part in filter(None, text.split(',')):
+        first, _, last = part.partition('-')
+        cpus.update(range(int(first), int(last or first) + 1))
+    return cpus
+
+
+def looping_reader(port, seconds, polite, cpus, started, counts):
     """Asks for "/api/results" until the time is up; counts the answers by status."""
+    if cpus:
+        os.sched_setaffinity(0, cpus)
     answers = {}
     held = b''
     deadline = time.monotonic() + seconds
@@ -82,7 +94,8 @@ def with_loopers(program, options, loopers, polite, first_bib):
     counts = multiprocessing.Queue()
     seconds = options.lines / options.rate + 8
     workers = [multiprocessing.Process(target=looping_reader,
-                                       args=(program.web_port, seconds, polite, started, counts))
+                                       args=(program.web_port, seconds, polite, cpu_list(options.looper_cpus),
+                                             started, counts))
                for _ in range(loopers)]
     for worker in workers:
         worker.start()
@@ -128,6 +141,7 @@ if __name__ == '__main__':
     parser.add_argument('--program', required=True)
     parser.add_argument('--program-cpus', default='')
     parser.add_argument('--loopers', type=int, default=16)
+    parser.add_argument('--looper-cpus', default='', help='where the looping clients run, e.g. 6-11')
     parser.add_argument('--rate', type=int, default=10)
     parser.add_argument('--lines', type=int, default=100)
     parser.add_argument('--runs', type=int, default=2)
