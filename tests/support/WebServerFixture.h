@@ -28,12 +28,13 @@
 class TestSource : public IDisplaySource {
 public:
     CDisplayState* State() override { return &state; }
-    C2ndMonConfig WindowConfig() const override { return config; }
+    std::optional<CWindowShown> Window() override { return CWindowShown{state, config, sponsors, true}; }
 
     RecordingDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState state{host, delayed};
     C2ndMonConfig config;
+    CSponsorPictures sponsors;
 };
 
 // An HTTP exchange over a plain socket: what the server answered before it closed the connection
@@ -57,10 +58,15 @@ protected:
 
     quint16 Port() const { return server->Port(); }
 
+    // Connected, or closed at once by a server over its cap (under load the client may never see
+    // the connection standing before it is reset).
     std::unique_ptr<QTcpSocket> Connect() {
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost("127.0.0.1", Port());
-        EXPECT_TRUE(WaitForEvents([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+        EXPECT_TRUE(WaitForEvents([&] {
+            return socket->state() == QAbstractSocket::ConnectedState ||
+                   socket->state() == QAbstractSocket::UnconnectedState;
+        }));
         return socket;
     }
 
