@@ -1,3 +1,4 @@
+// The display delay: results held back first in, first out until they are due.
 #include "results/DelayedDisplay.h"
 
 namespace {

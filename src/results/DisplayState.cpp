@@ -1,3 +1,4 @@
+// What the display window holds and decides, and what each received line and tick does to it.
 #include "results/DisplayState.h"
 
 #include <algorithm>

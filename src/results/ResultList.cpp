@@ -1,3 +1,4 @@
+// The result list: new results appended, duplicates dropped, corrections put in place.
 #include "results/ResultList.h"
 
 #include <algorithm>

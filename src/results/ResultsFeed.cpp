@@ -1,3 +1,4 @@
+// The display state told to other programs as a numbered stream of JSON messages.
 #include "results/ResultsFeed.h"
 
 #include "results/DisplayState.h"

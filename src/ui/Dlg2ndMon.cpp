@@ -1,3 +1,4 @@
+// The results window the public sees: it holds the display state, forwards events and paints it.
 #include "ui/Dlg2ndMon.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The hidden main frame: tray icon and menu, display window and dialogs, the remote's commands.
 #include "ui/MainFrame.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The application: start-up in its fixed order, and what lives for the whole run.
 #include "ui/PavixApp.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The results feed carried to other programs: its JSON documents, its WebSocket stream, the relay.
 #include "web/FeedStream.h"
 
 #include <QWebSocket>

@@ -1,3 +1,4 @@
+// The named lock between threads: relocking, waiting, time-outs and the resource lock.
 #include "config/NamedMutex.h"
 
 #include <chrono>

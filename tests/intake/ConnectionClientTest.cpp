@@ -1,3 +1,4 @@
+// The connection thread against a real server on loopback: lines, reconnections, stops, the gate.
 #include "intake/ConnectionClient.h"
 
 #include <atomic>

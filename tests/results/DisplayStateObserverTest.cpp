@@ -1,3 +1,4 @@
+// Observers of the display state hear of every change the window repaints for.
 #include <functional>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The result list: duplicates and corrections, purges, the visible rows and their timers.
 #include <string>
 
 #include <gtest/gtest.h>
