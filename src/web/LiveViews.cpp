@@ -4,18 +4,17 @@
 #include <algorithm>
 
 #include <QRandomGenerator>
-#include <QWebSocket>
 
 #include "results/DisplayState.h"
 #include "web/DisplaySource.h"
-#include "web/LiveClient.h"
 #include "web/RelayPublisher.h"
 
 CLiveViews::CLiveViews(IDisplaySource& source, ITextMetrics& metrics, const IFontCatalogue& fonts,
                        std::string configFolder, const CWebLimits& limits, QObject* parent)
     : QObject(parent), m_source(source), m_limits(limits),
       m_set(metrics, fonts, std::move(configFolder), limits.maxViews),
-      m_run(QString::number(QRandomGenerator::global()->generate64(), 36)) {
+      m_run(QString::number(QRandomGenerator::global()->generate64(), 36)), m_hub(limits, Greeting()) {
+    connect(&m_hub, &CPageHub::pageLeft, this, &CLiveViews::OnPageLeft);
     m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &CLiveViews::Frame);
     m_tickTimer.setInterval(CViewSet::kIdleMs);
@@ -27,17 +26,11 @@ CLiveViews::CLiveViews(IDisplaySource& source, ITextMetrics& metrics, const IFon
 
 CLiveViews::~CLiveViews() {
     Observe(nullptr);
-    for (const auto& [id, carried] : m_carried) {
-        for (CLiveClient* page : carried.pages) {
-            page->disconnect(this);
-            delete page;
-        }
-    }
 }
 
 int CLiveViews::Views() const {
     return static_cast<int>(std::count_if(m_carried.begin(), m_carried.end(),
-                                          [](const auto& entry) { return !entry.second.pages.empty(); }));
+                                          [](const auto& entry) { return entry.second.pages > 0; }));
 }
 
 int CLiveViews::RelayChannels() const {
@@ -122,7 +115,7 @@ bool CLiveViews::HasRoomFor(const CViewRequest& request) const {
 int CLiveViews::Pages() const {
     int pages = 0;
     for (const auto& [id, carried] : m_carried) {
-        pages += static_cast<int>(carried.pages.size());
+        pages += carried.pages;
     }
     return pages;
 }
@@ -131,19 +124,18 @@ QString CLiveViews::Greeting() const {
     return QStringLiteral("{\"run\":\"%1\"}").arg(m_run);
 }
 
-void CLiveViews::Add(std::unique_ptr<QWebSocket> socket, const CViewRequest& request) {
+void CLiveViews::Add(CUpgradedSocket connection, const CViewRequest& request) {
     CViewSet::CView& view = ViewFor(request);
     if (!view.Drawn()) {
         Refresh(view);
     }
-    auto* page = new CLiveClient(std::move(socket), m_limits, this);
-    connect(page, &CLiveClient::closed, this, &CLiveViews::Remove);
-    m_carried[view.Id()].pages.push_back(page);
-    page->SendText(Greeting());
-    if (view.Drawn()) {
-        page->SendDrawing(QByteArray::fromStdString(view.Message()));
-    }
+    ++m_carried[view.Id()].pages;
+    m_hub.AddPage(std::move(connection), view.Id());
     StartFollowing();
+}
+
+void CLiveViews::OnPageLeft(int view) {
+    --m_carried[view].pages;
 }
 
 void CLiveViews::StartFollowing() {
@@ -186,15 +178,16 @@ void CLiveViews::Refresh(CViewSet::CView& view) {
 }
 
 void CLiveViews::Deliver(const CViewSet::CView& view) {
-    m_delivery.Queue(QByteArray::fromStdString(view.Message()), m_carried[view.Id()].pages);
+    m_hub.PostDrawing(view.Id(), QByteArray::fromStdString(view.Message()));
     Publish(view);
 }
 
 void CLiveViews::Frame() {
-    // Views whose last page left go here, never while their pages are being walked.
+    // Views whose last page left go here.
     for (auto carried = m_carried.begin(); carried != m_carried.end();) {
-        if (carried->second.pages.empty() && carried->second.channels.empty()) {
+        if (carried->second.pages == 0 && carried->second.channels.empty()) {
             m_set.Remove(carried->first);
+            m_hub.ForgetView(carried->first);
             carried = m_carried.erase(carried);
         } else {
             ++carried;
@@ -220,21 +213,8 @@ void CLiveViews::Frame() {
 
 void CLiveViews::Watch() {
     for (const auto& [id, carried] : m_carried) {
-        const std::vector<CLiveClient*> pages = carried.pages;
-        for (CLiveClient* page : pages) {
-            page->Watch();
-            // The greeting again: a page that hears nothing for long knows its connection is gone.
-            page->SendText(Greeting());
-        }
         if (const CViewSet::CView* view = m_set.Find(id)) {
             Publish(*view);
         }
     }
-}
-
-void CLiveViews::Remove(CLiveClient* client) {
-    for (auto& [id, carried] : m_carried) {
-        std::erase(carried.pages, client);
-    }
-    client->deleteLater();
 }

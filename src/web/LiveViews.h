@@ -14,24 +14,25 @@
 #include "display/DrawResources.h"
 #include "display/ViewRequest.h"
 #include "display/ViewSet.h"
-#include "web/PageDelivery.h"
+#include "web/PageHub.h"
+#include "web/UpgradedSocket.h"
 #include "web/WebLimits.h"
 
 class CDisplayState;
-class CLiveClient;
 class CRelayPublisher;
 class IDisplaySource;
 class IFontCatalogue;
 class ITextMetrics;
-class QWebSocket;
 
-// Carries the views of the core's view set (ViewSet.h) to the pages that show them. A change of
+// Carries the views of the core's view set (ViewSet.h) to the pages that show them, through a hub
+// that writes to the pages on a thread of its own (PageHub.h). A change of
 // the display state brings a frame, at most kFrameMs after the previous one: the views are drawn
 // again and a drawing that changed goes to each of their pages; between changes a frame comes when
 // the view set says it is due. With a relay, a view's drawings also go to each relay channel that
 // subscribers asked it on, once per drawing whatever their number, and again every watchMs so that
 // they know their contact holds; a channel goes when the relay twice counts no subscriber on it. A
 // view lives while it has pages or channels.
+// Threading: runs on the user-interface thread; its hub's thread holds the pages' connections.
 class CLiveViews : public QObject {
     Q_OBJECT
 
@@ -44,7 +45,7 @@ public:
     ~CLiveViews() override;
 
     // A new page of that view: it gets the run's greeting and the current drawing at once.
-    void Add(std::unique_ptr<QWebSocket> socket, const CViewRequest& request);
+    void Add(CUpgradedSocket connection, const CViewRequest& request);
 
     CDrawResources& Resources() { return m_set.Resources(); }
     // This run of the program, as the pages are greeted with it.
@@ -52,6 +53,8 @@ public:
     int Pages() const;
     // Views with at least one page.
     int Views() const;
+    // What waits unsent for the pages.
+    qint64 BytesWaiting() const { return m_hub.BytesWaiting(); }
     // Whether a page of this view can be taken: its view is drawn already, or there is room for it.
     bool HasRoomFor(const CViewRequest& request) const;
     // Draws every view now and sends what changed (the frame timer's work).
@@ -73,7 +76,7 @@ public:
 private:
     // What the transport carries of one view of the set.
     struct Carried {
-        std::vector<CLiveClient*> pages;
+        int pages = 0;
         struct Channel {
             std::string name;
             // Answers in a row that counted no subscriber.
@@ -88,7 +91,8 @@ private:
     void Refresh(CViewSet::CView& view);
     // The view's new drawing to its pages and channels.
     void Deliver(const CViewSet::CView& view);
-    void Remove(CLiveClient* client);
+    void OnPageLeft(int view);
+    // Publishes every view again, so that the relay's subscribers know their contact holds.
     void Watch();
     QString Greeting() const;
     void StartFollowing();
@@ -98,12 +102,12 @@ private:
     IDisplaySource& m_source;
     CWebLimits m_limits;
     CViewSet m_set;
-    CPageDelivery m_delivery;
+    // Tells a page after a restart of the program that its fonts and pictures are stale.
+    QString m_run;
+    CPageHub m_hub;
     CRelayPublisher* m_relay = nullptr;
     // By the view's identifier in the set.
     std::map<int, Carried> m_carried;
-    // Tells a page after a restart of the program that its fonts and pictures are stale.
-    QString m_run;
     // The state told of its changes, while there are pages.
     CDisplayState* m_observed = nullptr;
     int m_observerId = 0;
