@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "base/Observers.h"
 #include "display/DrawResources.h"
 #include "display/ViewRequest.h"
 #include "display/ViewSet.h"
@@ -110,7 +111,7 @@ private:
     std::map<int, Carried> m_carried;
     // The state told of its changes, while there are pages.
     CDisplayState* m_observed = nullptr;
-    int m_observerId = 0;
+    CSubscription m_observing;
     QTimer m_frameTimer;
     QTimer m_tickTimer;
     QElapsedTimer m_sinceFrame;

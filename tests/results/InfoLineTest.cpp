@@ -63,7 +63,7 @@ TEST_F(InfoLineTest, RaceKOfTheList) {
 // the state are told.
 TEST_F(InfoLineTest, AChosenRaceThatIsGoneGivesWayToAllRacesAtTheNextRefresh) {
     int told = 0;
-    m_state.AddChangeObserver([&] { ++told; });
+    const CSubscription observing = m_state.ObserveChanges([&] { ++told; });
     m_state.OnInfoLine("NFO:8 10KM\\00:12:30\\5KM\\00:00:00");
     m_state.SetInfoMode(INFO_RACE_BASE + 1);
     m_state.OnRefreshTimer();

@@ -58,15 +58,16 @@ protected:
 
     quint16 Port() const { return server->Port(); }
 
-    // Connected, or closed at once by a server over its cap (under load the client may never see
-    // the connection standing before it is reset).
     std::unique_ptr<QTcpSocket> Connect() {
         auto socket = std::make_unique<QTcpSocket>();
+        // Heard as it happens: a connection the server refuses is closed again within the same
+        // round of events, and its state alone would never be seen connected.
+        bool connected = false;
+        const QMetaObject::Connection heard =
+            QObject::connect(socket.get(), &QTcpSocket::connected, [&connected] { connected = true; });
         socket->connectToHost("127.0.0.1", Port());
-        EXPECT_TRUE(WaitForEvents([&] {
-            return socket->state() == QAbstractSocket::ConnectedState ||
-                   socket->state() == QAbstractSocket::UnconnectedState;
-        }));
+        EXPECT_TRUE(WaitForEvents([&] { return connected; }));
+        QObject::disconnect(heard);
         return socket;
     }
 
