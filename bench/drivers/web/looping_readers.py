@@ -8,8 +8,8 @@ script does) or name the version they hold (If-None-Match, as a browser or a pol
 Prints the medians and the maximum, the answers the looping clients got, and the load average.
 Pin it away from the program, and the looping clients away from the stream's reader, so that
 they do not starve the reader of the processor and the figure tells of the program, for instance:
-  taskset -c 12-13 /usr/bin/python3 bench/drivers/web/looping_readers.py --program build/bin/brevane \\
-      --program-cpus 14 --looper-cpus 6-11"""
+  PYTHONPATH=tools/python taskset -c 12-13 /usr/bin/python3 bench/drivers/web/looping_readers.py \\
+      --program build/bin/brevane --program-cpus 14 --looper-cpus 6-11"""
 
 import argparse
 import multiprocessing
@@ -20,9 +20,10 @@ import statistics
 import sys
 import time
 
+from brevane_harness.bench import Program, load_average, percentile
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from feed_driver import fill, listed, stream_latency  # noqa: E402
-from web_driver import Program, load_average, percentile  # noqa: E402
 
 LENGTH = re.compile(rb'content-length: *(\d+)', re.IGNORECASE)
 TAG = re.compile(rb'etag: *("[^"\r\n]*")', re.IGNORECASE)
