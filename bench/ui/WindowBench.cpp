@@ -1,8 +1,10 @@
 // Repaints of the display window, offscreen or on an X server (QT_QPA_PLATFORM=xcb): whole
 // screens, and new lines shown by a repaint of the whole list or as the window shows them, the
 // rows that only moved moved on the screen and the new ones painted.
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -87,8 +89,11 @@ void NewScreenOfLines(benchmark::State& state, int width, int height, int lines,
     }
 }
 
-// One new line while lines stream in: the list moves up by one row.
-void OneNewLine(benchmark::State& state, int width, int height, int lines, Shown how) {
+// One new line while lines stream in: the list moves up by one row. Back to back, the frames
+// wait for each other on an X server, which must have read one frame before the next is drawn;
+// paced as the window paces the list's frames, each frame's own time is left, the X server's
+// work done in between.
+void OneNewLine(benchmark::State& state, int width, int height, int lines, Shown how, bool paced = false) {
     auto window = ExposedWindow(width, height, lines);
     int next = 0;
     for (; next < lines; ++next) {
@@ -96,6 +101,11 @@ void OneNewLine(benchmark::State& state, int width, int height, int lines, Shown
     }
     window->repaint();
     for (auto _ : state) {
+        if (paced) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(CDlg2ndMon::kListFrameMs));
+            state.ResumeTiming();
+        }
         window->State().AddTagList(Record(next++));
         Show(*window, how);
     }
@@ -115,6 +125,12 @@ BENCHMARK_CAPTURE(OneNewLine, 1920x1080_10_lines_own_way, 1920, 1080, 10, Shown:
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OneNewLine, 3840x2160_20_lines_own_way, 3840, 2160, 20, Shown::WindowsOwnWay)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OneNewLine, 3840x2160_20_lines_paced, 3840, 2160, 20, Shown::WholeWindow, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
+BENCHMARK_CAPTURE(OneNewLine, 3840x2160_20_lines_own_way_paced, 3840, 2160, 20, Shown::WindowsOwnWay, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 BENCHMARK_CAPTURE(NewScreenOfLines, 1920x1080_10_lines, 1920, 1080, 10, Shown::WholeWindow)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(NewScreenOfLines, 3840x2160_20_lines, 3840, 2160, 20, Shown::WholeWindow)
