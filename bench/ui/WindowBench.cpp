@@ -34,8 +34,8 @@ std::unique_ptr<TagList> Record(int i) {
 }
 
 // A window of the given size showing `lines` lines, exposed on the offscreen screen.
-std::unique_ptr<CDlg2ndMon> ExposedWindow(int width, int height, int lines) {
-    auto window = std::make_unique<CDlg2ndMon>();
+std::unique_ptr<CDlg2ndMon> ExposedWindow(CDisplayState& shown, int width, int height, int lines) {
+    auto window = std::make_unique<CDlg2ndMon>(shown);
     C2ndMonConfig config = window->AppliedConfig();
     config.m_lines = lines;
     window->ApplyDisplayConfig(config);
@@ -49,7 +49,8 @@ std::unique_ptr<CDlg2ndMon> ExposedWindow(int width, int height, int lines) {
 
 // The window repainted whole, as when it is uncovered: the lines are drawn already.
 void FullRepaint(benchmark::State& state, int width, int height, int lines) {
-    auto window = ExposedWindow(width, height, lines);
+    CDisplayState shown;
+    auto window = ExposedWindow(shown, width, height, lines);
     for (int i = 0; i < lines; ++i) {
         window->State().AddTagList(Record(i));
     }
@@ -79,7 +80,8 @@ void Show(CDlg2ndMon& window, Shown how) {
 
 // A whole screen of lines never drawn before, then the repaint that shows them.
 void NewScreenOfLines(benchmark::State& state, int width, int height, int lines, Shown how) {
-    auto window = ExposedWindow(width, height, lines);
+    CDisplayState shown;
+    auto window = ExposedWindow(shown, width, height, lines);
     int next = 0;
     for (auto _ : state) {
         for (int i = 0; i < lines; ++i) {
@@ -94,7 +96,8 @@ void NewScreenOfLines(benchmark::State& state, int width, int height, int lines,
 // paced as the window paces the list's frames, each frame's own time is left, the X server's
 // work done in between.
 void OneNewLine(benchmark::State& state, int width, int height, int lines, Shown how, bool paced = false) {
-    auto window = ExposedWindow(width, height, lines);
+    CDisplayState shown;
+    auto window = ExposedWindow(shown, width, height, lines);
     int next = 0;
     for (; next < lines; ++next) {
         window->State().AddTagList(Record(next));
