@@ -4,16 +4,6 @@
 #include "results/DisplayState.h"
 #include "results/ResultsJson.h"
 
-namespace {
-
-CChrono Now() {
-    CChrono now;
-    now.SetNow();
-    return now;
-}
-
-} // namespace
-
 CResultsFeed::CResultsFeed(Sink sink) : m_sink(std::move(sink)) {}
 
 CResultsFeed::~CResultsFeed() {
@@ -42,7 +32,7 @@ void CResultsFeed::Follow(CDisplayState* state) {
 
 std::string CResultsFeed::Opening(std::string_view type, std::uint64_t seq) const {
     std::string json = "{";
-    AppendVersionAndMoment(json, Now());
+    AppendVersionAndMoment(json, CChrono::Now());
     json += ",\"seq\":" + std::to_string(seq) + ",\"type\":\"";
     json += type;
     json += '"';
@@ -55,7 +45,7 @@ std::string CResultsFeed::Snapshot() const {
         json += ",\"results\":";
         AppendListItems(json, m_state->Results());
         json += ",\"state\":";
-        AppendState(json, *m_state, Now());
+        AppendState(json, *m_state, CChrono::Now());
     }
     json += '}';
     return json;
@@ -102,6 +92,6 @@ void CResultsFeed::CheckState() {
     m_toldState = std::move(key);
     std::string json = Opening("state", ++m_seq);
     json += ",\"state\":";
-    AppendState(json, *m_state, Now());
+    AppendState(json, *m_state, CChrono::Now());
     Send(std::move(json));
 }
