@@ -73,10 +73,12 @@ void CResultList::Clear() {
     }
 }
 
+CSubscription CResultList::ObserveChanges(std::function<void(const CListChange&)> observer) {
+    return m_observers.Add(std::move(observer));
+}
+
 void CResultList::Tell(const CListChange& change) const {
-    if (m_observer) {
-        m_observer->OnListChange(change);
-    }
+    m_observers.Tell(change);
 }
 
 int CResultList::FindDuplicate(const TagList& tags) const {

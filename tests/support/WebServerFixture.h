@@ -59,8 +59,14 @@ protected:
 
     std::unique_ptr<QTcpSocket> Connect() {
         auto socket = std::make_unique<QTcpSocket>();
+        // Heard as it happens: a connection the server refuses is closed again within the same
+        // round of events, and its state alone would never be seen connected.
+        bool connected = false;
+        const QMetaObject::Connection heard =
+            QObject::connect(socket.get(), &QTcpSocket::connected, [&connected] { connected = true; });
         socket->connectToHost("127.0.0.1", Port());
-        EXPECT_TRUE(WaitForEvents([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+        EXPECT_TRUE(WaitForEvents([&] { return connected; }));
+        QObject::disconnect(heard);
         return socket;
     }
 
