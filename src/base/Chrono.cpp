@@ -91,15 +91,8 @@ std::int64_t SaturatingSubtract(std::int64_t a, std::int64_t b) {
 } // namespace
 
 CChrono CChrono::Now() {
-    CChrono now;
-    now.SetNow();
-    return now;
-}
-
-void CChrono::SetNow() {
     const WallTime now = WallClockNow();
-    m_seconds = now.seconds;
-    m_milliseconds = now.milliseconds;
+    return CChrono(now.seconds, now.milliseconds);
 }
 
 void CChrono::SetTimeOfDay() {

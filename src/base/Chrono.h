@@ -19,7 +19,6 @@ public:
 
     // The current moment from the program clock.
     static CChrono Now();
-    void SetNow();
     // The current local time of day: hours * 3600 + minutes * 60 + seconds, and the milliseconds.
     void SetTimeOfDay();
 

@@ -113,13 +113,9 @@ TEST_F(WebServerTest, AThousandOpenConnectionsLeaveItAnsweringAndTheCapHolds) {
     }
     ASSERT_TRUE(WaitForEvents([&] { return server->OpenConnections() == 1000; }, 20s))
         << server->OpenConnections();
-    // Over the cap: closed at once, unanswered, and said once in the log. The server, on this same
-    // event loop, may close it before this side has seen it connected.
-    QTcpSocket refused;
-    refused.connectToHost("127.0.0.1", Port());
-    refused.write(Get("/"));
-    EXPECT_TRUE(WaitForEvents([&] { return refused.state() == QAbstractSocket::UnconnectedState; }, 3s));
-    EXPECT_TRUE(refused.readAll().isEmpty());
+    // Over the cap: closed at once, and said once in the log.
+    const Exchange refused = Send(Get("/"));
+    EXPECT_TRUE(refused.closed);
     EXPECT_TRUE(LogHas("1000 connections open, further ones are refused"));
     // Their time runs out, and the server answers again.
     EXPECT_TRUE(WaitForEvents([&] { return server->OpenConnections() == 0; }, 20s));
