@@ -7,19 +7,13 @@
 
 namespace {
 
-CChrono Now() {
-    CChrono now;
-    now.SetNow();
-    return now;
-}
-
 // {"version":1,"at":<ms>,"seq":<n>,"type":"<type>", and the members `rest` writes}, in a string
 // made for about `bytes`.
 template <typename Rest>
 std::string Message(std::string_view type, std::uint64_t seq, Rest rest, std::size_t bytes = 1024) {
     CJsonWriter json(bytes);
     json.StartObject();
-    WriteVersionAndMoment(json, Now());
+    WriteVersionAndMoment(json, CChrono::Now());
     json.Key("seq").Uint(seq);
     json.Key("type").String(type);
     rest(json);
@@ -68,7 +62,7 @@ std::string CResultsFeed::Snapshot() const {
             json.Key("results");
             WriteListItems(json, results);
             json.Key("state");
-            WriteState(json, *m_state, Now());
+            WriteState(json, *m_state, CChrono::Now());
         },
         static_cast<std::size_t>(results.Count()) * kItemBytes);
 }
@@ -109,6 +103,6 @@ void CResultsFeed::CheckState() {
     m_toldState = std::move(key);
     m_sink(Message("state", ++m_seq, [&](CJsonWriter& json) {
         json.Key("state");
-        WriteState(json, *m_state, Now());
+        WriteState(json, *m_state, CChrono::Now());
     }));
 }

@@ -10,12 +10,6 @@
 
 namespace {
 
-CChrono Now() {
-    CChrono now;
-    now.SetNow();
-    return now;
-}
-
 constexpr const char* kJson = "application/json";
 
 // A snapshot replaces everything told before it; the feed words it in its opening.
@@ -67,14 +61,14 @@ QByteArray CFeedStream::ResultsDocument() {
         return {};
     }
     if (m_results.json.isEmpty()) {
-        m_results.json = QByteArray::fromStdString(::ResultsDocument(*m_results.list, Now()));
+        m_results.json = QByteArray::fromStdString(::ResultsDocument(*m_results.list, CChrono::Now()));
     }
     return m_results.json;
 }
 
 QByteArray CFeedStream::StateDocument() const {
     const CDisplayState* state = m_source.State();
-    return state ? QByteArray::fromStdString(::StateDocument(*state, Now())) : QByteArray();
+    return state ? QByteArray::fromStdString(::StateDocument(*state, CChrono::Now())) : QByteArray();
 }
 
 void CFeedStream::Follow(CDisplayState* state) {

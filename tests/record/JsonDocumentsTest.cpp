@@ -83,12 +83,6 @@ void ExpectKept(const std::string& name, const std::string& document) {
 
 class JsonDocumentsTest : public ::testing::Test {
 protected:
-    CChrono Now() const {
-        CChrono now;
-        now.SetNow();
-        return now;
-    }
-
     // A blank row, awkward results, a podium block, a special list and a race list with a
     // running clock.
     void Fill() {
@@ -114,16 +108,16 @@ protected:
 };
 
 TEST_F(JsonDocumentsTest, TheFeedsDocumentsAndMessages) {
-    ExpectKept("results-empty", ResultsDocument(state.Results(), Now()));
-    ExpectKept("state-empty", StateDocument(state, Now()));
+    ExpectKept("results-empty", ResultsDocument(state.Results(), CChrono::Now()));
+    ExpectKept("state-empty", StateDocument(state, CChrono::Now()));
 
     std::vector<std::string> messages;
     CResultsFeed feed([&](const std::string& message) { messages.push_back(message); });
     feed.Follow(&state);
     Fill();
     feed.CheckState();
-    ExpectKept("results", ResultsDocument(state.Results(), Now()));
-    ExpectKept("state", StateDocument(state, Now()));
+    ExpectKept("results", ResultsDocument(state.Results(), CChrono::Now()));
+    ExpectKept("state", StateDocument(state, CChrono::Now()));
     ExpectKept("snapshot", feed.Snapshot());
     state.ClearList();
     feed.CheckState();
