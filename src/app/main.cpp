@@ -1,8 +1,11 @@
 #include <QApplication>
 
+#include "platform/DescriptorLimit.h"
 #include "ui/PavixApp.h"
 
 int main(int argc, char** argv) {
+    // Before anything opens a file or a socket.
+    RaiseDescriptorLimit();
     QApplication application(argc, argv);
     StartOptions options;
     options.demo = QApplication::arguments().contains(QStringLiteral("--demo"));

@@ -6,7 +6,11 @@
 
 #include <QAbstractHttpServer>
 #include <QHash>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+
+#include "config/ThrottledLog.h"
 
 #include "web/AnnouncerPage.h"
 #include "web/FeedStream.h"
@@ -123,6 +127,9 @@ private:
         Other,
     };
     RunNamed NamedRun(const QHttpServerRequest& request) const;
+    // Whether the request is turned away before anything answers it (another host's name, a
+    // machine sending too many); then it is answered so, and its connection closes.
+    bool Refused(const QHttpServerRequest& request, QTcpSocket* socket);
     void AcceptLiveConnections();
     // Too much waits unsent to take on another large answer now.
     bool Busy() const;
@@ -141,4 +148,9 @@ private:
     // Font files read once: a page loads each of them when it starts.
     QHash<quint16, QByteArray> m_fontFiles;
     QHash<quint32, QByteArray> m_pictureFiles;
+    CThrottledLog m_refusedViews{"pages refused for a further layout or size"};
+    // Says the refusals' counts and forgets idle machines.
+    QTimer m_tidy;
+    // A refused upgrade answered already: the HTTP server's "missing" answer is not added to it.
+    QPointer<QTcpSocket> m_answeredAlready;
 };

@@ -57,15 +57,29 @@ protected:
 
     quint16 Port() const { return server->Port(); }
 
-    std::unique_ptr<QTcpSocket> Connect() {
+    // A connection, once the server took it (or closed it at once: a refused one may be closed
+    // before this loop sees it open).
+    std::unique_ptr<QTcpSocket> Connect(const QString& from = {}) {
         auto socket = std::make_unique<QTcpSocket>();
+        bool ended = false;
+        const QMetaObject::Connection connected =
+            QObject::connect(socket.get(), &QTcpSocket::connected, [&] { ended = true; });
+        const QMetaObject::Connection failed =
+            QObject::connect(socket.get(), &QTcpSocket::errorOccurred, [&] { ended = true; });
+        if (!from.isEmpty()) {
+            socket->bind(QHostAddress(from));
+        }
         socket->connectToHost("127.0.0.1", Port());
-        EXPECT_TRUE(WaitForEvents([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+        EXPECT_TRUE(WaitForEvents([&] { return ended; }, std::chrono::seconds(20)));
+        QObject::disconnect(connected);
+        QObject::disconnect(failed);
         return socket;
     }
 
-    Exchange Send(const QByteArray& request, std::chrono::milliseconds wait = std::chrono::seconds(3)) {
-        auto socket = Connect();
+    // `from`: the client's own address, another of 127/8 standing for another machine.
+    Exchange Send(const QByteArray& request, std::chrono::milliseconds wait = std::chrono::seconds(3),
+                  const QString& from = {}) {
+        auto socket = Connect(from);
         socket->write(request);
         Exchange exchange;
         const bool ended = WaitForEvents(

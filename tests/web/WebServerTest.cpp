@@ -79,7 +79,7 @@ TEST_F(WebServerTest, SlowAndIdleClientsAndOverlongRequestsAreClosedInTime) {
     slow->write("GET / HTTP/1.1\r\nX-Slow: ");
     // A client that says nothing at all.
     auto idle = Connect();
-    // A URL longer than any request may be.
+    // A URL longer than any request may be: answered 431, then closed.
     auto overlong = Connect();
     overlong->write("GET /" + QByteArray(64 * 1024, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n");
 
@@ -96,7 +96,7 @@ TEST_F(WebServerTest, SlowAndIdleClientsAndOverlongRequestsAreClosedInTime) {
         },
         5s));
     EXPECT_GE(clock.elapsed(), 350);
-    EXPECT_TRUE(overlong->readAll().isEmpty());
+    EXPECT_TRUE(overlong->readAll().startsWith("HTTP/1.1 431 "));
     EXPECT_TRUE(WaitForEvents([&] { return server->OpenConnections() == 0; }));
     EXPECT_TRUE(Send(Get("/")).answer.startsWith("HTTP/1.1 200"));
 }
