@@ -11,7 +11,8 @@ namespace {
 
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -122,8 +123,7 @@ std::string HostOfHeader(std::string_view value) {
     std::string_view host = value;
     if (host.starts_with('[')) {
         const std::size_t close = host.find(']');
-        if (close == std::string_view::npos ||
-            (close + 1 < host.size() && host[close + 1] != ':')) {
+        if (close == std::string_view::npos || (close + 1 < host.size() && host[close + 1] != ':')) {
             return {};
         }
         host = host.substr(0, close + 1);

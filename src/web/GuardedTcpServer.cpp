@@ -72,18 +72,10 @@ public:
     }
 
 private:
-    // What arrived is read here before the HTTP server reads it (and, in its own handler connected
-    // on the first arrival, after): what it did not read stays in the socket, seen already.
+    // What arrived is read here just before the HTTP server reads it: peeking shows what no one has
+    // read yet, and the server reads all of it each time.
     void Arrived() {
-        if (!m_following) {
-            m_following = true;
-            connect(&m_socket, &QTcpSocket::readyRead, this, [this] { m_seen = m_socket.bytesAvailable(); });
-        }
-        const qint64 available = m_socket.bytesAvailable();
-        if (available > m_seen) {
-            m_pending += m_socket.peek(available).mid(m_seen);
-        }
-        m_seen = available;
+        m_pending += m_socket.peek(m_socket.bytesAvailable());
         if (m_pending.size() > 4 * m_limits.maxRequestBytes) {
             // A body far longer than any answered request has.
             CloseUnanswered();
@@ -109,7 +101,8 @@ private:
                 CloseUnanswered();
                 return;
             case HeadState::TooLarge:
-                CloseWith(PlainAnswer("431 Request Header Fields Too Large", "The request's head is too long.\n"));
+                CloseWith(
+                    PlainAnswer("431 Request Header Fields Too Large", "The request's head is too long.\n"));
                 return;
             case HeadState::Whole:
                 m_inRequest = true;
@@ -161,9 +154,6 @@ private:
     QTimer m_deadline;
     // What arrived of requests not yet with the HTTP server.
     QByteArray m_pending;
-    // Bytes still in the socket that were looked at already.
-    qint64 m_seen = 0;
-    bool m_following = false;
     // A whole head is with the HTTP server, not yet answered.
     bool m_inRequest = false;
     bool m_closeAfter = false;
@@ -217,8 +207,9 @@ bool CGuardedTcpServer::Admits(const QString& group, bool own) {
     }
     Share& share = m_shares.try_emplace(group, Share{0, double(m_limits.requestBurst), now}).first->second;
     if (share.connections >= m_limits.maxConnectionsPerPeer) {
-        m_refusedConnections.Write(now, "Web display: %d connections open from %s, further ones from there are refused",
-                                   share.connections, group.toUtf8().constData());
+        m_refusedConnections.Write(
+            now, "Web display: %d connections open from %s, further ones from there are refused",
+            share.connections, group.toUtf8().constData());
         return false;
     }
     ++share.connections;
@@ -230,9 +221,9 @@ CGuardedTcpServer::Admission CGuardedTcpServer::Admit(QTcpSocket* socket, const 
     const std::string host = HostOfHeader(ViewOf(hostHeader));
     const qint64 now = MonotonicMs();
     if ((guard && guard->BadHost()) || (!hostHeader.isEmpty() && host.empty()) || !m_machine.Serves(host)) {
-        m_refusedRequests.Write(now, "Web display: a request from %s for the host \"%s\" was refused: not a name of this machine",
-                                socket->peerAddress().toString().toUtf8().constData(),
-                                hostHeader.left(100).constData());
+        m_refusedRequests.Write(
+            now, "Web display: a request from %s for the host \"%s\" was refused: not a name of this machine",
+            socket->peerAddress().toString().toUtf8().constData(), hostHeader.left(100).constData());
         return Admission::OtherHost;
     }
     if (!guard || guard->Own()) {
@@ -243,12 +234,14 @@ CGuardedTcpServer::Admission CGuardedTcpServer::Admit(QTcpSocket* socket, const 
         return Admission::Answered;
     }
     Share& share = found->second;
-    share.requests = std::min<double>(m_limits.requestBurst,
-                                      share.requests + double(now - share.filledMs) * m_limits.requestsPerSecond / 1000);
+    share.requests =
+        std::min<double>(m_limits.requestBurst,
+                         share.requests + double(now - share.filledMs) * m_limits.requestsPerSecond / 1000);
     share.filledMs = now;
     if (share.requests < 1) {
-        m_refusedRequests.Write(now, "Web display: requests from %s come faster than %d a second, some are refused",
-                                guard->Group().toUtf8().constData(), m_limits.requestsPerSecond);
+        m_refusedRequests.Write(
+            now, "Web display: requests from %s come faster than %d a second, some are refused",
+            guard->Group().toUtf8().constData(), m_limits.requestsPerSecond);
         return Admission::TooFast;
     }
     share.requests -= 1;
@@ -262,7 +255,8 @@ void CGuardedTcpServer::AcceptFailed(QAbstractSocket::SocketError error) {
     // No descriptor left: trying again at once would fail the same way, as fast as it can.
     pauseAccepting();
     m_resume.start(m_limits.acceptPauseMs);
-    m_acceptFailures.Write(MonotonicMs(), "Web display: a connection could not be accepted (%s), accepting again in %d ms",
+    m_acceptFailures.Write(MonotonicMs(),
+                           "Web display: a connection could not be accepted (%s), accepting again in %d ms",
                            errorString().toUtf8().constData(), m_limits.acceptPauseMs);
 }
 
@@ -316,6 +310,7 @@ void CGuardedTcpServer::Tidy() {
     std::erase_if(m_shares, [&](const auto& entry) {
         const Share& share = entry.second;
         return share.connections <= 0 &&
-               share.requests + double(now - share.filledMs) * m_limits.requestsPerSecond / 1000 >= m_limits.requestBurst;
+               share.requests + double(now - share.filledMs) * m_limits.requestsPerSecond / 1000 >=
+                   m_limits.requestBurst;
     });
 }

@@ -4,6 +4,10 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 
+#include "base/RequestHead.h"
+#include "base/Tokens.h"
+#include "config/Settings.h"
+
 namespace {
 
 constexpr qint64 kRefreshMs = 10000;
@@ -42,11 +46,29 @@ bool CMachineAddresses::IsOwn(const QHostAddress& peer) {
     return m_addresses.contains(plain);
 }
 
+namespace {
+
+// The share host and the further names of the settings.
+bool NamedInSettings(const std::string& host) {
+    const SettingsValues values = ProgramSettings().Values();
+    if (!values.webShareHost.empty() && HostOfHeader(values.webShareHost) == host) {
+        return true;
+    }
+    for (const std::string& name : SplitTokens(values.webNames, ", ")) {
+        if (!name.empty() && HostOfHeader(name) == host) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool CMachineAddresses::Serves(const std::string& host) const {
     const QString name = QString::fromStdString(host);
     const QString bare = name.startsWith('[') ? name.mid(1, name.size() - 2) : name;
     return name.isEmpty() || !QHostAddress(bare).isNull() || name == QLatin1String("localhost") ||
-           name.endsWith(QLatin1String(".localhost")) || m_names.contains(name);
+           name.endsWith(QLatin1String(".localhost")) || m_names.contains(name) || NamedInSettings(host);
 }
 
 QString PeerGroup(const QHostAddress& peer) {

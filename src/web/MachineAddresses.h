@@ -20,7 +20,8 @@ public:
     bool IsOwn(const QHostAddress& peer);
     // A Host header's host (lower case, no port, see RequestHead.h) the server answers for: any
     // address written as one, "localhost" and names below it, the machine's name with or without
-    // its domain or ".local"; an empty one (no Host header, HTTP/1.0 programs) too.
+    // its domain or ".local", the share host and the names of Names in [Web]; an empty one (no
+    // Host header: HTTP/1.0 programs) too.
     bool Serves(const std::string& host) const;
 
 private:

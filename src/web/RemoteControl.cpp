@@ -138,7 +138,8 @@ void CRemoteControl::AnswerCommand(const QHttpServerRequest& request, QHttpServe
         return;
     }
     if (!FromOwnPage(request)) {
-        m_otherPages.Write(now, "Remote control: a command from %s came from another page, refused", peer.c_str());
+        m_otherPages.Write(now, "Remote control: a command from %s came from another page, refused",
+                           peer.c_str());
         AnswerError(responder, Status::Forbidden, "commands come from the remote's own page");
         return;
     }
@@ -147,7 +148,8 @@ void CRemoteControl::AnswerCommand(const QHttpServerRequest& request, QHttpServe
         m_wrongTokens.Failed(peer, now);
         const bool blocked = m_wrongTokens.Blocked(peer, now);
         (blocked ? m_blockedPeers : m_wrongKeys)
-            .Write(now, "Remote control: a wrong key from %s%s", peer.c_str(), blocked ? ", refused for a minute" : "");
+            .Write(now, "Remote control: a wrong key from %s%s", peer.c_str(),
+                   blocked ? ", refused for a minute" : "");
         AnswerError(responder, Status::Forbidden, "wrong key");
         return;
     }

@@ -37,7 +37,8 @@ constexpr TextPair kNotEncoded{"Image impossible \xE0 encoder.", "The picture co
 constexpr TextPair kBadLines{"Le nombre de lignes va de 1 \xE0 1000.",
                              "The number of lines goes from 1 to 1000."};
 constexpr TextPair kBadPlace{"La place est top ou bottom.", "The place is top or bottom."};
-constexpr TextPair kOtherHost{"Ce serveur ne r\xE9pond pas sous ce nom.", "This server does not answer under that name."};
+constexpr TextPair kOtherHost{"Ce serveur ne r\xE9pond pas sous ce nom.",
+                              "This server does not answer under that name."};
 
 std::optional<quint32> ReadId(const QString& text) {
     bool ok = false;
@@ -517,10 +518,11 @@ void CWebServer::AcceptLiveConnections() {
             if (view.error != ViewRequestError::None) {
                 Refuse(std::move(socket), QWebSocketProtocol::CloseCodePolicyViolated);
             } else if (!m_views.HasRoomFor(view.request)) {
-                m_refusedViews.Write(MonotonicMs(),
-                                     "Web display: a page asking for a further layout or size was refused: %d "
-                                     "are drawn already",
-                                     m_limits.maxViews);
+                m_refusedViews.Write(
+                    MonotonicMs(),
+                    "Web display: a page asking for a further layout or size was refused: %d "
+                    "are drawn already",
+                    m_limits.maxViews);
                 Refuse(std::move(socket), QWebSocketProtocol::CloseCodeGoingAway,
                        QStringLiteral("too many layouts and sizes, connect again in a moment"));
             } else {

@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include "config/ThrottledLog.h"
-
 #include "web/AnnouncerPage.h"
 #include "web/FeedStream.h"
 #include "web/LiveViews.h"
