@@ -61,8 +61,10 @@ public:
             return;
         }
         m_inRequest = false;
-        m_deadline.start(m_limits.requestMs);
         Examine();
+        // Idle until the next request's first byte, unless it came with this one.
+        m_idle = m_pending.isEmpty();
+        m_deadline.start(m_idle ? m_limits.idleMs : m_limits.requestMs);
     }
 
     void Upgraded() {
@@ -75,6 +77,11 @@ private:
     // What arrived is read here just before the HTTP server reads it: peeking shows what no one has
     // read yet, and the server reads all of it each time.
     void Arrived() {
+        if (m_idle) {
+            // The next request's time starts with its first byte.
+            m_idle = false;
+            m_deadline.start(m_limits.requestMs);
+        }
         m_pending += m_socket.peek(m_socket.bytesAvailable());
         if (m_pending.size() > 4 * m_limits.maxRequestBytes) {
             // A body far longer than any answered request has.
@@ -156,6 +163,8 @@ private:
     QByteArray m_pending;
     // A whole head is with the HTTP server, not yet answered.
     bool m_inRequest = false;
+    // Answered, nothing of the next request yet.
+    bool m_idle = false;
     bool m_closeAfter = false;
     bool m_badHost = false;
     // Of the body of the request with the HTTP server, what is still to come.

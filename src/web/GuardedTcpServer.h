@@ -18,7 +18,8 @@ class QTcpSocket;
 // open at once, of which the last are kept for the operator's own machine, and so many from any
 // one other machine (more are closed as they come); requests that start as "GET" (or as the
 // remote's command), whose head is whole within so many bytes (else 431) and so long, each, from
-// the connection or the answer before; a connection past its time is closed. Connections upgraded
+// the connection or from the request's first byte, and so long idle between an answer and the next
+// request; a connection past its time is closed. Connections upgraded
 // to WebSocket leave the deadline to the live clients' own watch. When the system has no
 // descriptor left for another connection, accepting pauses a moment. Refusals are logged as
 // counts (ThrottledLog.h).

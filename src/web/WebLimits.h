@@ -18,8 +18,11 @@ struct CWebLimits {
     int requestBurst = 100;
     // A request line and its headers, buffered until the request is whole; longer is answered 431.
     qint64 maxRequestBytes = 16 * 1024;
-    // To send a whole request, or the next one after an answer.
+    // To send a whole request, from the connection or from the first byte of the next one.
     int requestMs = 2000;
+    // Between an answer and the next request's first byte: a browser or a proxy in front keeps its
+    // connection for the next request.
+    int idleMs = 10000;
     // How long accepting pauses when the system has no descriptor left for a new connection.
     int acceptPauseMs = 250;
     // Drawings waiting for a slow page; past this it has fallen behind and is dropped.
