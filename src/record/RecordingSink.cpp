@@ -1,3 +1,4 @@
+// Hands each received line and new connection to the record, then on to the display, as it came.
 #include "record/RecordingSink.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The spectators' page on the web server: its files, and the day's results from the record.
 #include "web/SpectatorPage.h"
 
 #include <optional>

@@ -57,8 +57,9 @@ protected:
 
     quint16 Port() const { return server->Port(); }
 
-    // A connection, once the server took it (or closed it at once: a refused one may be closed
-    // before this loop sees it open).
+    // A connection, once the server took it or closed it: heard as it happens, since a connection
+    // the server refuses is closed again within the same round of events, and its state alone
+    // would never be seen connected. `from`: the client's own address.
     std::unique_ptr<QTcpSocket> Connect(const QString& from = {}) {
         auto socket = std::make_unique<QTcpSocket>();
         bool ended = false;
