@@ -1,8 +1,4 @@
-<<<<<<< HEAD
-// The web server's listening socket and the limits it holds every connection to.
-=======
 // Accepts the web server's connections under limits no client can talk its way around.
->>>>>>> main
 #include "web/GuardedTcpServer.h"
 
 #include <algorithm>
