@@ -137,9 +137,13 @@ std::string HostOfHeader(std::string_view value) {
     if (host.ends_with('.')) {
         host.remove_suffix(1);
     }
-    const std::string_view inside = host.starts_with('[') ? host.substr(1, host.size() - 2) : host;
-    const bool plain = !inside.empty() && std::all_of(inside.begin(), inside.end(), [&](char c) {
-        return IsHostCharacter(c) || (host.starts_with('[') && c == ':');
+    const bool bracketed = host.starts_with('[');
+    const std::string_view inside = bracketed ? host.substr(1, host.size() - 2) : host;
+    // A name's labels are never empty: "a..b", ".a" and "a.." name no host.
+    const bool labelled = bracketed || (!inside.starts_with('.') && !inside.ends_with('.') &&
+                                        inside.find("..") == std::string_view::npos);
+    const bool plain = !inside.empty() && labelled && std::all_of(inside.begin(), inside.end(), [&](char c) {
+        return IsHostCharacter(c) || (bracketed && c == ':');
     });
     if (!plain) {
         return {};

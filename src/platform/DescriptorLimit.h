@@ -5,3 +5,6 @@
 // usual soft limit (1024) it would run out long before its own cap. Returns the soft limit now in
 // force; -1 when this system has no such limit (Windows: sockets are not counted against one).
 long RaiseDescriptorLimit();
+
+// The soft limit of open descriptors in force; -1 when there is none.
+long DescriptorLimit();

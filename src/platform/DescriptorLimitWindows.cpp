@@ -6,3 +6,7 @@ long RaiseDescriptorLimit() {
     // files through them; sockets are system handles, limited by memory alone.
     return -1;
 }
+
+long DescriptorLimit() {
+    return -1;
+}

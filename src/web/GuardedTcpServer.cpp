@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "base/RequestHead.h"
 #include "config/Log.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/Socket.h"
 
 namespace {
@@ -171,8 +172,29 @@ private:
     qsizetype m_bodyLeft = 0;
 };
 
+namespace {
+
+// Descriptors kept for everything else the program opens (files, the record, the display).
+constexpr long kOtherDescriptors = 128;
+
+// The limits, with no more connections than the system lets the program open: accepting past its
+// limit fails again and again as fast as the loop can ask, while a connection accepted and closed
+// at the cap costs one descriptor for a moment.
+CWebLimits WithinDescriptors(CWebLimits limits) {
+    const long descriptors = DescriptorLimit();
+    if (descriptors > 0 && descriptors - kOtherDescriptors < limits.maxConnections) {
+        limits.maxConnections = static_cast<int>(std::max(descriptors - kOtherDescriptors, 16L));
+        limits.ownMachineRoom = std::min(limits.ownMachineRoom, limits.maxConnections / 4);
+        WriteLog(0, "Web display: at most %d connections, as the system allows %ld open files",
+                 limits.maxConnections, descriptors);
+    }
+    return limits;
+}
+
+} // namespace
+
 CGuardedTcpServer::CGuardedTcpServer(const CWebLimits& limits, QObject* parent)
-    : QTcpServer(parent), m_limits(limits) {
+    : QTcpServer(parent), m_limits(WithinDescriptors(limits)) {
     // A burst of connections (a room of screens coming back at once) waits in the system's queue
     // rather than being turned away there.
     setListenBacklogSize(1024);

@@ -86,6 +86,9 @@ TEST(RequestHeadTest, HostOfHeaderDropsThePortAndRefusesWhatIsNoHost) {
         {"evil.com/x", ""},
         {"", ""},
         {":80", ""},
+        {"a..b", ""},
+        {".....", ""},
+        {".a", ""},
     };
     for (const auto& [value, host] : cases) {
         SCOPED_TRACE(std::string(value));
