@@ -237,6 +237,13 @@ bool CGuardedTcpServer::Admits(const QString& group, bool own) {
         return true;
     }
     Share& share = m_shares.try_emplace(group, Share{0, double(m_limits.requestBurst), now}).first->second;
+    if (Refill(share, now) < 1) {
+        // Its requests would be refused: the connection is, before it costs more.
+        m_refusedRequests.Write(
+            now, "Web display: requests from %s come faster than %d a second, some are refused",
+            group.toUtf8().constData(), m_limits.requestsPerSecond);
+        return false;
+    }
     if (share.connections >= m_limits.maxConnectionsPerPeer) {
         m_refusedConnections.Write(
             now, "Web display: %d connections open from %s, further ones from there are refused",
@@ -265,11 +272,7 @@ CGuardedTcpServer::Admission CGuardedTcpServer::Admit(QTcpSocket* socket, const 
         return Admission::Answered;
     }
     Share& share = found->second;
-    share.requests =
-        std::min<double>(m_limits.requestBurst,
-                         share.requests + double(now - share.filledMs) * m_limits.requestsPerSecond / 1000);
-    share.filledMs = now;
-    if (share.requests < 1) {
+    if (Refill(share, now) < 1) {
         m_refusedRequests.Write(
             now, "Web display: requests from %s come faster than %d a second, some are refused",
             guard->Group().toUtf8().constData(), m_limits.requestsPerSecond);
@@ -277,6 +280,14 @@ CGuardedTcpServer::Admission CGuardedTcpServer::Admit(QTcpSocket* socket, const 
     }
     share.requests -= 1;
     return Admission::Answered;
+}
+
+double CGuardedTcpServer::Refill(Share& share, qint64 now) const {
+    share.requests =
+        std::min<double>(m_limits.requestBurst,
+                         share.requests + double(now - share.filledMs) * m_limits.requestsPerSecond / 1000);
+    share.filledMs = now;
+    return share.requests;
 }
 
 void CGuardedTcpServer::AcceptFailed(QAbstractSocket::SocketError error) {
@@ -338,10 +349,9 @@ void CGuardedTcpServer::Tidy() {
     m_refusedRequests.Flush(now);
     m_acceptFailures.Flush(now);
     // A machine with nothing open and its requests refilled is as one never seen.
-    std::erase_if(m_shares, [&](const auto& entry) {
-        const Share& share = entry.second;
-        return share.connections <= 0 &&
-               share.requests + double(now - share.filledMs) * m_limits.requestsPerSecond / 1000 >=
-                   m_limits.requestBurst;
-    });
+    for (auto share = m_shares.begin(); share != m_shares.end();) {
+        const bool idle =
+            share->second.connections <= 0 && Refill(share->second, now) >= m_limits.requestBurst;
+        share = idle ? m_shares.erase(share) : std::next(share);
+    }
 }

@@ -66,6 +66,8 @@ private:
     };
 
     bool Admits(const QString& group, bool own);
+    // What is left of the machine's requests now.
+    double Refill(Share& share, qint64 now) const;
     Guard* GuardOf(const QHostAddress& peer, quint16 peerPort) const;
     void Forget(const PeerKey& key, const Guard* guard);
     void AcceptFailed(QAbstractSocket::SocketError error);
