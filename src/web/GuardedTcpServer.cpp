@@ -52,7 +52,7 @@ public:
     const QString& Group() const { return m_group; }
     bool Own() const { return m_own; }
     bool BadHost() const { return m_badHost; }
-    qint64 Waiting() const { return m_socket.bytesToWrite(); }
+    qint64 Waiting() const { return m_upgraded ? 0 : m_socket.bytesToWrite(); }
 
     void Answered(bool close) {
         if (close || m_closeAfter) {
@@ -68,10 +68,18 @@ public:
         m_deadline.start(m_idle ? m_limits.idleMs : m_limits.requestMs);
     }
 
-    void Upgraded() {
+    // Leaves the socket to its new holder, maybe on another thread, and goes when the socket does.
+    QTcpSocket& Upgraded() {
         m_deadline.stop();
         disconnect(&m_socket, &QTcpSocket::readyRead, this, nullptr);
         m_pending.clear();
+        m_upgraded = true;
+        setParent(m_server);
+        connect(&m_socket, &QObject::destroyed, this, [this] { delete this; });
+        // Its new holder ends it; Qt's WebSocket server may have asked it to end itself.
+        disconnect(&m_socket, &QTcpSocket::disconnected, &m_socket, &QObject::deleteLater);
+        m_socket.setParent(nullptr);
+        return m_socket;
     }
 
 private:
@@ -170,6 +178,7 @@ private:
     bool m_badHost = false;
     // Of the body of the request with the HTTP server, what is still to come.
     qsizetype m_bodyLeft = 0;
+    bool m_upgraded = false;
 };
 
 namespace {
@@ -313,10 +322,9 @@ void CGuardedTcpServer::Answered(QTcpSocket* socket, bool close) {
     }
 }
 
-void CGuardedTcpServer::Upgraded(const QHostAddress& peer, quint16 peerPort) {
-    if (Guard* guard = GuardOf(peer, peerPort)) {
-        guard->Upgraded();
-    }
+std::unique_ptr<QTcpSocket> CGuardedTcpServer::Upgraded(const QHostAddress& peer, quint16 peerPort) {
+    Guard* guard = GuardOf(peer, peerPort);
+    return guard ? std::unique_ptr<QTcpSocket>(&guard->Upgraded()) : nullptr;
 }
 
 qint64 CGuardedTcpServer::BytesWaiting() const {

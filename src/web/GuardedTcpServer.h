@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <utility>
 
 #include <QHostAddress>
@@ -14,6 +15,7 @@
 
 class QTcpSocket;
 
+// Runs on the user-interface thread; the sockets of WebSockets are handed over (Upgraded).
 // Accepts the web server's connections under limits no client can talk its way around: so many
 // open at once, of which the last are kept for the operator's own machine, and so many from any
 // one other machine (more are closed as they come); requests that start as "GET" (or as the
@@ -47,8 +49,10 @@ public:
     // The request on `socket` was answered: the connection closes once the answer is sent when the
     // client asked for it (or `close`), or else its time starts again for the next request.
     void Answered(QTcpSocket* socket, bool close = false);
-    // The connection from that peer is now a WebSocket.
-    void Upgraded(const QHostAddress& peer, quint16 peerPort);
+    // The connection from that peer is now a WebSocket: its socket, handed over to whoever carries
+    // the WebSocket, which may move it to another thread (none when no such connection is open). It
+    // counts as open until that socket is gone.
+    std::unique_ptr<QTcpSocket> Upgraded(const QHostAddress& peer, quint16 peerPort);
     // Says the counts of refusals whose interval is over, and forgets idle machines.
     void Tidy();
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <QAbstractHttpServer>
 #include <QHash>
@@ -17,6 +18,7 @@
 #include "web/RelayPublisher.h"
 #include "web/RemoteControl.h"
 #include "web/SpectatorPage.h"
+#include "web/UpgradedSocket.h"
 #include "web/WebLimits.h"
 
 class CAnnouncer;
@@ -130,6 +132,9 @@ private:
     // machine sending too many); then it is answered so, and its connection closes.
     bool Refused(const QHttpServerRequest& request, QTcpSocket* socket);
     void AcceptLiveConnections();
+    void HandOverLiveConnections();
+    void AcceptReader(CUpgradedSocket connection);
+    void AcceptPage(CUpgradedSocket connection, Live kind);
     // Too much waits unsent to take on another large answer now.
     bool Busy() const;
 
@@ -152,4 +157,7 @@ private:
     QTimer m_tidy;
     // A refused upgrade answered already: the HTTP server's "missing" answer is not added to it.
     QPointer<QTcpSocket> m_answeredAlready;
+    // Upgraded, and handed to the pages or the feed in the next turn.
+    std::vector<CUpgradedSocket> m_arriving;
+    QTimer m_handOver;
 };
