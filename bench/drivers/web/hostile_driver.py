@@ -14,7 +14,8 @@ thread alone) and its resident memory:
   - views: one device holds 16 pages of 16 sizes and asks for a 17th again and again; the log's
     growth.
 Run it pinned away from the program, the reference build and this one alternately, for instance:
-  prlimit --nofile=1024:20000 taskset -c 12-15 /usr/bin/python3 bench/drivers/web/hostile_driver.py \\
+  PYTHONPATH=tools/python prlimit --nofile=1024:20000 taskset -c 12-15 /usr/bin/python3 \\
+      bench/drivers/web/hostile_driver.py \\
       --program build/bin/brevane --program-cpus 10-11 --scenario idle
 The program runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise."""
 
@@ -34,8 +35,8 @@ import time
 import websockets
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from brevane_harness.bench import Program, load_average, runner_line  # noqa: E402
 from feed_driver import stream_latency  # noqa: E402
-from web_driver import Program, load_average, result_line  # noqa: E402
 
 OPERATOR = '127.0.0.1'
 NEIGHBOUR = '127.0.0.3'
@@ -247,7 +248,7 @@ def main(options):
             result = attack(program, seconds, [(hold_connections, (port, devices[half::2], 550, seconds + 5))
                                                for half in (0, 1)])
         elif options.scenario == 'results':
-            lines = ''.join(result_line(bib) + '\r\n' for bib in range(1, 2001))
+            lines = ''.join(runner_line(bib) + '\r\n' for bib in range(1, 2001))
             program.timing.sendall(lines.encode())
             time.sleep(3)
             latencies, missing, _ = stream_latency(program, 1, 10, 50, 100000, 1)
