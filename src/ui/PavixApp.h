@@ -11,7 +11,7 @@ class CDemoFeed;
 class CEventRecord;
 class CMainFrame;
 class CQtConnectionSink;
-class CRecordingSink;
+class CRecordTap;
 class CTerminationSignals;
 
 // How the program was started.
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<CEventRecord> m_record;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CQtConnectionSink> m_connectionSink;
-    std::unique_ptr<CRecordingSink> m_recordingSink;
+    std::unique_ptr<CRecordTap> m_recordTap;
     bool m_sessionEnding = false;
     std::unique_ptr<CTerminationSignals> m_terminationSignals;
     QPointer<CAboutDlg> m_about;
