@@ -142,10 +142,16 @@ void CEventRecord::WritePending() {
         return;
     }
     const RecordWriteOutcome outcome = m_writer.Write(m_pending);
-    if (!outcome.setAside.empty()) {
+    if (!outcome.setAside.empty() && outcome.foreign.empty()) {
         WriteLog(
             0, "Record: the day's database was damaged; it is kept as %s and recording goes on in a new file",
             outcome.setAside.c_str());
+    } else if (!outcome.setAside.empty()) {
+        WriteLog(
+            0,
+            "Record: the day's database is not the record's (%s); it is kept as %s and recording goes on "
+            "in a new file",
+            outcome.foreign.c_str(), outcome.setAside.c_str());
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(outcome.written));
     // The status first: who waits for the writing sees the status of that write.

@@ -1,5 +1,6 @@
 #include "record/RecordDatabase.h"
 
+#include "record/RecordSchema.h"
 #include "record/ResultRow.h"
 
 namespace {
@@ -7,36 +8,8 @@ namespace {
 // A writer meeting another program's lock waits this long before it pauses and tries later.
 constexpr int kBusyTimeoutMs = 250;
 
-constexpr const char* kSchema = R"(
-PRAGMA journal_mode = WAL;
-PRAGMA synchronous = FULL;
-CREATE TABLE IF NOT EXISTS lines(
-    seq INTEGER PRIMARY KEY,
-    arrival_ms INTEGER NOT NULL,
-    connection INTEGER NOT NULL,
-    line BLOB NOT NULL);
-CREATE TABLE IF NOT EXISTS connections(
-    number INTEGER PRIMARY KEY,
-    connected_ms INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS results(
-    id INTEGER PRIMARY KEY,
-    identity BLOB NOT NULL UNIQUE,
-    race TEXT NOT NULL,
-    number INTEGER NOT NULL,
-    pass INTEGER NOT NULL,
-    names BLOB NOT NULL,
-    status INTEGER NOT NULL,
-    first_ms INTEGER NOT NULL,
-    last_ms INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS result_tags(
-    id INTEGER PRIMARY KEY,
-    tags TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS results_by_race ON results(race, id);
-CREATE INDEX IF NOT EXISTS results_by_number ON results(number, id);
-CREATE TRIGGER IF NOT EXISTS result_tags_follow_their_result AFTER UPDATE OF id ON results BEGIN
-    UPDATE result_tags SET id = NEW.id WHERE id = OLD.id;
-END;
-)";
+// A write-ahead journal written through to the disk at each commit.
+constexpr const char* kJournal = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
 
 constexpr const char* kInsertLine = "INSERT INTO lines(arrival_ms, connection, line) VALUES(?1, ?2, ?3)";
 constexpr const char* kInsertConnection =
@@ -57,12 +30,15 @@ constexpr const char* kHighestConnection = "SELECT coalesce(max(number), 0) FROM
 bool CRecordDatabase::Open(const std::string& path) {
     Close();
     m_path = path;
+    m_foreign = false;
     if (!m_db.Open(path, SqliteOpen::ReadWriteCreate)) {
         return false;
     }
     m_db.SetBusyTimeout(kBusyTimeoutMs);
-    if (!m_db.Execute(kSchema) || !m_insertLine.Prepare(m_db, kInsertLine) ||
-        !m_insertConnection.Prepare(m_db, kInsertConnection) ||
+    const RecordSchemaOutcome schema = PrepareRecordSchema(m_db);
+    m_foreign = schema == RecordSchemaOutcome::Foreign;
+    if (schema != RecordSchemaOutcome::Ready || !m_db.Execute(kJournal) ||
+        !m_insertLine.Prepare(m_db, kInsertLine) || !m_insertConnection.Prepare(m_db, kInsertConnection) ||
         !m_upsertResult.Prepare(m_db, kUpsertResult) || !m_putTags.Prepare(m_db, kPutTags)) {
         Close();
         return false;

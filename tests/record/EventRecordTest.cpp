@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -176,10 +177,23 @@ TEST_F(EventRecordTest, ALockedDatabasePausesRecordingUntilTheLockGoes) {
     EXPECT_EQ(lines[100][0], "while locked 99");
 }
 
-TEST_F(EventRecordTest, ADamagedFileIsKeptAsideAndTheDayGoesOnInANewOne) {
+// The bytes of a database file made by the statements.
+std::string DatabaseBytes(const std::string& path, const char* sql) {
+    {
+        CSqliteDb db;
+        EXPECT_TRUE(db.Open(path, SqliteOpen::ReadWriteCreate));
+        EXPECT_TRUE(db.Execute(sql)) << db.Error().message;
+    }
+    std::string bytes = ReadFileText(path);
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+TEST_F(EventRecordTest, ADamagedOrForeignFileIsKeptAsideAndTheDayGoesOnInANewOne) {
     struct Case {
         const char* name;
         std::string contents;
+        std::string log; // what the log says before the name of the file set aside
     };
     std::string damagedDatabase;
     {
@@ -195,9 +209,27 @@ TEST_F(EventRecordTest, ADamagedFileIsKeptAsideAndTheDayGoesOnInANewOne) {
     for (const char* journal : {"-wal", "-shm"}) {
         std::filesystem::remove(DayFile() + journal);
     }
+    const std::string scratch = m_sandbox.Folder().File("scratch.db");
+    const std::string damaged = "Record: the day's database was damaged; it is kept as ";
     const Case cases[] = {
-        {"not a database at all", std::string(8192, '\x7F')},
-        {"a database with a damaged page", damagedDatabase},
+        {"not a database at all", std::string(8192, '\x7F'), damaged},
+        {"a database with a damaged page", damagedDatabase, damaged},
+        {"another program's database",
+         DatabaseBytes(scratch, "CREATE TABLE results(id INTEGER PRIMARY KEY, runner TEXT)"),
+         "Record: the day's database is not the record's (the table lines is missing (version 1)); it is "
+         "kept "
+         "as "},
+        {"the record's tables with a column missing",
+         DatabaseBytes(scratch,
+                       "CREATE TABLE lines(seq INTEGER PRIMARY KEY, arrival_ms, connection, line);"
+                       "CREATE TABLE connections(number INTEGER PRIMARY KEY, connected_ms);"
+                       "CREATE TABLE results(id INTEGER PRIMARY KEY, identity, race, number, pass, status);"
+                       "CREATE TABLE result_tags(id INTEGER PRIMARY KEY, tags)"),
+         "Record: the day's database is not the record's (the table results has the columns "
+         "id,identity,race,number,pass,status (version 1)); it is kept as "},
+        {"a later version's file", DatabaseBytes(scratch, "CREATE TABLE lines(seq); PRAGMA user_version = 3"),
+         "Record: the day's database is not the record's (written by another version of the program (schema "
+         "version 3)); it is kept as "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +252,7 @@ TEST_F(EventRecordTest, ADamagedFileIsKeptAsideAndTheDayGoesOnInANewOne) {
         }
         ASSERT_FALSE(aside.empty());
         EXPECT_EQ(ReadFileText(aside), c.contents) << "kept as it was";
-        EXPECT_TRUE(LogHas("Record: the day's database was damaged; it is kept as " + aside));
+        EXPECT_TRUE(LogHas(c.log + aside)) << ReadFileText(m_sandbox.LogPath());
         EXPECT_EQ(QueryRecord(DayFile(), "SELECT count(*) FROM lines"), (RecordRows{{"1"}}));
     }
 }
