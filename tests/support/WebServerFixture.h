@@ -59,8 +59,13 @@ protected:
 
     std::unique_ptr<QTcpSocket> Connect() {
         auto socket = std::make_unique<QTcpSocket>();
+        // By the signal: a server that closes at once may have done so before the state is looked at.
+        bool connected = false;
+        const QMetaObject::Connection watch =
+            QObject::connect(socket.get(), &QTcpSocket::connected, [&connected] { connected = true; });
         socket->connectToHost("127.0.0.1", Port());
-        EXPECT_TRUE(WaitForEvents([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+        EXPECT_TRUE(WaitForEvents([&] { return connected; }));
+        QObject::disconnect(watch);
         return socket;
     }
 
