@@ -12,6 +12,11 @@ namespace {
 
 constexpr int kFormatVersion = 1;
 
+// A read meeting the writer's lock (while the journal is folded back, or the file just made) waits
+// this long before the answer says the record cannot be read now; the reader has a thread of its
+// own, so no one else waits meanwhile.
+constexpr int kBusyTimeoutMs = 1000;
+
 // Each race once, in order, by a walk from one race to the next along the race index: a few
 // steps per race rather than a read of every result.
 constexpr const char* kRaces = "WITH RECURSIVE race_list(race) AS ("
@@ -164,7 +169,11 @@ void AppendResult(std::string& json, const CSqliteStatement& row) {
 
 bool CRecordQuery::Open(const std::string& path) {
     m_path = path;
-    return m_db.Open(path, SqliteOpen::ReadOnly);
+    if (!m_db.Open(path, SqliteOpen::ReadOnly)) {
+        return false;
+    }
+    m_db.SetBusyTimeout(kBusyTimeoutMs);
+    return true;
 }
 
 std::optional<std::int64_t> CRecordQuery::DataVersion() {
