@@ -26,7 +26,8 @@ void Type(QWidget* field, Qt::Key key, const QString& text) {
 
 // A 1080p display of `lines` lines filled from the sample results, and its dialog.
 void KeystrokeToPaintedDisplay(benchmark::State& state, int lines) {
-    auto window = std::make_unique<CDlg2ndMon>();
+    CDisplayState shown;
+    auto window = std::make_unique<CDlg2ndMon>(shown);
     C2ndMonConfig config = window->AppliedConfig();
     config.m_lines = lines;
     window->ApplyDisplayConfig(config);

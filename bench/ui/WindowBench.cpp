@@ -29,8 +29,8 @@ std::unique_ptr<TagList> Record(int i) {
 }
 
 // A window of the given size showing `lines` lines, exposed on the offscreen screen.
-std::unique_ptr<CDlg2ndMon> ExposedWindow(int width, int height, int lines) {
-    auto window = std::make_unique<CDlg2ndMon>();
+std::unique_ptr<CDlg2ndMon> ExposedWindow(CDisplayState& shown, int width, int height, int lines) {
+    auto window = std::make_unique<CDlg2ndMon>(shown);
     C2ndMonConfig config = window->AppliedConfig();
     config.m_lines = lines;
     window->ApplyDisplayConfig(config);
@@ -44,7 +44,8 @@ std::unique_ptr<CDlg2ndMon> ExposedWindow(int width, int height, int lines) {
 
 // The window repainted whole, as when it is uncovered: the lines are drawn already.
 void FullRepaint(benchmark::State& state, int width, int height, int lines) {
-    auto window = ExposedWindow(width, height, lines);
+    CDisplayState shown;
+    auto window = ExposedWindow(shown, width, height, lines);
     for (int i = 0; i < lines; ++i) {
         window->State().AddTagList(Record(i));
     }
@@ -57,7 +58,8 @@ void FullRepaint(benchmark::State& state, int width, int height, int lines) {
 
 // A whole screen of lines never drawn before, then the repaint that shows them.
 void NewScreenOfLines(benchmark::State& state, int width, int height, int lines) {
-    auto window = ExposedWindow(width, height, lines);
+    CDisplayState shown;
+    auto window = ExposedWindow(shown, width, height, lines);
     int next = 0;
     for (auto _ : state) {
         for (int i = 0; i < lines; ++i) {
@@ -69,7 +71,8 @@ void NewScreenOfLines(benchmark::State& state, int width, int height, int lines)
 
 // One new line while lines stream in: the list scrolls by one and only the new line is drawn.
 void OneNewLine(benchmark::State& state, int width, int height, int lines) {
-    auto window = ExposedWindow(width, height, lines);
+    CDisplayState shown;
+    auto window = ExposedWindow(shown, width, height, lines);
     int next = 0;
     for (; next < lines; ++next) {
         window->State().AddTagList(Record(next));

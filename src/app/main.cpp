@@ -1,3 +1,4 @@
+// The program's entry point: starts the application, with the demo race when asked by --demo.
 #include <QApplication>
 
 #include "ui/PavixApp.h"

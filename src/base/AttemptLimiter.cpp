@@ -1,3 +1,4 @@
+// Refuses a client address for a while after too many wrong attempts in a short time.
 #include "base/AttemptLimiter.h"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// Moments, durations and times of day in seconds and milliseconds: reading, writing, arithmetic.
 #include "base/Chrono.h"
 
 #include <algorithm>

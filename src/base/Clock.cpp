@@ -1,3 +1,4 @@
+// The program's one source of the current time, which a test may replace with its own clock.
 #include "base/Clock.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Escaping text into JSON strings, from UTF-8 or from Windows-1252.
 #include "base/Json.h"
 
 #include "base/Windows1252.h"

@@ -1,3 +1,4 @@
+// The program-wide language, French or English, and the user's choice of it.
 #include "base/Language.h"
 
 #include <algorithm>

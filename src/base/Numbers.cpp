@@ -1,3 +1,4 @@
+// Reading numbers at the start of outside text as C's formatted input does, without overflow.
 #include "base/Numbers.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Random secret tokens and their comparison in a time that tells a guesser nothing.
 #include "base/Secrets.h"
 
 #include <algorithm>

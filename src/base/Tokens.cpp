@@ -1,3 +1,4 @@
+// Cutting text into tokens at separator characters, as copies or as views.
 #include "base/Tokens.h"
 
 void SplitTokenViews(std::string_view text, std::string_view separators,

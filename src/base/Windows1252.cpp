@@ -1,3 +1,4 @@
+// Converting the core's Windows-1252 text to UTF-8 and back, every byte kept.
 #include "base/Windows1252.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Starting the program at login on Linux: the desktop entry in the user's autostart folder.
 #include "config/Autostart.h"
 
 #include "config/FileLocations.h"

@@ -1,3 +1,4 @@
+// Starting the program at login on Windows: the value under the current user's Run key.
 #include "config/Autostart.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// How the display presents results: its positions, colours and ranges, and the default layout.
 #include "config/DisplayConfig.h"
 
 #include <algorithm>

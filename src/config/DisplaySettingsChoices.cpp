@@ -1,3 +1,4 @@
+// The choices the display settings dialog offers and the rules it keeps, in the current language.
 #include "config/DisplaySettingsChoices.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Where the program keeps its files: program folder, data folder, log folder, portable or installed.
 #include "config/FileLocations.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// A settings file held as its lines, so that an edit keeps every other byte as it was.
 #include "config/IniDocument.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The settings store: INI files read and written key by key, each pass whole under one lock.
 #include "config/IniStore.h"
 
 #include <cctype>

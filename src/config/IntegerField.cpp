@@ -1,3 +1,4 @@
+// The check of a dialog field that holds a whole number in a range, with the messages it shows.
 #include "config/IntegerField.h"
 
 #include "base/Numbers.h"

@@ -1,3 +1,4 @@
+// The activity log: messages up to the set level appended to Brevane.log, control bytes made visible.
 #include "config/Log.h"
 
 #include <atomic>

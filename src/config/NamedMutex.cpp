@@ -1,3 +1,4 @@
+// A timed, recursive lock shared by name within the process.
 #include "config/NamedMutex.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Section "Record" of the settings file: whether the day's record is kept, and for how long.
 #include "config/RecordSettings.h"
 
 #include "config/IniStore.h"

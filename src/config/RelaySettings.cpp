@@ -1,3 +1,4 @@
+// Section "Relay" of the settings file: where changes are published for a relay, and its token.
 #include "config/RelaySettings.h"
 
 #include "config/IniStore.h"

@@ -1,3 +1,4 @@
+// The program-wide settings: their start values, read from the settings file and written back.
 #include "config/Settings.h"
 
 #include <atomic>

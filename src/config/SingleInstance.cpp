@@ -1,3 +1,4 @@
+// One running program per user and program folder, its lock held until the process ends.
 #include "config/SingleInstance.h"
 
 #include <algorithm>

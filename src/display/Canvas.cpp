@@ -1,3 +1,4 @@
+// Where a single line of text lands under the alignment bits, and the rows of a gradient.
 #include "display/Canvas.h"
 
 Rect PlaceSingleLine(const Rect& rect, Size extent, unsigned format) {

@@ -1,3 +1,4 @@
+// Paints the whole results screen from the display state, on whichever canvas it is given.
 #include "display/DisplayPainter.h"
 
 #include "display/OperatorMessage.h"

@@ -1,3 +1,4 @@
+// The display state drawn at a size and configuration of its own, as a draw list for the pages.
 #include "display/DisplayView.h"
 
 #include <algorithm>

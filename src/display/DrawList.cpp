@@ -1,3 +1,4 @@
+// Writes the draw lists that the pages replay: a screen's drawing as one binary message.
 #include "display/DrawList.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The canvas a page replays: each drawing call becomes an operation of a draw list.
 #include "display/DrawListCanvas.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The identifiers of the font files and pictures that draw lists refer to.
 #include "display/DrawResources.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Draws a text centred on one line in the largest font that fits.
 #include "display/FittedText.h"
 
 #include "display/PositionFont.h"

@@ -1,3 +1,4 @@
+// Draws a picture at a box's height, its aspect ratio kept.
 #include "display/ImageDrawing.h"
 
 #include "image/DibImage.h"

@@ -1,3 +1,4 @@
+// Where a picture goes in a box when drawn at its height, its aspect ratio kept.
 #include "display/ImageFit.h"
 
 std::optional<Rect> FitImage(int imageWidth, int imageHeight, const Rect& box, ImageAlign align) {

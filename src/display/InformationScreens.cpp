@@ -1,3 +1,4 @@
+// The information screens: date and time, the races and their clocks, one race alone.
 #include "display/InformationScreens.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One line position drawn: its template's placeholders filled, with the nation flag when asked.
 #include "display/LineLayout.h"
 
 #include "display/ImageDrawing.h"

@@ -1,3 +1,4 @@
+// Draws one result line: its band, its nine positions, in list or podium form.
 #include "display/LinePainter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The monitors as the windowing layer lists them, mirrored screens left out.
 #include "display/Monitors.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The operator's message as a red band across the middle of the screen.
 #include "display/OperatorMessage.h"
 
 #include <algorithm>

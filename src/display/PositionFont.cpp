@@ -1,3 +1,4 @@
+// The fonts of line positions, and how a row's texts follow the line height.
 #include "display/PositionFont.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Paints a QR code as large as whole modules fit, with its quiet zone.
 #include "display/QrCodePainter.h"
 
 #include <algorithm>

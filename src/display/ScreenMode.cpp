@@ -1,3 +1,4 @@
+// Where the display window goes in each screen mode: reduced, maximum or full screen on a monitor.
 #include "display/ScreenMode.h"
 
 #include <cstdio>

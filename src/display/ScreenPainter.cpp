@@ -1,3 +1,4 @@
+// Paints a screen in its frame: the background, the results or information screen, the sponsor band.
 #include "display/ScreenPainter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Colours shaded lighter or darker, and bars lit along their middle.
 #include "display/Shading.h"
 
 #include <algorithm>

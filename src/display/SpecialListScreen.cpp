@@ -1,3 +1,4 @@
+// The special list's screen: its entries laid out by its title, podium or stayers.
 #include <algorithm>
 
 #include "display/InformationScreens.h"

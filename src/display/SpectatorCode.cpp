@@ -1,3 +1,4 @@
+// The QR code to the spectators' page, with its caption, on the public screen.
 #include "display/SpectatorCode.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The sponsor band's pictures, each decoded once and shown in turn.
 #include "display/SponsorPictures.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The mark that says on the public screen that the results may be old.
 #include "display/StaleMark.h"
 
 #include <algorithm>

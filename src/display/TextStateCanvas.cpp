@@ -1,3 +1,4 @@
+// What a canvas keeps between calls: font, colours and background mode, saved and restored.
 #include "display/TextStateCanvas.h"
 
 void CTextStateCanvas::SelectFont(const FontSpec& font) {

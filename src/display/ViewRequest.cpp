@@ -1,3 +1,4 @@
+// What a page asks to see, read from its address: configuration, size, lines and place.
 #include "display/ViewRequest.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// How the display window's client area is shared between strip, sponsor band, list and stale mark.
 #include "display/WindowLayout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The demo race meeting, served on a free loopback port so that the program can be tried alone.
 #include "feed/DemoFeed.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The generated race meeting: the lines the timing software would send, each with its due time.
 #include "feed/FeedGenerator.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Names, teams and towns of each nation for the generated race meeting.
 #include "feed/FeedNames.h"
 
 namespace {

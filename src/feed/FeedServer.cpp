@@ -1,3 +1,4 @@
+// Serves a generated race, a replayed day or a burst of lines to local clients, as timing software would.
 #include "feed/FeedServer.h"
 
 #include <chrono>

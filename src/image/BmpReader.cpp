@@ -1,3 +1,4 @@
+// Reads uncompressed BMP files of every usual depth, reduced when they are too large.
 #include "image/BmpReader.h"
 
 #include <algorithm>

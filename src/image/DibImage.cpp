@@ -1,3 +1,4 @@
+// A decoded picture as one block in bitmap layout, checked when it is made.
 #include "image/DibImage.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// The nation flags, decoded once and kept while their files stay the same.
 #include "image/FlagImages.h"
 
 #include <algorithm>

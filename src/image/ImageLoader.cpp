@@ -1,3 +1,4 @@
+// Loads a BMP or JPEG picture, the reader chosen by the file's first bytes.
 #include "image/ImageLoader.h"
 
 #include "image/BmpReader.h"

@@ -1,3 +1,4 @@
+// Decodes JPEG files into pictures, scaled down when too large, with the decoder's memory bounded.
 #include "image/JpegReader.h"
 
 #include <algorithm>

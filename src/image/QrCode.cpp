@@ -1,3 +1,4 @@
+// Encodes text as a QR code's modules.
 #include "image/QrCode.h"
 
 #include <memory>

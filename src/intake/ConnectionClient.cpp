@@ -1,3 +1,4 @@
+// The connection thread: connects to the timing software, frames its lines and hands them on.
 #include "intake/ConnectionClient.h"
 
 #include <chrono>

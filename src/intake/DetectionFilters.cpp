@@ -1,3 +1,4 @@
+// Which detections are shown: detector and pass filters, read from and written to their text form.
 #include "intake/DetectionFilters.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Cuts the received byte stream into lines, dropping those that are too long.
 #include "intake/LineFraming.h"
 
 std::string_view FrameText(std::string_view bytes) {

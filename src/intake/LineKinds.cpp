@@ -1,3 +1,4 @@
+// Tells what a received line is by its prefix.
 #include "intake/LineKinds.h"
 
 bool IsInformationLine(std::string_view line) {

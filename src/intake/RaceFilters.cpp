@@ -1,3 +1,4 @@
+// The filters that decide, before a result is decoded, whether a detection is shown at all.
 #include "intake/RaceFilters.h"
 
 #include <string>

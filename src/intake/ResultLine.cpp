@@ -1,3 +1,4 @@
+// Decodes the fixed fields of a result line's payload, each text cut to its width.
 #include "intake/ResultLine.h"
 
 #include <array>

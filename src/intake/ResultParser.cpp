@@ -1,3 +1,4 @@
+// Decodes one received line into the keyword and value pairs the display reads.
 #include "intake/ResultParser.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A decoded result's keyword and value pairs, all texts in one buffer.
 #include "intake/TagList.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A decoded result as a JSON object, one value per keyword.
 #include "intake/TagListJson.h"
 
 #include <algorithm>

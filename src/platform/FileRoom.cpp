@@ -1,3 +1,4 @@
+// Whether a file can still grow on Linux: free blocks in its file system and the file-size limit.
 #include "platform/FileRoom.h"
 
 #include <csignal>

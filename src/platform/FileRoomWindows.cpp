@@ -1,3 +1,4 @@
+// Whether a file can still grow on Windows: the free space left to this user.
 #include "platform/FileRoom.h"
 
 #include <windows.h>

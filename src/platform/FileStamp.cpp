@@ -1,3 +1,4 @@
+// A file's modification time and size on Linux, to tell whether a cached copy is still good.
 #include "platform/FileStamp.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// A file's modification time and size on Windows, to tell whether a cached copy is still good.
 #include "platform/FileStamp.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The few file-system calls the core needs, over POSIX: whole reads and replacement by rename.
 #include "platform/Files.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The few file-system calls the core needs, over Windows' wide calls.
 #include "platform/Files.h"
 
 #include <atomic>

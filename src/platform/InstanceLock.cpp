@@ -1,3 +1,4 @@
+// The single-instance lock on Linux: a locked file in the user's runtime folder.
 #include "platform/InstanceLock.h"
 
 #include <fcntl.h>

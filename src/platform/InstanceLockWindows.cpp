@@ -1,3 +1,4 @@
+// The single-instance lock on Windows: a named mutex of this logon.
 #include "platform/InstanceLock.h"
 
 #include <windows.h>

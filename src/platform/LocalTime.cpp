@@ -1,3 +1,4 @@
+// Local time on Linux: the system's time zone and the month and day names of a locale.
 #include "platform/LocalTime.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Local time on Windows: the zone of the Windows settings and the user's regional format.
 #include "platform/LocalTime.h"
 
 #include <array>

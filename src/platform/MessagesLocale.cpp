@@ -1,3 +1,4 @@
+// The locale of the user's messages on Linux, from the environment as the C library reads it.
 #include "platform/MessagesLocale.h"
 
 #include <cstdlib>

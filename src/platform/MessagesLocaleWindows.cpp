@@ -1,3 +1,4 @@
+// The language of the user's Windows interface, as a locale name.
 #include "platform/MessagesLocale.h"
 
 #include <windows.h>

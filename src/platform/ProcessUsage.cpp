@@ -1,3 +1,4 @@
+// This process's processor time and resident memory on Linux, for measurements.
 #include "platform/ProcessUsage.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// This process's processor time and resident memory on Windows, for measurements.
 #include "platform/ProcessUsage.h"
 
 // clang-format off

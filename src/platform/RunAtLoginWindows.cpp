@@ -1,3 +1,4 @@
+// The current user's Run key entries, and whether the user turned one off in Windows.
 #include "platform/RunAtLogin.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The TCP operations the program and its feed need, over Winsock.
 #include "platform/Socket.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What a Linux error number means for a file the program wants to write.
 #include "platform/SystemErrors.h"
 
 #include <cerrno>

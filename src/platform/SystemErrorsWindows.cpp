@@ -1,3 +1,4 @@
+// What a Windows error number means for a file the program wants to write.
 #include "platform/SystemErrors.h"
 
 #include <windows.h>

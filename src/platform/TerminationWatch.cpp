@@ -1,3 +1,4 @@
+// SIGTERM and SIGINT turned into a call on a thread of the watch's own, for an orderly shutdown.
 #include "platform/TerminationWatch.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Windows' console, log-off and shut-down events turned into a call, for an orderly shutdown.
 #include "platform/TerminationWatch.h"
 
 #include <mutex>

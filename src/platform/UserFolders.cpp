@@ -1,3 +1,4 @@
+// The user's data, configuration and runtime folders on Linux, after the XDG variables.
 #include "platform/UserFolders.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The program data folder and the user's folders on Windows, as the system names them.
 #include "platform/UserFolders.h"
 
 #include <shlobj.h>

@@ -1,3 +1,4 @@
+// UTF-8 paths and texts converted to Windows' UTF-16 and back, at the seam with the system.
 #include "platform/Utf16Windows.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The event record: received lines and listed results queued and written on a thread of its own.
 #include "record/EventRecord.h"
 
 #include <iterator>

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "intake/TagList.h"
 #include "record/RecordEntry.h"
 #include "record/RecordStatus.h"
 #include "record/RecordWriter.h"
-#include "results/ListedResultObserver.h"
 
 struct EventRecordOptions {
     std::string folder; // where the day files go
@@ -36,18 +36,19 @@ struct EventRecordOptions {
 // When the database cannot be written (locked, damaged, read-only, disk full) recording pauses
 // with a level-0 log line, what waits is kept within the backlog, and writing is tried again every
 // `retry` until it works, which the log tells too.
-class CEventRecord : public CListedResultObserver {
+class CEventRecord {
 public:
     explicit CEventRecord(EventRecordOptions options);
     // Writes what waits, with one last try, and ends the thread.
-    ~CEventRecord() override;
+    ~CEventRecord();
     CEventRecord(const CEventRecord&) = delete;
     CEventRecord& operator=(const CEventRecord&) = delete;
 
     // From any thread; arrival is now, by the program clock.
     void AddLine(std::string_view line);
     void AddConnected();
-    void OnResultListed(const TagList& tags, int status) override;
+    // A result the display lists (CDisplayState::ObserveListedResults), on the user-interface thread.
+    void OnResultListed(const TagList& tags, int status);
 
     RecordStatus Status() const;
     // Called on the record's thread each time the status changes; it must return at once.

@@ -1,3 +1,4 @@
+// One day file of the record open for writing: its schema, its statements, its transactions.
 #include "record/RecordDatabase.h"
 
 #include "record/RecordSchema.h"

@@ -1,3 +1,4 @@
+// The record's day files: their folder and names, and the removal of old ones.
 #include "record/RecordFiles.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Reads a day file for the spectators' page: results newest first, by race, bib or name.
 #include "record/RecordQuery.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reads the lines a day file kept, between two times of day, so that a day can be served again.
 #include "record/RecordReplay.h"
 
 #include <charconv>

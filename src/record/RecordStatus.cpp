@@ -1,3 +1,4 @@
+// Why recording stands still, told from SQLite's and the system's errors.
 #include "record/RecordStatus.h"
 
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// Writes the record's entries into the day file of their date, setting damaged files aside.
 #include "record/RecordWriter.h"
 
 #include <algorithm>

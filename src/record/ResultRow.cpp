@@ -1,3 +1,4 @@
+// A listed result as one row of the record's results table.
 #include "record/ResultRow.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Names folded for searching: lower case, without accents, ligatures spelled out.
 #include "record/SearchText.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The spectators' answers: a page's question checked, asked of the day file and kept for reuse.
 #include "record/SpectatorResults.h"
 
 #include <algorithm>

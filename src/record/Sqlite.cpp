@@ -1,3 +1,4 @@
+// A thin wrapper over SQLite's connections and statements, with its errors kept.
 #include "record/Sqlite.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The speaker's screen: each competitor's passes, who arrived and who comes next, and when.
 #include "results/Announcer.h"
 
 #include <algorithm>

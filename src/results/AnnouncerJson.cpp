@@ -1,3 +1,4 @@
+// The speaker's screen as a JSON answer: arrivals, those coming and one bib's passes.
 #include "results/AnnouncerJson.h"
 
 #include <cstdio>

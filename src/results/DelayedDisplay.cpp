@@ -1,3 +1,4 @@
+// The display delay: results held back first in, first out until they are due.
 #include "results/DelayedDisplay.h"
 
 namespace {
@@ -12,7 +13,6 @@ bool IsDue(const CDelayedResult& entry, const CChrono& now) {
 void CDelayedDisplay::QueueDelayedResult(std::unique_ptr<TagList> tags, int status) {
     CChrono now;
     now.SetNow();
-    std::lock_guard lock(m_mutex);
     m_queue.push_back(CDelayedResult{status, std::move(tags), now, m_delay});
 }
 
@@ -22,7 +22,6 @@ void CDelayedDisplay::FlushDelayedResults(int mode, const Release& release) {
     }
     CChrono now;
     now.SetNow();
-    std::lock_guard lock(m_mutex);
     // Only the head is checked: all entries carry the same delay, so the rest is due later.
     while (!m_queue.empty() && (mode == FLUSH_ALL || IsDue(m_queue.front(), now))) {
         CDelayedResult entry = std::move(m_queue.front());
@@ -32,7 +31,6 @@ void CDelayedDisplay::FlushDelayedResults(int mode, const Release& release) {
 }
 
 void CDelayedDisplay::SetDisplayDelay(int ms, const Release& release) {
-    std::lock_guard lock(m_mutex);
     if (ms == m_delay) {
         return;
     }
@@ -47,17 +45,14 @@ void CDelayedDisplay::SetDisplayDelay(int ms, const Release& release) {
 }
 
 int CDelayedDisplay::DisplayDelay() const {
-    std::lock_guard lock(m_mutex);
     return m_delay;
 }
 
 size_t CDelayedDisplay::QueuedCount() const {
-    std::lock_guard lock(m_mutex);
     return m_queue.size();
 }
 
 void CDelayedDisplay::Reset() {
-    std::lock_guard lock(m_mutex);
     m_queue.clear();
     m_delay = 0;
 }

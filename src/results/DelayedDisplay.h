@@ -4,7 +4,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "base/Chrono.h"
 #include "intake/TagList.h"
@@ -24,6 +23,7 @@ constexpr int FLUSH_ALL = 1;
 // The display delay and the results it holds, first in, first out. Program-wide: the delay
 // outlives a display window and every run starts without one. Entries still queued when it is
 // destroyed are freed, never shown.
+// Threads: the user-interface thread alone, so it takes no lock; a release may call back in.
 class CDelayedDisplay {
 public:
     // Where a released result goes (the display window's HandleTagList).
@@ -43,8 +43,6 @@ public:
     void Reset();
 
 private:
-    // Recursive: a release may come back here on the same thread.
-    mutable std::recursive_mutex m_mutex;
     std::deque<CDelayedResult> m_queue;
     int m_delay = 0;
 };

@@ -1,3 +1,4 @@
+// What the display window holds and decides, and what each received line and tick does to it.
 #include "results/DisplayState.h"
 
 #include <algorithm>
@@ -11,8 +12,13 @@
 #include "intake/ResultParser.h"
 #include "results/ResultStatus.h"
 
-CDisplayState::CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed)
-    : m_host(host), m_delayed(delayed), m_samples(GetProgramFolder()) {}
+CDisplayState::CDisplayState(CDelayedDisplay& delayed) : m_delayed(delayed), m_samples(GetProgramFolder()) {
+    m_host.window = std::make_shared<CDisplayStateHost*>(&m_noWindow);
+}
+
+CDisplayState::CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed) : CDisplayState(delayed) {
+    *m_host.window = &host;
+}
 
 void CDisplayState::OnResultLine(std::string_view line) {
     m_link.OnLine();
@@ -232,68 +238,80 @@ void CDisplayState::ReportLink() {
     }
 }
 
-int CDisplayState::AddChangeObserver(std::function<void()> observer) {
-    m_host.observers.emplace_back(++m_host.lastObserverId, std::move(observer));
-    return m_host.lastObserverId;
+CSubscription CDisplayState::ShowIn(CDisplayStateHost& window) {
+    *m_host.window = &window;
+    return CSubscription([place = std::weak_ptr<CDisplayStateHost*>(m_host.window), shown = &window,
+                          none = static_cast<CDisplayStateHost*>(&m_noWindow)] {
+        const std::shared_ptr<CDisplayStateHost*> current = place.lock();
+        if (current && *current == shown) {
+            *current = none;
+        }
+    });
 }
 
-void CDisplayState::RemoveChangeObserver(int id) {
-    std::erase_if(m_host.observers, [id](const auto& observer) { return observer.first == id; });
+CSubscription CDisplayState::ObserveChanges(std::function<void()> observer) {
+    return m_host.observers.Add(std::move(observer));
+}
+
+CSubscription CDisplayState::ObserveListChanges(std::function<void(const CListChange&)> observer) {
+    return m_results.ObserveChanges(std::move(observer));
+}
+
+CSubscription CDisplayState::ObserveListedResults(ListedObserver observer) {
+    return m_listedObservers.Add(std::move(observer));
 }
 
 void CDisplayState::CObservedHost::Changed() const {
-    for (const auto& observer : observers) {
-        observer.second();
-    }
+    observers.Tell();
 }
 
 void CDisplayState::CObservedHost::Repaint(Erase erase) {
-    m_window.Repaint(erase);
+    Window().Repaint(erase);
     Changed();
 }
 
 void CDisplayState::CObservedHost::ListChanged() {
-    m_window.ListChanged();
+    Window().ListChanged();
     Changed();
 }
 
 void CDisplayState::CObservedHost::ShowList(bool visible) {
-    m_window.ShowList(visible);
+    Window().ShowList(visible);
     Changed();
 }
 
 void CDisplayState::CObservedHost::StartRefreshTimer() {
-    m_window.StartRefreshTimer();
+    Window().StartRefreshTimer();
 }
 
 void CDisplayState::CObservedHost::StopRefreshTimer() {
-    m_window.StopRefreshTimer();
+    Window().StopRefreshTimer();
 }
 
 void CDisplayState::CObservedHost::SelectInformationChoice(int value) {
-    m_window.SelectInformationChoice(value);
+    Window().SelectInformationChoice(value);
 }
 
 // The race list changed: the race screens show it.
 void CDisplayState::CObservedHost::RefillInformationChoices() {
-    m_window.RefillInformationChoices();
+    Window().RefillInformationChoices();
     Changed();
 }
 
 void CDisplayState::CObservedHost::ReleaseSponsorImage() {
-    m_window.ReleaseSponsorImage();
+    Window().ReleaseSponsorImage();
     Changed();
 }
 
 void CDisplayState::CObservedHost::ShowWarning(std::string_view text) {
-    m_window.ShowWarning(text);
+    Window().ShowWarning(text);
 }
 
 bool CDisplayState::CObservedHost::IsAltHeldOverWindow() const {
-    return m_window.IsAltHeldOverWindow();
+    return Window().IsAltHeldOverWindow();
 }
 
 void CDisplayState::CObservedHost::LinkStatusChanged() {
-    m_window.LinkStatusChanged();
+    Window().LinkStatusChanged();
     Changed();
 }

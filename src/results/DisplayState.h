@@ -10,16 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "base/Observers.h"
 #include "intake/ReceivedLine.h"
 #include "intake/TagList.h"
 #include "results/DelayedDisplay.h"
 #include "results/DisplayHost.h"
 #include "results/InfoModes.h"
 #include "results/LinkWatch.h"
-#include "results/ListedResultObserver.h"
 #include "results/RaceInfo.h"
 #include "results/ResultList.h"
 #include "results/SampleLines.h"
+#include "results/SilentDisplayHost.h"
 #include "results/SpecialList.h"
 
 enum class LogIfMoved {
@@ -30,12 +31,15 @@ enum class LogIfMoved {
 // What the display window holds and decides: the result list and its first visible item, the
 // information mode, the special list and the race list, and what every received line, timer tick
 // and user command does to them. The Qt window owns one, forwards its events to it and paints
-// from its accessors; everything it must do in return goes through the host.
-// Runs on the user-interface thread.
+// from its accessors; everything it must do in return goes through the host, the window that
+// shows it now (none: nothing is shown, Alt is never held).
+// Threads: the user-interface thread alone.
 class CDisplayState {
 public:
     // The delayed display is program-wide; tests give each state a queue of its own.
-    explicit CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed = DelayedDisplay());
+    explicit CDisplayState(CDelayedDisplay& delayed = DelayedDisplay());
+    // Shown in this window for its whole life.
+    CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed = DelayedDisplay());
     CDisplayState(const CDisplayState&) = delete;
     CDisplayState& operator=(const CDisplayState&) = delete;
 
@@ -66,8 +70,6 @@ public:
     void SetLines(int lines);
     // Drops a duplicate, lets a time correction replace its line, appends anything else.
     void HandleTagList(std::unique_ptr<TagList> tags, int status);
-    // Who is told of the results HandleTagList lists; none by default.
-    void SetListedResultObserver(CListedResultObserver* observer) { m_listedObserver = observer; }
     // Appends an item (nullptr makes a blank row) and scrolls to the newest rows. Always 1.
     int AddTagList(std::unique_ptr<TagList> tags);
     void SetListPosition(LogIfMoved log);
@@ -139,12 +141,20 @@ public:
     // picture when this changes, as the window does.
     int SponsorReleases() const { return m_sponsorReleases; }
 
+    // --- Who shows it and who hears of it ---
+
+    // The window that shows the state from now on, until the subscription goes.
+    [[nodiscard]] CSubscription ShowIn(CDisplayStateHost& window);
     // Other drawings of the state (the web pages) and other readers of it (the results feed) hear
-    // of every change that makes the window repaint. The number returned removes the observer.
-    int AddChangeObserver(std::function<void()> observer);
-    void RemoveChangeObserver(int id);
-    // Who is told of every change of the result list's items; none by default.
-    void SetResultListObserver(CResultListObserver* observer) { m_results.SetObserver(observer); }
+    // of every change that makes the window repaint.
+    [[nodiscard]] CSubscription ObserveChanges(std::function<void()> observer);
+    // Every change of the result list's items, as it is made.
+    [[nodiscard]] CSubscription ObserveListChanges(std::function<void(const CListChange&)> observer);
+    // Every result that enters the list from the line stream, new or as a time correction, once
+    // the list has decided (duplicates are not told); status is the one ParseResultLine gave.
+    // Dummy results and podium lines are not results of the stream. It must return at once.
+    using ListedObserver = std::function<void(const TagList& tags, int status)>;
+    [[nodiscard]] CSubscription ObserveListedResults(ListedObserver observer);
 
 private:
     // What a batch of lines defers to its end.
@@ -155,10 +165,10 @@ private:
 
     void ListChanged();
     bool IsAltHeldOverWindow();
-    // Passes every request on to the window and tells the observer of those that change the picture.
+    // Passes every request on to the window and tells the observers of those that change the
+    // picture.
     class CObservedHost : public CDisplayStateHost {
     public:
-        explicit CObservedHost(CDisplayStateHost& host) : m_window(host) {}
         void Repaint(Erase erase) override;
         void ListChanged() override;
         void ShowList(bool visible) override;
@@ -174,11 +184,12 @@ private:
         // Tells the observers alone.
         void Changed() const;
 
-        std::vector<std::pair<int, std::function<void()>>> observers;
-        int lastObserverId = 0;
+        CObservers<> observers;
+        // The window's place: a subscription that outlives the state finds it gone.
+        std::shared_ptr<CDisplayStateHost*> window;
 
     private:
-        CDisplayStateHost& m_window;
+        CDisplayStateHost& Window() const { return **window; }
     };
 
     void SwitchToResults();
@@ -190,9 +201,10 @@ private:
     // Takes the message away once its time is over (the link timer's tick).
     void ExpireMessage();
 
+    CSilentDisplayHost m_noWindow;
     CObservedHost m_host;
     CDelayedDisplay& m_delayed;
-    CListedResultObserver* m_listedObserver = nullptr;
+    CObservers<const TagList&, int> m_listedObservers;
     CResultList m_results;
     int m_lines = 5;
     int m_infoMode = INFO_RESULTS;

@@ -43,9 +43,7 @@ void CDisplayState::HandleTagList(std::unique_ptr<TagList> tags, int status) {
 }
 
 void CDisplayState::TellListed(const TagList& tags, int status) {
-    if (m_listedObserver != nullptr) {
-        m_listedObserver->OnResultListed(tags, status);
-    }
+    m_listedObservers.Tell(tags, status);
 }
 
 int CDisplayState::AddTagList(std::unique_ptr<TagList> tags) {

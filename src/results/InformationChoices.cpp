@@ -1,3 +1,4 @@
+// The Information list of the display settings dialog, and the mode the shortcut steps to.
 #include "results/InformationChoices.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Whether the results shown are current: the link to the timing software live, silent or lost.
 #include "results/LinkWatch.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The named lock that brackets every change of the result list.
 #include "results/ListLock.h"
 
 CResourceMutex& ListLock() {

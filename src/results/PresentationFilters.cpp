@@ -1,3 +1,4 @@
+// The rows of the presentation filters dialog: checked as typed, read from and made into filters.
 #include "results/PresentationFilters.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The race list of the last race information line, and each race's clock run on since it came.
 #include "results/RaceInfo.h"
 
 #include "base/Tokens.h"

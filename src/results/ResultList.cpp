@@ -1,3 +1,4 @@
+// The result list: new results appended, duplicates dropped, corrections put in place.
 #include "results/ResultList.h"
 
 #include <algorithm>
@@ -72,10 +73,12 @@ void CResultList::Clear() {
     }
 }
 
+CSubscription CResultList::ObserveChanges(std::function<void(const CListChange&)> observer) {
+    return m_observers.Add(std::move(observer));
+}
+
 void CResultList::Tell(const CListChange& change) const {
-    if (m_observer) {
-        m_observer->OnListChange(change);
-    }
+    m_observers.Tell(change);
 }
 
 int CResultList::FindDuplicate(const TagList& tags) const {

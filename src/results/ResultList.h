@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string_view>
 
+#include "base/Observers.h"
 #include "intake/TagList.h"
 
 enum class ListChangeKind {
@@ -26,13 +28,6 @@ struct CListChange {
     const TagList* record = nullptr;
     // DroppedOldest: how many items went.
     int count = 0;
-};
-
-// Told of every change of the items (not of the first visible one), after it is made.
-class CResultListObserver {
-public:
-    virtual ~CResultListObserver() = default;
-    virtual void OnListChange(const CListChange& change) = 0;
 };
 
 // The items of the result list in arrival order (index 0 the oldest), each owning its result
@@ -67,8 +62,8 @@ public:
     int FindDuplicate(const TagList& tags) const;
     int FindCorrection(const TagList& tags) const;
 
-    // One observer; none to stop.
-    void SetObserver(CResultListObserver* observer) { m_observer = observer; }
+    // Told of every change of the items (not of the first visible one), after it is made.
+    [[nodiscard]] CSubscription ObserveChanges(std::function<void(const CListChange&)> observer);
 
 private:
     struct Entry {
@@ -87,5 +82,5 @@ private:
     std::deque<Entry> m_items;
     int m_topIndex = 0;
     std::uint64_t m_lastId = 0;
-    CResultListObserver* m_observer = nullptr;
+    CObservers<const CListChange&> m_observers;
 };

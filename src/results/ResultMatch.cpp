@@ -1,3 +1,4 @@
+// When two results are the same, and when one corrects another's time.
 #include "results/ResultMatch.h"
 
 #include <charconv>

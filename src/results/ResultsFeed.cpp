@@ -1,3 +1,4 @@
+// The display state told to other programs as a numbered stream of JSON messages.
 #include "results/ResultsFeed.h"
 
 #include "results/DisplayState.h"
@@ -23,15 +24,13 @@ void CResultsFeed::Follow(CDisplayState* state) {
     if (state == m_state) {
         return;
     }
-    if (m_state) {
-        m_state->SetResultListObserver(nullptr);
-    }
+    m_listChanges.Cancel();
     const bool replaced = m_state != nullptr && state != nullptr;
     m_state = state;
     if (!m_state) {
         return;
     }
-    m_state->SetResultListObserver(this);
+    m_listChanges = m_state->ObserveListChanges([this](const CListChange& change) { OnListChange(change); });
     m_toldState = StateKey();
     if (replaced) {
         ++m_seq;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Observers.h"
 #include "results/ResultList.h"
 
 class CDisplayState;
@@ -14,18 +15,17 @@ class CDisplayState;
 // rest of the state (screen mode, races, podium, special list) whenever it differs from what was
 // last told, the race clocks running on aside. A reader starts from a snapshot, numbered as the
 // last message before it. Runs on the user-interface thread.
-class CResultsFeed : private CResultListObserver {
+class CResultsFeed {
 public:
     using Sink = std::function<void(const std::string& message)>;
 
     explicit CResultsFeed(Sink sink);
-    ~CResultsFeed() override;
+    ~CResultsFeed();
     CResultsFeed(const CResultsFeed&) = delete;
     CResultsFeed& operator=(const CResultsFeed&) = delete;
 
     // Follows that state's changes from now on; none stops. Another state than the one followed
     // (a new display window) goes to the sink as a snapshot: it replaces everything told before.
-    // The state must outlive its following.
     void Follow(CDisplayState* state);
     CDisplayState* Followed() const { return m_state; }
 
@@ -36,7 +36,7 @@ public:
     void CheckState();
 
 private:
-    void OnListChange(const CListChange& change) override;
+    void OnListChange(const CListChange& change);
     // "{"version":1,"at":<ms>,"seq":<n>,"type":"<type>"" of a new message, or of the snapshot.
     std::string Opening(std::string_view type, std::uint64_t seq) const;
     void Send(std::string message);
@@ -46,6 +46,7 @@ private:
 
     Sink m_sink;
     CDisplayState* m_state = nullptr;
+    CSubscription m_listChanges;
     std::uint64_t m_seq = 0;
     std::string m_toldState;
 };

@@ -1,3 +1,4 @@
+// The results feed's JSON documents and the parts its messages are made of.
 #include "results/ResultsJson.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The sample result lines that the dummy-result button adds one by one.
 #include "results/SampleLines.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The last special list received, podium or stayers, with its decoded entries.
 #include "results/SpecialList.h"
 
 #include <vector>

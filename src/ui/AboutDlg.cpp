@@ -1,3 +1,4 @@
+// The About box, and the version text it shows.
 #include "ui/AboutDlg.h"
 
 #include <QDialogButtonBox>

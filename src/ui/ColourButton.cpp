@@ -1,3 +1,4 @@
+// A button showing a colour, which opens the colour chooser when clicked.
 #include "ui/ColourButton.h"
 
 #include <QPainter>

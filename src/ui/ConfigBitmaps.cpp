@@ -1,3 +1,4 @@
+// Draws the display settings dialog's button pictures.
 #include "ui/ConfigBitmaps.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// The "Connection Parameters..." command: its warning, its dialog, and the reconnection after it.
 #include "ui/ConnectionFlow.h"
 
 #include <chrono>

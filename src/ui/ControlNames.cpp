@@ -1,3 +1,4 @@
+// The names that let widgets be found by their control id.
 #include "ui/ControlNames.h"
 
 QString ControlName(const char* kind, int id) {

@@ -1,3 +1,4 @@
+// Dialog layouts drawn in dialog units, turned into pixels by their font.
 #include "ui/DialogUnits.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// The results window the public sees: it holds the display state, forwards events and paints it.
 #include "ui/Dlg2ndMon.h"
 
 #include <string_view>
@@ -42,7 +43,8 @@ const QRect kCloseButtonUnits(352, 3, 12, 12);
 
 } // namespace
 
-CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+CDlg2ndMon::CDlg2ndMon(CDisplayState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_state(state) {
     setObjectName("displayWindow");
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The native window is cleared to the screens' own background, never to white.
@@ -72,12 +74,12 @@ CDlg2ndMon::CDlg2ndMon(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
         update(ToQRect(m_layout.sponsorRect));
         ScheduleSponsorSwitch();
     });
-    m_state = std::make_unique<CDisplayState>(static_cast<CDisplayStateHost&>(*this));
-    connect(m_endOfListTimer, &QTimer::timeout, this, [this] { m_state->OnEndOfListTimer(); });
-    connect(m_settingsTimer, &QTimer::timeout, this, [this] { m_state->OnSettingsTimer(); });
+    m_shown = m_state.ShowIn(static_cast<CDisplayStateHost&>(*this));
+    connect(m_endOfListTimer, &QTimer::timeout, this, [this] { m_state.OnEndOfListTimer(); });
+    connect(m_settingsTimer, &QTimer::timeout, this, [this] { m_state.OnSettingsTimer(); });
     connect(m_refreshTimer, &QTimer::timeout, this, &CDlg2ndMon::RefreshInformationScreen);
     m_linkTimer = MakeTimer(kLinkTimerId, kLinkTimerMs);
-    connect(m_linkTimer, &QTimer::timeout, this, [this] { m_state->OnLinkTimer(); });
+    connect(m_linkTimer, &QTimer::timeout, this, [this] { m_state.OnLinkTimer(); });
     m_linkTimer->start();
     RunStartup();
 }
@@ -118,7 +120,7 @@ void CDlg2ndMon::RestoreReducedRect() {
 void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
     m_sponsors.Apply(config.SponsorFiles(), config.m_sponsorSeconds);
     ScheduleSponsorSwitch();
-    m_state->SetSilenceMinutes(config.m_staleMinutes);
+    m_state.SetSilenceMinutes(config.m_staleMinutes);
     SetScreenMode(config.m_displayMode);
     m_config = config;
     UpdateLayout();
@@ -164,7 +166,7 @@ void CDlg2ndMon::NextSponsorPicture() {
 
 void CDlg2ndMon::UpdateLayout() {
     m_layout = ComputeWindowLayout(ToRect(rect()), m_handleHeight, m_config);
-    m_state->SetLines(m_config.m_lines);
+    m_state.SetLines(m_config.m_lines);
 }
 
 void CDlg2ndMon::SaveReducedWindow() {
@@ -184,7 +186,7 @@ void CDlg2ndMon::SaveReducedWindow() {
 
 void CDlg2ndMon::closeEvent(QCloseEvent* event) {
     SaveReducedWindow();
-    m_state->ReleaseDisplayContent();
+    m_state.ReleaseDisplayContent();
     QWidget::closeEvent(event);
 }
 
@@ -294,23 +296,23 @@ std::string_view View(const QByteArray& bytes) {
 } // namespace
 
 void CDlg2ndMon::OnResultLine(const QByteArray& line) {
-    m_state->OnResultLine(View(line));
+    m_state.OnResultLine(View(line));
 }
 
 void CDlg2ndMon::OnInfoLine(const QByteArray& line) {
-    m_state->OnInfoLine(View(line));
+    m_state.OnInfoLine(View(line));
 }
 
 void CDlg2ndMon::OnReceivedLines(std::span<const ReceivedLine> lines) {
-    m_state->OnReceivedLines(lines);
+    m_state.OnReceivedLines(lines);
 }
 
 void CDlg2ndMon::wheelEvent(QWheelEvent* event) {
     // One notch turns as many rows as the desktop scrolls text by; turning away from the user
     // goes back towards older results.
     const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
-    if (notches != 0 && m_state->InfoMode() == INFO_RESULTS) {
-        m_state->ScrollList(-notches * QApplication::wheelScrollLines());
+    if (notches != 0 && m_state.InfoMode() == INFO_RESULTS) {
+        m_state.ScrollList(-notches * QApplication::wheelScrollLines());
     }
     event->accept();
 }
@@ -395,9 +397,9 @@ void CDlg2ndMon::paintEvent(QPaintEvent*) {
     const CScreenFrame frame =
         MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsors.At(MonotonicMs()));
     const CLineStyle lineStyle{m_config, m_flagImages, ProgramSettings().Values().displaySexColorBackground};
-    const int mode = m_state->InfoMode();
-    if (PaintDisplay(canvas, frame, *m_state, lineStyle, CListPaint{m_listVisible}) != mode) {
-        m_state->FallBackToAllRaces();
+    const int mode = m_state.InfoMode();
+    if (PaintDisplay(canvas, frame, m_state, lineStyle, CListPaint{m_listVisible}) != mode) {
+        m_state.FallBackToAllRaces();
     }
     if (mode == INFO_DATE_TIME) {
         // The date shown in the user's words brings the log's month names along.

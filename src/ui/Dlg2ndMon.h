@@ -50,7 +50,8 @@ public:
     static constexpr int kLinkTimerId = 8461;
     static constexpr int kLinkTimerMs = 1000;
 
-    explicit CDlg2ndMon(QWidget* parent = nullptr);
+    // Shows that state while the window lives; the state outlives it.
+    explicit CDlg2ndMon(CDisplayState& state, QWidget* parent = nullptr);
     ~CDlg2ndMon() override;
 
     // Places the window for a screen mode (0 reduced, 1 maximum, n >= 2 full screen on monitor
@@ -79,8 +80,8 @@ public:
     // reduced; a maximised or full-screen window leaves the saved rectangle alone.
     void SaveReducedWindow();
 
-    CDisplayState& State() { return *m_state; }
-    const CDisplayState& State() const { return *m_state; }
+    CDisplayState& State() { return m_state; }
+    const CDisplayState& State() const { return m_state; }
     bool IsListVisible() const { return m_listVisible; }
 
 public slots:
@@ -156,7 +157,8 @@ private:
     CSponsorPictures m_sponsors;
     CFlagImages m_flagImages{FlagFolder()};
     CQtPaintCache m_paintCache;
-    std::unique_ptr<CDisplayState> m_state;
+    CDisplayState& m_state;
+    CSubscription m_shown;
     bool m_listVisible = false;
     QPushButton* m_closeButton = nullptr;
     QTimer* m_endOfListTimer = nullptr;

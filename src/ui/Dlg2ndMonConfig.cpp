@@ -1,3 +1,4 @@
+// The display settings dialog: the operator's edits applied at once to the display window.
 #include "ui/Dlg2ndMonConfig.h"
 
 #include <QCheckBox>

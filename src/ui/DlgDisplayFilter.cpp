@@ -1,3 +1,4 @@
+// The presentation filters dialog: the all-races filter as three rows of detectors and passes.
 #include "ui/DlgDisplayFilter.h"
 
 #include <QFrame>

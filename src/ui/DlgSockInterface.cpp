@@ -1,3 +1,4 @@
+// The connection dialog: the host and port of the timing software, and the reconnection delay.
 #include "ui/DlgSockInterface.h"
 
 #include <QGridLayout>

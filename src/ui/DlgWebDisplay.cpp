@@ -1,3 +1,4 @@
+// The web display dialog: turning it on, its port and address, the remote, and the addresses served.
 #include "ui/DlgWebDisplay.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Reads a whole-number field of a dialog, and shows why when it refuses the text.
 #include "ui/FieldChecks.h"
 
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// The file of an installed font face on Linux, as fontconfig names it.
 #include "ui/FontFile.h"
 
 #include <fontconfig/fontconfig.h>

@@ -1,3 +1,4 @@
+// The file of an installed font face on Windows, from the registry's list of fonts.
 #include "ui/FontFile.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// The font faces offered for the display: the installed families and the common names.
 #include "ui/FontList.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The hidden main frame: tray icon and menu, display window and dialogs, the remote's commands.
 #include "ui/MainFrame.h"
 
 #include <QApplication>
@@ -221,13 +222,6 @@ void CMainFrame::OnRecordStatus(const RecordStatus& status) {
     UpdateTray();
 }
 
-void CMainFrame::SetListedResultObserver(CListedResultObserver* observer) {
-    m_listedObserver = observer;
-    if (m_displayWindow) {
-        m_displayWindow->State().SetListedResultObserver(observer);
-    }
-}
-
 void CMainFrame::OnLines(std::span<const ReceivedLine> lines) {
     const std::int64_t now = MonotonicMs();
     for (const ReceivedLine& line : lines) {
@@ -272,8 +266,7 @@ void CMainFrame::OnRefreshInformationChoices() {
 
 void CMainFrame::EnsureWindows() {
     if (!m_displayWindow) {
-        m_displayWindow = std::make_unique<CDlg2ndMon>();
-        m_displayWindow->State().SetListedResultObserver(m_listedObserver);
+        m_displayWindow = std::make_unique<CDlg2ndMon>(m_state);
         m_displayWindow->installEventFilter(this);
         connect(m_displayWindow.get(), &CDlg2ndMon::showDisplaySettingsRequested, this,
                 &CMainFrame::OnShowDisplaySettings);

@@ -13,14 +13,12 @@
 
 #include "intake/ReceivedLine.h"
 #include "results/Announcer.h"
+#include "results/DisplayState.h"
 #include "web/RemoteCommands.h"
 
 class CDlg2ndMon;
 class CDlg2ndMonConfig;
-class CListedResultObserver;
-struct RecordStatus;
 class CDlgWebDisplay;
-class CListedResultObserver;
 class CWebDisplay;
 class QAction;
 class QMenu;
@@ -56,9 +54,6 @@ public:
     void OnLines(std::span<const ReceivedLine> lines);
     // The event record's state: while it is paused the tooltip says why.
     void OnRecordStatus(const RecordStatus& status);
-    // Who is told of the results the display lists (the event record); kept for a display window
-    // created later.
-    void SetListedResultObserver(CListedResultObserver* observer);
     // The display window's requests to its frame.
     void OnShowDisplaySettings();
     void OnRefreshInformationChoices();
@@ -66,6 +61,9 @@ public:
     // Creates the display window and the settings dialog when missing; both start hidden.
     void EnsureWindows();
 
+    // What the display window shows, for as long as the frame lives: a window made again shows
+    // the same state, and whoever observes it keeps observing.
+    CDisplayState& DisplayState() { return m_state; }
     CDlg2ndMon* DisplayWindow() const { return m_displayWindow.get(); }
     CDlg2ndMonConfig* SettingsDialog() const { return m_settingsDialog.get(); }
     CWebDisplay* WebDisplay() const { return m_webDisplay.get(); }
@@ -114,6 +112,7 @@ private:
     QAction* m_startAtLoginAction = nullptr;
     QAction* m_webOpenAction = nullptr;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
+    CDisplayState m_state;
     std::unique_ptr<CDlg2ndMon> m_displayWindow;
     // Declared after the display window, which it is linked to, so that it goes first.
     std::unique_ptr<CDlg2ndMonConfig> m_settingsDialog;
@@ -128,7 +127,6 @@ private:
     QString m_toolTip;
     int m_connectionState = 0;
     std::optional<int> m_runOnlyScreenMode;
-    CListedResultObserver* m_listedObserver = nullptr;
     // The speaker's screen: every result line, whether or not a display window takes it.
     CAnnouncer m_announcer;
     bool m_connected = false;

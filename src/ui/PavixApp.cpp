@@ -1,3 +1,4 @@
+// The application: start-up in its fixed order, and what lives for the whole run.
 #include "ui/PavixApp.h"
 
 #include <QApplication>
@@ -62,9 +63,7 @@ void CPavixApp::ExitInstance() {
     SetConnectionSink(nullptr);
     SetConnectionGate(nullptr);
     // The record writes what waits and ends before the frame that listens to it goes.
-    if (m_mainFrame) {
-        m_mainFrame->SetListedResultObserver(nullptr);
-    }
+    m_recordListening.Cancel();
     m_recordTap.reset();
     m_record.reset();
     if (m_demoFeed) {
@@ -119,7 +118,7 @@ bool CPavixApp::InitInstance() {
     m_mainFrame = std::make_unique<CMainFrame>();
     connect(m_mainFrame.get(), &CMainFrame::aboutRequested, this, &CPavixApp::OnAppAbout);
     if (m_record) {
-        m_mainFrame->SetListedResultObserver(m_record.get());
+        ListenToResults();
         // Queued to the user-interface thread, and dropped with this object.
         m_record->SetStatusListener(
             [this] { QMetaObject::invokeMethod(this, &CPavixApp::ShowRecordStatus, Qt::QueuedConnection); });
@@ -186,8 +185,18 @@ void CPavixApp::SetRecordAttached(bool attached) {
     if (!m_record || !m_mainFrame) {
         return;
     }
-    SetConnectionSink(attached ? static_cast<CConnectionSink*>(m_recordTap.get()) : m_connectionSink.get());
-    m_mainFrame->SetListedResultObserver(attached ? m_record.get() : nullptr);
+    SetConnectionSink(attached ? static_cast<CConnectionSink*>(m_recordTap.get())
+                               : m_connectionSink.get());
+    if (attached) {
+        ListenToResults();
+    } else {
+        m_recordListening.Cancel();
+    }
+}
+
+void CPavixApp::ListenToResults() {
+    m_recordListening = m_mainFrame->DisplayState().ObserveListedResults(
+        [record = m_record.get()](const TagList& tags, int status) { record->OnResultListed(tags, status); });
 }
 
 void CPavixApp::StartDemoFeed() {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "base/Observers.h"
+
 class CAboutDlg;
 class CDemoFeed;
 class CEventRecord;
@@ -48,6 +50,7 @@ private:
     bool AcquireGuard();
     void LoadFilters();
     void StartRecord();
+    void ListenToResults();
     void ShowRecordStatus();
     void StartDemoFeed();
     void StartConnection();
@@ -63,6 +66,8 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CQtConnectionSink> m_connectionSink;
     std::unique_ptr<CRecordTap> m_recordTap;
+    // The record hears of every result the display lists.
+    CSubscription m_recordListening;
     bool m_sessionEnding = false;
     std::unique_ptr<CTerminationSignals> m_terminationSignals;
     QPointer<CAboutDlg> m_about;

@@ -1,3 +1,4 @@
+// An address as a QR code picture for the dialogs, drawn by the screens' own QR painter.
 #include "ui/QrPicture.h"
 
 #include <QPainter>

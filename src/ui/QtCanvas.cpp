@@ -1,3 +1,4 @@
+// The canvas over a QPainter, on a widget or an image, from the paint cache.
 #include "ui/QtCanvas.h"
 
 #include <QPaintDevice>

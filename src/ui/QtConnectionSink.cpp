@@ -1,3 +1,4 @@
+// Hands the connection thread's lines and states to the main frame, in order, on the UI thread.
 #include "ui/QtConnectionSink.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Values crossing between the core's types and Qt's: rectangles, colours and texts.
 #include "ui/QtConversions.h"
 
 #include "base/Windows1252.h"

@@ -1,3 +1,4 @@
+// The installed fonts as Qt and the system's font configuration see them.
 #include "ui/QtFontCatalogue.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// Pictures of single glyphs, each drawn once, from which texts are put together.
 #include "ui/QtGlyphPictures.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What Qt painting makes once and reuses from paint to paint: fonts, texts, images.
 #include "ui/QtPaintCache.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The screens as Qt lists them, handed to the program's monitor list.
 #include "ui/QtScreenProvider.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// Text measures for the web pages with the window's fonts, and the font files the pages load.
 #include "ui/QtTextMetrics.h"
 
 #include <functional>

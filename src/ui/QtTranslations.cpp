@@ -1,3 +1,4 @@
+// Qt's own texts in the program's language, from the translations the system keeps.
 #include "ui/QtTranslations.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Arrow buttons that step the whole number in a buddy field within a range.
 #include "ui/SpinButton.h"
 
 #include <algorithm>

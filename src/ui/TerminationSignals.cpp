@@ -1,3 +1,4 @@
+// The system's requests that the program end, as a signal on the user-interface thread.
 #include "ui/TerminationSignals.h"
 
 CTerminationSignals::CTerminationSignals()

@@ -1,3 +1,4 @@
+// Draws the tray icons: the emblem, with a badge for each connection state.
 #include "ui/TrayIcons.h"
 
 #include <array>

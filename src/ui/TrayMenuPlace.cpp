@@ -1,3 +1,4 @@
+// Where the tray menu opens: beside the icon, never over it, and on the screen.
 #include "ui/TrayMenuPlace.h"
 
 #include <algorithm>

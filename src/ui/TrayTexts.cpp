@@ -1,3 +1,4 @@
+// The tray menu's entries, the tooltips of each connection state and their notes, in the current language.
 #include "ui/TrayTexts.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Every message box and chooser of the program, which tests can answer in advance.
 #include "ui/UserPrompts.h"
 
 #include <deque>

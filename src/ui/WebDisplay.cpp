@@ -1,3 +1,4 @@
+// The browser display as the operator runs it: started, stopped and restarted with its settings.
 #include "ui/WebDisplay.h"
 
 #include <QHostAddress>

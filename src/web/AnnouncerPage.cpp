@@ -1,3 +1,4 @@
+// The speaker's screen on the web server: its page and files, and its board as JSON.
 #include "web/AnnouncerPage.h"
 
 #include <optional>

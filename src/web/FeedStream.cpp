@@ -1,3 +1,4 @@
+// The results feed carried to other programs: its JSON documents, its WebSocket stream, the relay.
 #include "web/FeedStream.h"
 
 #include <QWebSocket>
@@ -63,15 +64,12 @@ void CFeedStream::Follow(CDisplayState* state) {
     if (state == followed) {
         return;
     }
-    // A state that is no longer the window's is gone with its window.
-    if (followed && followed == m_source.State()) {
-        followed->RemoveChangeObserver(m_observerId);
-    }
+    m_stateChanges.Cancel();
     // Unfollowed, the list changes unseen.
     m_snapshotFresh = false;
     m_feed.Follow(state);
     if (state) {
-        m_observerId = state->AddChangeObserver([this] { m_stateCheck.start(); });
+        m_stateChanges = state->ObserveChanges([this] { m_stateCheck.start(); });
     }
 }
 

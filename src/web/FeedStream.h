@@ -63,7 +63,7 @@ private:
     // The snapshot of the last message, while no other came.
     QString m_snapshot;
     bool m_snapshotFresh = false;
-    int m_observerId = 0;
+    CSubscription m_stateChanges;
     CRelayPublisher* m_relay = nullptr;
     // Messages since the relay's snapshot was made.
     int m_sinceRelaySnapshot = 0;

@@ -1,3 +1,4 @@
+// Accepts the web server's connections under limits no client can talk its way around.
 #include "web/GuardedTcpServer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Pieces every page of the web server uses: its built-in files, their headers, the relay's addresses.
 #include "web/HttpParts.h"
 
 #include <algorithm>

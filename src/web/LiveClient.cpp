@@ -1,3 +1,4 @@
+// One page's or reader's live connection: drawings or messages in order, dropped when it lags.
 #include "web/LiveClient.h"
 
 #include "config/Log.h"

@@ -1,3 +1,4 @@
+// The views the pages show, each drawn once for all its pages and sent when it changed.
 #include "web/LiveViews.h"
 
 #include <algorithm>
@@ -186,13 +187,10 @@ void CLiveViews::Observe(CDisplayState* state) {
     if (state == m_observed) {
         return;
     }
-    // A state that is no longer the window's is gone with its window.
-    if (m_observed && m_observed == m_source.State()) {
-        m_observed->RemoveChangeObserver(m_observerId);
-    }
+    m_observing.Cancel();
     m_observed = state;
     if (m_observed) {
-        m_observerId = m_observed->AddChangeObserver([this] { ScheduleFrame(); });
+        m_observing = m_observed->ObserveChanges([this] { ScheduleFrame(); });
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "base/Observers.h"
 #include "display/DisplayView.h"
 #include "display/DrawResources.h"
 #include "display/ViewRequest.h"
@@ -104,7 +105,7 @@ private:
     QString m_run;
     // The state told of its changes, while there are pages.
     CDisplayState* m_observed = nullptr;
-    int m_observerId = 0;
+    CSubscription m_observing;
     QTimer m_frameTimer;
     QTimer m_tickTimer;
     QElapsedTimer m_sinceFrame;

@@ -1,3 +1,4 @@
+// Hands drawings to pages a few at a time, one slice per turn of the event loop.
 #include "web/PageDelivery.h"
 
 #include "web/LiveClient.h"

@@ -1,3 +1,4 @@
+// Publishes each change once to a relay, on a thread of its own, retried until the relay takes it.
 #include "web/RelayPublisher.h"
 
 #include <optional>

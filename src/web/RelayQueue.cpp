@@ -1,3 +1,4 @@
+// What waits to be published to the relay, bounded in bytes, the newest value of a channel kept.
 #include "web/RelayQueue.h"
 
 #include <algorithm>

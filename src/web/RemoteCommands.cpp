@@ -1,3 +1,4 @@
+// The operator's remote commands told in words, as the log names them.
 #include "web/RemoteCommands.h"
 
 std::string DescribeRemoteCommand(const CRemoteCommand& command) {

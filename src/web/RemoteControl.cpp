@@ -1,3 +1,4 @@
+// The operator's remote on the web server: its page, and its commands checked for token and origin.
 #include "web/RemoteControl.h"
 
 #include <QHostAddress>

@@ -1,4 +1,5 @@
-// The spectators' page and its results, asked of the record's reader and answered when ready.
+// The spectators' page on the web server: its files, and the day's results from the record's
+// reader, answered when ready.
 #include "web/SpectatorPage.h"
 
 #include <optional>

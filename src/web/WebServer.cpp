@@ -1,3 +1,4 @@
+// The web server: the display page, the overlay, the live drawings, the feed and the other pages.
 #include "web/WebServer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Wrong attempts counted per address: when one is shut out, for how long, and each apart.
 #include "base/AttemptLimiter.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Times read in each of their patterns, their arithmetic, their text forms and the program clock.
 #include "base/Chrono.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// Text escaped into JSON strings, from UTF-8 and from Windows-1252.
 #include "base/Json.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The program's language: the build's default, each system's locale name, the text of a pair.
 #include "base/Language.h"
 
 #include <gtest/gtest.h>

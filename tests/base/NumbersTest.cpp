@@ -1,3 +1,4 @@
+// Numbers read at the start of text as formatted input reads them, clamped beyond int.
 #include "base/Numbers.h"
 
 #include <climits>

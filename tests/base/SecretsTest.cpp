@@ -1,3 +1,4 @@
+// Secret tokens: long, hexadecimal, never repeated, and matched only whole.
 #include "base/Secrets.h"
 
 #include <set>

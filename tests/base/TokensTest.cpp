@@ -1,3 +1,4 @@
+// Text cut at separators, and blanks trimmed at both ends.
 #include "base/Tokens.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Windows-1252 to UTF-8 and back: every byte kept, unmappable characters and bad UTF-8 made "?".
 #include "base/Windows1252.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The start-at-login desktop entry on real files: where it goes, what it holds, when it counts.
 #include "config/Autostart.h"
 
 #include <cstdlib>

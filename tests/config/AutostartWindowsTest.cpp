@@ -1,3 +1,4 @@
+// The start-at-login value in the registry, and an entry the user turned off in Windows.
 #include "config/Autostart.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Display configurations: the defaults, colours and template marks, and .mon files read and written.
 #include "config/DisplayConfig.h"
 
 #include <cstdio>

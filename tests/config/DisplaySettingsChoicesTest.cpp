@@ -1,3 +1,4 @@
+// The lists the display settings dialog offers: screens, delays and saved file names.
 #include "config/DisplaySettingsChoices.h"
 
 #include <gtest/gtest.h>

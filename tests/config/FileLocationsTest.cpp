@@ -1,3 +1,4 @@
+// Folders made with their parents, and the data folder a test puts elsewhere.
 #include "config/FileLocations.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The settings file's permissions: the user's usual ones for a new file, its own for an old one.
 #include <filesystem>
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The settings store on real files: what it reads, what a write changes, and broken files.
 #include "config/IniStore.h"
 
 #include <filesystem>

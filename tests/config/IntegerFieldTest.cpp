@@ -1,3 +1,4 @@
+// The whole-number check of the dialogs' fields, and its messages.
 #include "config/IntegerField.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The log on a disk that is full: a message is lost whole and the next starts its own line.
 #include <csignal>
 #include <filesystem>
 

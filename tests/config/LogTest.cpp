@@ -1,3 +1,4 @@
+// The log file: which levels are written, how messages look, where they are cut.
 #include "config/Log.h"
 
 #include <filesystem>

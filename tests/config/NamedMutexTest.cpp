@@ -1,8 +1,7 @@
+// The named lock between threads: relocking, waiting, time-outs and the resource lock.
 #include "config/NamedMutex.h"
 
-#include <chrono>
 #include <future>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -34,11 +33,14 @@ TEST(NamedMutexTest, TheHolderRelocksAtOnceAndOthersTimeOut) {
 TEST(NamedMutexTest, AWaiterGetsTheLockWhenItIsReleased) {
     CNamedMutex mutex("NamedMutexTest.Release");
     ASSERT_TRUE(mutex.Lock(0));
+    std::promise<bool> foundHeld;
     auto waiter = std::async(std::launch::async, [&] {
+        foundHeld.set_value(!mutex.Lock(0));
         const bool locked = mutex.Lock(5000);
         return locked && mutex.Unlock();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Released only once the waiter has found it held, so that it has to wait for it.
+    ASSERT_TRUE(foundHeld.get_future().get());
     EXPECT_TRUE(mutex.Unlock());
     EXPECT_TRUE(waiter.get());
 }

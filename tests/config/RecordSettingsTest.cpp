@@ -1,3 +1,4 @@
+// Section "Record" read with its defaults and written back.
 #include "config/RecordSettings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Section "Relay" read with its defaults and written back.
 #include "config/RelaySettings.h"
 
 #include <gtest/gtest.h>

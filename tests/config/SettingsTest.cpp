@@ -1,3 +1,4 @@
+// The settings at start-up: the keys written, the values taken, old keys moved, the language.
 #include "config/Settings.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// One instance per user and folder, with real processes: refused, killed, and portable copies.
 #include "config/SingleInstance.h"
 
 #include <algorithm>

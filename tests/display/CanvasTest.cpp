@@ -1,3 +1,4 @@
+// Text placement by the alignment bits, gradient rows, and points turned into pixels.
 #include "display/Canvas.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The results screen painted from the display state, on a recording canvas.
 #include "display/DisplayPainter.h"
 
 #include <utility>

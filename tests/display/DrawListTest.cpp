@@ -1,3 +1,4 @@
+// Draw lists: what the canvas writes, how pictures are named, and the views that send them.
 #include <gtest/gtest.h>
 
 #include "display/DisplayPainter.h"

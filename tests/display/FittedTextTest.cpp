@@ -1,3 +1,4 @@
+// Texts fitted into a rectangle at the largest size, and the shaded bars.
 #include "display/FittedText.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Pictures scaled to a box's height and aligned in it.
 #include "display/ImageFit.h"
 
 #include <gtest/gtest.h>

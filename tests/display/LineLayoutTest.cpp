@@ -1,3 +1,4 @@
+// Templates expanded from a record, and positions drawn with or without the nation flag.
 #include "display/LineLayout.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Result lines painted: band colours, insets, the nine positions and the text margin.
 #include "display/LinePainter.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// The monitor list from a table of screens: mirrors, bounds, numbering and rebuilding.
 #include "display/Monitors.h"
 
 #include <gtest/gtest.h>

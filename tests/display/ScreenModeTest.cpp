@@ -1,3 +1,4 @@
+// Where each screen mode places the window, and what happens when a monitor is missing.
 #include "display/ScreenMode.h"
 
 #include <gtest/gtest.h>

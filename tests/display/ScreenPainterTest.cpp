@@ -1,3 +1,4 @@
+// The information screens, the special lists and the results screen, painted on a recording canvas.
 #include "display/ScreenPainter.h"
 
 #include <algorithm>

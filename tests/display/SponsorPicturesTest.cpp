@@ -1,3 +1,4 @@
+// The sponsor pictures from real files: their turns, skips, replaced files and bad pictures.
 #include "display/SponsorPictures.h"
 
 #include <gtest/gtest.h>

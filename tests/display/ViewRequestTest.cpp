@@ -1,3 +1,4 @@
+// What a page's address asks to see, read from real configurations of the folder.
 #include "display/ViewRequest.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The display window's client area shared between strip, band, list and stale mark.
 #include "display/WindowLayout.h"
 
 #include <gtest/gtest.h>

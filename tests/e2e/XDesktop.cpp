@@ -1,3 +1,4 @@
+// Drives the end-to-end tests' X display: finds windows, clicks, types and takes pictures.
 #include "XDesktop.h"
 
 #include <chrono>

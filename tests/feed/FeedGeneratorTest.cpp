@@ -1,3 +1,4 @@
+// The generated race meeting: in time order, consistent ranks and gaps, lists and podiums.
 #include "feed/FeedGenerator.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// BMP files of every depth and header decoded, broken ones refused, large ones reduced.
 #include "image/BmpReader.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Pictures drawn pixel by pixel from their rows, and layouts that cannot be drawn.
 #include "image/DibImage.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Pictures loaded by their content, never their name, from regular files only.
 #include "image/ImageLoader.h"
 
 #include <chrono>

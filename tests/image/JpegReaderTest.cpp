@@ -1,3 +1,4 @@
+// JPEG files of every colour model decoded, broken ones refused, large ones scaled down.
 #include "image/JpegReader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// QR codes read back by a real decoder, and texts that cannot be encoded.
 #include "image/QrCode.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// The connection thread against a real server on loopback: lines, reconnections, stops, the gate.
 #include "intake/ConnectionClient.h"
 
 #include <atomic>
@@ -295,10 +296,12 @@ TEST_F(ConnectionClientTest, StopReturnsPromptlyInEveryPhaseAndNothingArrivesAft
             const auto all = m_sink.Deliveries();
             return m_sink.Count(CONNECTION_CONNECTING) > connectingBefore && all.back().what == awaited;
         }));
+        // The last step each phase shows before its blocking call: a line read and handed over
+        // means the thread is back at its receive.
         if (c.phase == Phase::Reading) {
             ASSERT_TRUE(server.Accept());
+            ASSERT_EQ(LinesFor(server, "").size(), 0u);
         }
-        std::this_thread::sleep_for(50ms); // let the thread settle into its blocking call
 
         const auto started = Clock::now();
         StopConnectionThread();
@@ -313,13 +316,14 @@ TEST_F(ConnectionClientTest, StopReturnsPromptlyInEveryPhaseAndNothingArrivesAft
 TEST_F(ConnectionClientTest, StopOrANewSinkWhileLinesStreamInEndsTheDeliveries) {
     struct Case {
         const char* name;
-        void (*end)();
+        bool stops;
     };
     const Case cases[] = {
-        {"stop", [] { StopConnectionThread(); }},
-        {"sink detached", [] { SetConnectionSink(nullptr); }},
+        {"stop", true},
+        {"another sink", false},
     };
     for (const auto& c : cases) {
+        CRecordingSink next;
         SCOPED_TRACE(c.name);
         CRecordingSink sink;
         SetConnectionSink(&sink);
@@ -333,9 +337,18 @@ TEST_F(ConnectionClientTest, StopOrANewSinkWhileLinesStreamInEndsTheDeliveries) 
             }
         });
         ASSERT_TRUE(WaitUntil([&] { return sink.Lines().size() > 1000; }));
-        c.end();
+        if (c.stops) {
+            StopConnectionThread();
+        } else {
+            SetConnectionSink(&next);
+        }
         const std::size_t delivered = sink.Deliveries().size();
-        std::this_thread::sleep_for(100ms);
+        // Stopped, the thread has ended; with another sink, the lines that follow go there.
+        if (c.stops) {
+            EXPECT_FALSE(IsConnectionThreadRunning());
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return next.Lines().size() > 100; }));
+        }
         EXPECT_EQ(sink.Deliveries().size(), delivered) << "nothing arrives once it returned";
         StopConnectionThread(); // the client's close ends a send in progress
         sending = false;
@@ -346,7 +359,14 @@ TEST_F(ConnectionClientTest, StopOrANewSinkWhileLinesStreamInEndsTheDeliveries) 
 // A gate the test opens and closes, as a queue that fills and drains.
 class CTestGate : public CLineGate {
 public:
-    bool HasRoom() const override { return m_open; }
+    bool HasRoom() const override {
+        if (!m_open) {
+            ++m_refusals;
+        }
+        return m_open;
+    }
+    // How many times the thread found it closed.
+    int Refusals() const { return m_refusals; }
     void Open() {
         m_open = true;
         ConnectionRoomMade();
@@ -355,6 +375,7 @@ public:
 
 private:
     std::atomic<bool> m_open{true};
+    mutable std::atomic<int> m_refusals{0};
 };
 
 TEST_F(ConnectionClientTest, AClosedGateHoldsTheLinesBackUntilItOpensAndLosesNone) {
@@ -368,7 +389,7 @@ TEST_F(ConnectionClientTest, AClosedGateHoldsTheLinesBackUntilItOpensAndLosesNon
 
     gate.Close();
     ASSERT_TRUE(server.Send("held 1\nheld 2\n"));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(WaitUntil([&] { return gate.Refusals() > 0; }));
     EXPECT_FALSE(m_sink.HasLine("held 1")) << "nothing passes a closed gate";
     gate.Open();
     const std::vector<Delivery> lines = LinesFor(server, "");
@@ -378,8 +399,9 @@ TEST_F(ConnectionClientTest, AClosedGateHoldsTheLinesBackUntilItOpensAndLosesNon
 
     // A stop ends the wait at a closed gate.
     gate.Close();
+    const int refused = gate.Refusals();
     ASSERT_TRUE(server.Send("never\n"));
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(WaitUntil([&] { return gate.Refusals() > refused; }));
     const auto started = Clock::now();
     StopConnectionThread();
     EXPECT_LT(Clock::now() - started, 1s);

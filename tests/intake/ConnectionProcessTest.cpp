@@ -1,3 +1,4 @@
+// The connection thread and the feed as real processes: ending cleanly, replays, vanished peers.
 #include <chrono>
 #include <csignal>
 #include <cstdlib>

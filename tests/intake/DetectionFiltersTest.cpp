@@ -1,3 +1,4 @@
+// Detection filters: their text form, their entries and their decisions.
 #include "intake/DetectionFilters.h"
 
 #include <climits>

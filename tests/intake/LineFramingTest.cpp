@@ -1,3 +1,4 @@
+// The received stream framed into lines whatever the block sizes, overlong lines dropped.
 #include "intake/LineFraming.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The race filters as start-up loads them, and what each decides for a detection.
 #include "intake/RaceFilters.h"
 
 #include <string>

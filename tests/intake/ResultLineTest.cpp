@@ -1,3 +1,4 @@
+// Line kinds by prefix, and the fixed fields of detection and result payloads.
 #include "intake/ResultLine.h"
 
 #include <string>

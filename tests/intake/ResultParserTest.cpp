@@ -1,3 +1,4 @@
+// Received lines decoded into their records: keyword order, statuses, filters and bad lines.
 #include "intake/ResultParser.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Records of keyword pairs: the first match, their order, copies, and the keyword catalogue.
 #include "intake/TagList.h"
 
 #include <gtest/gtest.h>

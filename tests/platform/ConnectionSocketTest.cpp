@@ -1,3 +1,4 @@
+// The TCP socket operations on loopback: names, connects, refusals, time-outs and shutdowns.
 #include <atomic>
 #include <chrono>
 #include <thread>

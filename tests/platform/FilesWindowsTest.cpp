@@ -1,3 +1,4 @@
+// Windows' file calls on real files whose names are outside the ANSI code page.
 #include "platform/Files.h"
 
 #include <filesystem>

@@ -113,7 +113,8 @@ TEST_F(EventRecordTest, ResultsHoldTheLatestListedLineOfEachCompetitorAndPass) {
     CDelayedDisplay delayed;
     CDisplayState state(host, delayed);
     state.SetLines(10);
-    state.SetListedResultObserver(record.get());
+    const CSubscription listening = state.ObserveListedResults(
+        [&record](const TagList& tags, int status) { record->OnResultListed(tags, status); });
 
     const std::string accented =
         "RES:1 a\\b\\1\\5.0\\FRA\\5KM\\1\\1\\1\\7\\M\xDCLLER\\\xC9lodie\\F\\SEF\\Senior\\"

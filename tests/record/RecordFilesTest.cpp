@@ -1,3 +1,4 @@
+// The record's day files named by the local date, and only the old ones removed.
 #include "record/RecordFiles.h"
 
 #include <algorithm>

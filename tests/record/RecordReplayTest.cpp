@@ -1,3 +1,4 @@
+// Lines of a recorded day read back between two times of day.
 #include "record/RecordReplay.h"
 
 #include <string>

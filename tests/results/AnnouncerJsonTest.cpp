@@ -1,3 +1,4 @@
+// The speaker's screen as JSON: arrivals with their gaps, those coming, and one bib's passes.
 #include "results/AnnouncerJson.h"
 
 #include <gtest/gtest.h>

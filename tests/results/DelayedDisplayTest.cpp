@@ -1,3 +1,4 @@
+// The display delay: when held results appear, in which order, and what clearing does.
 #include <string>
 #include <vector>
 

@@ -1,4 +1,8 @@
+// Observers of the display state hear of every change the window repaints for.
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +25,8 @@ TEST(DisplayStateObserverTest, HearsOfEveryChangeTheWindowRepaintsFor) {
     state.OnResultLine(ResultLine(6, "00:39:30"));
     int changes = 0;
     int others = 0;
-    const int observer = state.AddChangeObserver([&] { ++changes; });
-    state.AddChangeObserver([&] { ++others; });
+    CSubscription observer = state.ObserveChanges([&] { ++changes; });
+    const CSubscription other = state.ObserveChanges([&] { ++others; });
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -45,12 +49,41 @@ TEST(DisplayStateObserverTest, HearsOfEveryChangeTheWindowRepaintsFor) {
         EXPECT_EQ(others, changes);
         EXPECT_GT(host.listChanges + static_cast<int>(host.calls.size()), windowRequests);
     }
-    state.RemoveChangeObserver(observer);
+    observer.Cancel();
     changes = 0;
     others = 0;
     state.OnResultLine(ResultLine(9, "00:42:00"));
     EXPECT_EQ(changes, 0);
     EXPECT_GT(others, 0) << "the other observer stays";
+}
+
+// The record and the results feed both follow the listed results and the list's changes: a second
+// observer never takes the first one's place, and one that goes (here while it is told) leaves the
+// other hearing.
+TEST(DisplayStateObserverTest, EveryObserverOfAnEventHearsItUntilItsSubscriptionGoes) {
+    SettingsSandbox sandbox;
+    RecordingDisplayHost host;
+    CDelayedDisplay delayed;
+    CDisplayState state(host, delayed);
+    std::vector<std::string> listed;
+    int listChanges = 0;
+    std::optional<CSubscription> record = state.ObserveListedResults([&](const TagList& tags, int) {
+        listed.push_back("record:" + std::string(FindTagView(tags, "NUMBER")));
+        if (std::string(FindTagView(tags, "NUMBER")) == "6") {
+            record.reset();
+        }
+    });
+    const CSubscription feed = state.ObserveListedResults([&](const TagList& tags, int) {
+        listed.push_back("feed:" + std::string(FindTagView(tags, "NUMBER")));
+    });
+    const CSubscription changes = state.ObserveListChanges([&](const CListChange&) { ++listChanges; });
+    const CSubscription moreChanges = state.ObserveListChanges([&](const CListChange&) { ++listChanges; });
+
+    for (const int number : {5, 6, 7}) {
+        state.OnResultLine(ResultLine(number, "00:39:0" + std::to_string(number)));
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"record:5", "feed:5", "record:6", "feed:6", "feed:7"}));
+    EXPECT_EQ(listChanges, 6);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// The dummy-result button: samples in turn from the file, and the file's problems.
 #include <filesystem>
 #include <string>
 

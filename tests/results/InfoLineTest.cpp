@@ -1,3 +1,4 @@
+// Information lines: the race list, one race of it, and the others.
 #include <string>
 #include <vector>
 

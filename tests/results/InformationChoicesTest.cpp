@@ -1,3 +1,4 @@
+// The Information list of the dialog, its refill, and the shortcut's steps.
 #include "results/InformationChoices.h"
 
 #include <gtest/gtest.h>

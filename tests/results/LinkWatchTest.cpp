@@ -1,3 +1,4 @@
+// Whether the link is live, silent or lost, its texts, and when the window is told.
 #include "results/LinkWatch.h"
 
 #include <gtest/gtest.h>

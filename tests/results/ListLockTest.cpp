@@ -1,3 +1,4 @@
+// List changes go on when another holder keeps the list lock.
 #include "results/ListLock.h"
 
 #include <future>

@@ -1,3 +1,4 @@
+// Podium lines and special lists: their rows, slots, modes and logs.
 #include <string>
 #include <vector>
 

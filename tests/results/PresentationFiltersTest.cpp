@@ -1,3 +1,4 @@
+// The presentation filters' rows: their checks, their messages and how they are stored.
 #include "results/PresentationFilters.h"
 
 #include <gtest/gtest.h>

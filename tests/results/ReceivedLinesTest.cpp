@@ -1,3 +1,4 @@
+// What each received line does to the display state: results, delays, clears and the log.
 #include <string>
 #include <vector>
 

@@ -57,7 +57,7 @@ TEST_F(RemoteOperationsTest, AHeldScreenStaysWhileResultsArriveAndTheListReturns
 
 TEST_F(RemoteOperationsTest, AMessageShowsForItsSecondsAndGoesAtTheTickAfter) {
     int changes = 0;
-    m_state.AddChangeObserver([&] { ++changes; });
+    const CSubscription observing = m_state.ObserveChanges([&] { ++changes; });
     m_state.ShowMessage("Remise des prix \xE0 12 h 00", 30);
     EXPECT_EQ(m_state.Message(), "Remise des prix \xE0 12 h 00");
     EXPECT_EQ(m_state.MessageRemainingMs(), 30000);

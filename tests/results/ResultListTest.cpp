@@ -1,3 +1,4 @@
+// The result list: duplicates and corrections, purges, the visible rows and their timers.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -220,11 +221,9 @@ TEST_F(ResultListTest, ClearListEmptiesAndHidesTheList) {
 
 // Whoever follows the list (the results feed) hears each change of its items in order, and tells
 // items apart by identifiers that survive a replacement and the shifts of a purge.
-class ListChangesTest : public ResultListTest, public CResultListObserver {
+class ListChangesTest : public ResultListTest {
 protected:
-    ListChangesTest() { m_state.SetResultListObserver(this); }
-
-    void OnListChange(const CListChange& change) override {
+    void OnListChange(const CListChange& change) {
         std::string text = std::to_string(static_cast<int>(change.kind)) + ":";
         if (change.kind == ListChangeKind::Appended || change.kind == ListChangeKind::Replaced) {
             text += std::to_string(change.id) + "=" + NumberOf(change.record) + "@" + TimeOf(change.record);
@@ -235,6 +234,8 @@ protected:
     }
 
     std::vector<std::string> changes;
+    CSubscription m_listening =
+        m_state.ObserveListChanges([this](const CListChange& change) { OnListChange(change); });
 };
 
 TEST_F(ListChangesTest, TellsEachChangeAsItHappens) {

@@ -1,3 +1,4 @@
+// The results feed's messages: each list change in order, the state when it changes.
 #include "results/ResultsFeed.h"
 
 #include <regex>

@@ -1,3 +1,4 @@
+// The results feed's documents: the listed results and the state, in UTF-8 JSON.
 #include "results/ResultsJson.h"
 
 #include <gtest/gtest.h>

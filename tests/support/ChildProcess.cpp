@@ -1,3 +1,4 @@
+// Starts a program as a real child process for the tests, and reads or kills it.
 #include "ChildProcess.h"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,10 @@
 // A display window made in a settings folder of its own, as the program's start-up makes it.
 class DisplayWindowFixture : public ::testing::Test {
 protected:
-    std::unique_ptr<CDlg2ndMon> MakeWindow() { return std::make_unique<CDlg2ndMon>(); }
+    // Each window shows a state of its own, which outlives it.
+    std::unique_ptr<CDlg2ndMon> MakeWindow() {
+        return std::make_unique<CDlg2ndMon>(*states.emplace_back(std::make_unique<CDisplayState>()));
+    }
 
     void SetIni(const char* section, const char* key, const std::string& value) {
         WriteIniString(section, key, value);
@@ -25,4 +29,5 @@ protected:
     static QRect Geometry(const CDlg2ndMon& window) { return window.geometry(); }
 
     SettingsSandbox sandbox;
+    std::deque<std::unique_ptr<CDisplayState>> states;
 };

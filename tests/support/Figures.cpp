@@ -1,3 +1,4 @@
+// What the measuring drivers print their figures with: percentiles and the load average.
 #include "Figures.h"
 
 #include <algorithm>

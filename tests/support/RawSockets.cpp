@@ -1,3 +1,4 @@
+// Sockets set up as the program's never are, for peers that misbehave on purpose, over POSIX.
 #include "RawSockets.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A canvas that draws nothing and remembers every call, for checking geometry as data.
 #include "support/RecordingCanvas.h"
 
 #include <algorithm>

@@ -59,13 +59,14 @@ protected:
 
     std::unique_ptr<QTcpSocket> Connect() {
         auto socket = std::make_unique<QTcpSocket>();
-        // By the signal: a server that closes at once may have done so before the state is looked at.
+        // Heard as it happens: a connection the server refuses is closed again within the same
+        // round of events, and its state alone would never be seen connected.
         bool connected = false;
-        const QMetaObject::Connection watch =
+        const QMetaObject::Connection heard =
             QObject::connect(socket.get(), &QTcpSocket::connected, [&connected] { connected = true; });
         socket->connectToHost("127.0.0.1", Port());
         EXPECT_TRUE(WaitForEvents([&] { return connected; }));
-        QObject::disconnect(watch);
+        QObject::disconnect(heard);
         return socket;
     }
 

@@ -1,3 +1,4 @@
+// The connection command and its dialog: the question, the reconnection, refused fields.
 #include <atomic>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Dialog units turned into pixels by their font, also when the face is missing.
 #include "ui/DialogUnits.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The presentation filters dialog: OK, a refused row, Cancel and empty rows.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>

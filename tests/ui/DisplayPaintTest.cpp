@@ -1,3 +1,4 @@
+// The display window painted for real offscreen: bands, sponsor pictures, races and the stale mark.
 #include <QApplication>
 #include <QDir>
 #include <QImage>

@@ -1,3 +1,4 @@
+// The display settings dialog as the operator uses it, against a real display window.
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// The display window offscreen: its screen modes, start-up, events and the log it writes.
 #include <clocale>
 
 #include <QApplication>

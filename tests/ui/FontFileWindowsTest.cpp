@@ -1,3 +1,4 @@
+// The font file of a face as the Windows registry lists it.
 #include "ui/FontFile.h"
 
 #include <gtest/gtest.h>

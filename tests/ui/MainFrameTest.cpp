@@ -226,11 +226,12 @@ TEST_F(MainFrameTest, TheRecordIsToldOfTheResultsTheDisplayWindowLists) {
     EventRecordOptions options;
     options.folder = m_sandbox.Folder().File("records");
     CEventRecord record(options);
-    m_frame.SetListedResultObserver(&record);
+    CSubscription listening = m_frame.DisplayState().ObserveListedResults(
+        [&record](const TagList& tags, int status) { record.OnResultListed(tags, status); });
     const std::vector<ReceivedLine> first = {{WM_RESULT_LINE, ResultLine(42, "00:31:45")}};
     m_frame.OnLines(first);
     ASSERT_TRUE(record.WaitUntilWritten(std::chrono::seconds(5)));
-    m_frame.SetListedResultObserver(nullptr);
+    listening.Cancel();
     const std::vector<ReceivedLine> second = {{WM_RESULT_LINE, ResultLine(43, "00:31:45")}};
     m_frame.OnLines(second);
 

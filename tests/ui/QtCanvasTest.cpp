@@ -1,3 +1,4 @@
+// The Qt canvas painting into real images: colours, shading, texts, images and flags.
 #include "ui/QtCanvas.h"
 
 #include <array>

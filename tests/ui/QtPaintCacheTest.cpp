@@ -1,3 +1,4 @@
+// The paint cache and the glyph pictures: what is kept, what is lent, and how texts look.
 #include "ui/QtPaintCache.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The font files the web pages load, the same the window measures with.
 #include "ui/QtTextMetrics.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Message boxes and choosers answered in advance by the tests, and what they showed.
 #include "ui/UserPrompts.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The display settings dialog on two monitors of the offscreen platform: the added entry, where it opens.
 #include "support/DisplaySettingsFixture.h"
 #include "support/LanguageScope.h"
 

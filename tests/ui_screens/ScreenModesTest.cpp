@@ -1,3 +1,4 @@
+// The display window's screen modes on the two monitors of the offscreen platform's layout.
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>

@@ -1,3 +1,4 @@
+// The relay's queue: order, the newest value of a channel, and what goes past the bound.
 #include "web/RelayQueue.h"
 
 #include <string>
