@@ -15,7 +15,8 @@
 //                                             grows with each new row, so it orders them by age
 //   result_tags(id, tags)                     the keyword values of that row, kept apart so that
 //                                             searches read small rows
-//   result_names                              the full-text index of the rows' names (RecordSchema.h)
+//   result_names                              the full-text index of the rows' names, brought up to
+//                                             date at the end of each transaction (RecordSchema.h)
 // The journal is a write-ahead log written through to the disk at each commit: a killed process
 // or a power cut loses at most the transaction under way, and the file always opens.
 class CRecordDatabase {
@@ -40,6 +41,13 @@ public:
     const SqliteError& Error() const { return m_db.Error(); }
 
 private:
+    bool PrepareIndexing();
+    bool ReadHighestId(std::int64_t& id);
+    // How many entries from the first are written by one insert of lines: all lines, or none.
+    static std::size_t LinesInARow(std::span<const RecordEntry> entries);
+    bool WriteLines(std::span<const RecordEntry> lines, std::int64_t connection);
+    // The name index brought up to date with the rows written since the highest id was `indexed`.
+    bool IndexNames(std::int64_t indexed);
     bool WriteEntry(const RecordEntry& entry, std::int64_t& connection);
     bool Run(CSqliteStatement& statement);
 
@@ -48,6 +56,9 @@ private:
     CSqliteDb m_db;
     // Declared after the connection, so that they are finalised before it closes.
     CSqliteStatement m_insertLine;
+    CSqliteStatement m_insertLines;
+    CSqliteStatement m_highestId;
+    CSqliteStatement m_indexNames[3];
     CSqliteStatement m_insertConnection;
     CSqliteStatement m_upsertResult;
     CSqliteStatement m_putTags;

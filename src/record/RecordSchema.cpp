@@ -39,17 +39,19 @@ END;
 // What each version adds to the one before: kSteps[0] takes a file from version 1 to 2, and so on.
 // The names are folded already (SearchText.h): the index keeps every three letters of them as they
 // are, so that any part of a name is found, as a spectator types it. It holds no copy of the
-// names; a row's entry follows the row when a new listing gives it the next id.
+// names. The writer brings it up to date once at the end of each transaction (RecordDatabase.h):
+// the index writes what it gathered at every statement that touches it, which per row would cost
+// more than the rest of the record. Meanwhile result_names_moved keeps the rows a new listing gave
+// the next id, with the id and names the index knows them by.
 constexpr const char* kSteps[] = {
     R"(
 CREATE VIRTUAL TABLE result_names USING fts5(names, content='', columnsize=0,
     tokenize='trigram case_sensitive 1');
-CREATE TRIGGER result_names_of_new_results AFTER INSERT ON results BEGIN
-    INSERT INTO result_names(rowid, names) VALUES(NEW.id, NEW.names);
-END;
+CREATE TABLE result_names_moved(
+    id INTEGER PRIMARY KEY,
+    names BLOB NOT NULL);
 CREATE TRIGGER result_names_follow_their_result AFTER UPDATE OF id ON results BEGIN
-    INSERT INTO result_names(result_names, rowid, names) VALUES('delete', OLD.id, OLD.names);
-    INSERT INTO result_names(rowid, names) VALUES(NEW.id, NEW.names);
+    INSERT OR IGNORE INTO result_names_moved(id, names) VALUES(OLD.id, OLD.names);
 END;
 INSERT INTO result_names(rowid, names) SELECT id, names FROM results;
 )",
@@ -69,6 +71,7 @@ constexpr TableShape kTables[] = {
     {"results", "id,identity,race,number,pass,names,status,first_ms,last_ms", 1},
     {"result_tags", "id,tags", 1},
     {"result_names", "names", 2},
+    {"result_names_moved", "id,names", 2},
 };
 
 constexpr const char* kColumns =

@@ -185,8 +185,7 @@ void CPavixApp::SetRecordAttached(bool attached) {
     if (!m_record || !m_mainFrame) {
         return;
     }
-    SetConnectionSink(attached ? static_cast<CConnectionSink*>(m_recordTap.get())
-                               : m_connectionSink.get());
+    SetConnectionSink(attached ? static_cast<CConnectionSink*>(m_recordTap.get()) : m_connectionSink.get());
     if (attached) {
         ListenToResults();
     } else {

@@ -89,6 +89,22 @@ TEST_F(EventRecordTest, KeepsEveryLineInOrderWithItsArrivalAndConnection) {
                                                           {t2, "3", "after a restart"}}));
     EXPECT_EQ(QueryRecord(DayFile(), "SELECT number, connected_ms FROM connections ORDER BY number"),
               (RecordRows{{"1", t0}, {"2", t1}, {"3", t2}}));
+
+    // Many lines at once, a new connection among them: still each in its place with its number.
+    {
+        auto record = MakeRecord();
+        for (int i = 0; i < 100; ++i) {
+            if (i == 40) {
+                record->AddConnected();
+            }
+            record->AddLine("burst " + std::to_string(i));
+        }
+    }
+    RecordRows burst;
+    for (int i = 0; i < 100; ++i) {
+        burst.push_back({i < 40 ? "3" : "4", "burst " + std::to_string(i)});
+    }
+    EXPECT_EQ(QueryRecord(DayFile(), "SELECT connection, line FROM lines WHERE seq > 4 ORDER BY seq"), burst);
 }
 
 TEST_F(EventRecordTest, EachLineGoesToTheFileOfItsLocalDate) {

@@ -102,9 +102,8 @@ protected:
 void MakeEarlierVersion(const std::string& path) {
     CSqliteDb db;
     ASSERT_TRUE(db.Open(path, SqliteOpen::ReadWriteCreate));
-    ASSERT_TRUE(
-        db.Execute("DROP TRIGGER result_names_of_new_results; DROP TRIGGER result_names_follow_their_result;"
-                   "DROP TABLE result_names; PRAGMA user_version = 0"));
+    ASSERT_TRUE(db.Execute("DROP TRIGGER result_names_follow_their_result; DROP TABLE result_names;"
+                           "DROP TABLE result_names_moved; PRAGMA user_version = 0"));
 }
 
 TEST_F(RecordQueryTest, AnswersNewestFirstByRaceBibOrNameAPageAtATime) {
