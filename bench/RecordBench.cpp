@@ -66,7 +66,7 @@ BENCHMARK(BM_NoMatch)->Unit(benchmark::kMillisecond);
 void BM_HandOverLine(benchmark::State& state) {
     EventRecordOptions options;
     options.folder = Day().Home() + "/handover";
-    options.backlogLimit = 10000000;
+    options.backlogBytes = std::size_t(4) << 30;
     CEventRecord record(options);
     const std::string line =
         "RES:1 0\\0\\1\\2.5\\FRA\\10KM\\12\\7\\3\\4242\\MARTIN\\Jean-Pierre\\M\\SEM\\Senior Hommes\\AS "

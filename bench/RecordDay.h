@@ -45,7 +45,7 @@ public:
         SetDataFolderOverride(m_home);
         EventRecordOptions options;
         options.folder = m_home + "/records";
-        options.backlogLimit = 1000000;
+        options.backlogBytes = std::size_t(1) << 30;
         {
             CEventRecord record(options);
             for (int pass = 1; pass <= kPasses; ++pass) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "record/PackedEntry.h"
 #include "record/RecordFiles.h"
 #include "record/Sqlite.h"
 #include "results/DisplayState.h"
@@ -38,12 +39,12 @@ protected:
     std::string Folder() const { return m_sandbox.Folder().File("records"); }
     std::string DayFile(const char* day = kToday) const { return RecordFilePath(Folder(), day); }
 
-    std::unique_ptr<CEventRecord> MakeRecord(std::size_t backlogLimit = 100000) const {
+    std::unique_ptr<CEventRecord> MakeRecord(std::size_t backlogBytes = 64 * 1024 * 1024) const {
         EventRecordOptions options;
         options.folder = Folder();
         options.batch = 10ms;
         options.retry = 20ms;
-        options.backlogLimit = backlogLimit;
+        options.backlogBytes = backlogBytes;
         return std::make_unique<CEventRecord>(options);
     }
 
@@ -275,7 +276,9 @@ TEST_F(EventRecordTest, ADamagedOrForeignFileIsKeptAsideAndTheDayGoesOnInANewOne
 }
 
 TEST_F(EventRecordTest, AFullBacklogDropsNewLinesAndSaysSo) {
-    auto record = MakeRecord(5);
+    // Room for five of the lines.
+    const std::size_t room = 5 * PackLine(0, "line 0").Footprint();
+    auto record = MakeRecord(room);
     record->AddLine("first");
     ASSERT_TRUE(record->WaitUntilWritten(5s));
     CSqliteDb other;
@@ -288,7 +291,11 @@ TEST_F(EventRecordTest, AFullBacklogDropsNewLinesAndSaysSo) {
     record->AddConnected(); // never dropped: the lines after it depend on its number
     EXPECT_EQ(record->Dropped(), 7);
     ASSERT_TRUE(WaitUntil(
-        [&] { return LogHas("Record: falling behind; new lines are not recorded while 5 wait"); }, 5s));
+        [&] {
+            return LogHas("Record: falling behind; new lines are not recorded while " + std::to_string(room) +
+                          " bytes wait");
+        },
+        5s));
 
     ASSERT_TRUE(other.Execute("COMMIT"));
     ASSERT_TRUE(record->WaitUntilWritten(5s));
