@@ -77,4 +77,17 @@ void BM_HandOverLine(benchmark::State& state) {
 }
 BENCHMARK(BM_HandOverLine)->Iterations(200000);
 
+// The display's part: a listed result packed into the queue.
+void BM_HandOverResult(benchmark::State& state) {
+    EventRecordOptions options;
+    options.folder = Day().Home() + "/handover-results";
+    options.backlogBytes = std::size_t(4) << 30;
+    CEventRecord record(options);
+    const TagList result = bench::Result(4242, 1);
+    for (auto _ : state) {
+        record.OnResultListed(result, 2);
+    }
+}
+BENCHMARK(BM_HandOverResult)->Iterations(200000);
+
 } // namespace

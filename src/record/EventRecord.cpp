@@ -14,7 +14,9 @@ namespace {
 // Entries unpacked and written at once: a transaction's worth at most (RecordWriter.h).
 constexpr std::size_t kMaxWriteEntries = 5000;
 // A backlog past this has taken enough memory to give it back once it has drained.
-constexpr std::size_t kMemoryWorthReturning = 4 * 1024 * 1024;
+constexpr std::size_t kMemoryWorthReturning = 1024 * 1024;
+// Entries of one write kept unpacked for the next, their buffers used again.
+constexpr std::size_t kKeptUnpacked = 500;
 
 std::string SizeText(std::size_t bytes) {
     constexpr std::size_t kMegabyte = 1024 * 1024;
@@ -212,13 +214,18 @@ void CEventRecord::UpdateStatus(const RecordStatus& status, std::size_t written)
 }
 
 void CEventRecord::ReturnMemory() {
-    if (!m_pending.empty() || m_largestBacklogBytes < kMemoryWorthReturning || BacklogBytes() > 0) {
+    if (!m_pending.empty()) {
         return;
     }
-    std::vector<RecordEntry>().swap(m_unpacked);
-    std::deque<PackedEntry>().swap(m_pending);
-    ReturnFreeMemory();
-    m_largestBacklogBytes = 0;
+    // What one batch of the usual traffic unpacks is kept for the next; a burst's is not.
+    if (m_unpacked.size() > kKeptUnpacked) {
+        std::vector<RecordEntry>().swap(m_unpacked);
+    }
+    if (m_largestBacklogBytes >= kMemoryWorthReturning && BacklogBytes() == 0) {
+        std::deque<PackedEntry>().swap(m_pending);
+        ReturnFreeMemory();
+        m_largestBacklogBytes = 0;
+    }
 }
 
 void CEventRecord::ReportDrops() {
