@@ -67,7 +67,7 @@ signals:
 
 private:
     CDisplayState* State() override;
-    C2ndMonConfig WindowConfig() const override;
+    std::optional<CWindowShown> Window() override;
     void StartRelay();
 
     std::function<CDlg2ndMon*()> m_window;

@@ -28,12 +28,13 @@
 class TestSource : public IDisplaySource {
 public:
     CDisplayState* State() override { return &state; }
-    C2ndMonConfig WindowConfig() const override { return config; }
+    std::optional<CWindowShown> Window() override { return CWindowShown{state, config, sponsors, true}; }
 
     RecordingDisplayHost host;
     CDelayedDisplay delayed;
     CDisplayState state{host, delayed};
     C2ndMonConfig config;
+    CSponsorPictures sponsors;
 };
 
 // An HTTP exchange over a plain socket: what the server answered before it closed the connection
