@@ -8,6 +8,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -72,7 +73,7 @@ int ProfileConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
 class NoWindow : public IDisplaySource {
 public:
     CDisplayState* State() override { return nullptr; }
-    C2ndMonConfig WindowConfig() const override { return {}; }
+    std::optional<CWindowShown> Window() override { return std::nullopt; }
 };
 
 bool Complete(const QByteArray& answer) {
