@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/Json.h"
+#include "base/Numbers.h"
 #include "base/Tokens.h"
 #include "base/Windows1252.h"
 #include "record/SearchText.h"
@@ -57,9 +58,9 @@ std::string ResultColumns(bool indexed) {
 // The name's words looked for, each bound to a parameter of its own.
 constexpr const char* kWordParameters[] = {":w0", ":w1", ":w2", ":w3", ":w4", ":w5", ":w6", ":w7"};
 
-bool IsBib(std::string_view search) {
-    return !search.empty() && search.size() <= 18 &&
-           std::all_of(search.begin(), search.end(), [](char c) { return c >= '0' && c <= '9'; });
+// A search of digits alone is a bib number.
+std::optional<std::int64_t> SearchedBib(std::string_view search) {
+    return ReadDigitsOnly(search, 18);
 }
 
 // The folded words of a name search, at most one per parameter; the words past those are not
@@ -120,7 +121,7 @@ std::string ResultsSql(const LiveQuery& query, std::string_view search, const st
     if (!query.race.empty()) {
         condition("r.race = :race");
     }
-    if (IsBib(search)) {
+    if (SearchedBib(search)) {
         condition("r.number = :number");
     } else {
         for (std::size_t word = 0; word < words.size(); ++word) {
@@ -244,7 +245,8 @@ bool CRecordQuery::AppendRaces(std::string& json) {
 
 bool CRecordQuery::AppendResults(std::string& json, const LiveQuery& query) {
     const std::string search(Trim(query.search));
-    const std::vector<std::string> words = IsBib(search) ? std::vector<std::string>() : SearchWords(search);
+    const std::vector<std::string> words =
+        SearchedBib(search) ? std::vector<std::string>() : SearchWords(search);
     const std::string match = NameMatch(words);
     // A file of the earlier version has no name index until the record writes to it again.
     const std::optional<std::int64_t> index = match.empty() ? 0 : CountTables("'result_names'");
@@ -258,7 +260,7 @@ bool CRecordQuery::AppendResults(std::string& json, const LiveQuery& query) {
     const int limit = std::clamp(query.limit, 1, LiveQuery::kMaxLimit);
     // A parameter that cannot be bound makes the first step fail, which the answer then tells.
     results.BindNamedText(":race", Cp1252ToUtf8(query.race));
-    results.BindNamedInt(":number", IsBib(search) ? std::stoll(search) : 0);
+    results.BindNamedInt(":number", SearchedBib(search).value_or(0));
     results.BindNamedBlob(":match", match);
     for (std::size_t word = 0; word < words.size(); ++word) {
         results.BindNamedBlob(kWordParameters[word], words[word]);
