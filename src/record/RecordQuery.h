@@ -50,6 +50,8 @@ public:
     std::optional<std::string> ResultsJson(const LiveQuery& query);
 
 private:
+    // How many of the named tables (quoted, comma-separated) the file holds.
+    std::optional<std::int64_t> CountTables(const char* names);
     bool WriteRaces(CJsonWriter& json);
     bool WriteResults(CJsonWriter& json, const LiveQuery& query);
 
