@@ -15,6 +15,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
+#include "base/Clock.h"
 #include "base/Language.h"
 #include "base/Numbers.h"
 #include "base/Windows1252.h"
@@ -39,6 +40,8 @@ constexpr TextPair kNotEncoded{"Image impossible \xE0 encoder.", "The picture co
 constexpr TextPair kBadLines{"Le nombre de lignes va de 1 \xE0 1000.",
                              "The number of lines goes from 1 to 1000."};
 constexpr TextPair kBadPlace{"La place est top ou bottom.", "The place is top or bottom."};
+constexpr TextPair kOtherHost{"Ce serveur ne r\xE9pond pas sous ce nom.",
+                              "This server does not answer under that name."};
 
 std::optional<quint32> ReadId(const QString& text) {
     // Digits only: "+1" or " 1" name nothing.
@@ -65,8 +68,20 @@ CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFon
                        std::string configFolder, const CWebLimits& limits, QObject* parent)
     : QAbstractHttpServer(parent), m_configFolder(configFolder), m_limits(limits),
       m_views(source, metrics, fonts, std::move(configFolder), limits), m_feed(source, limits),
-      m_spectators(TodaysRecordFile) {
+      m_spectators(TodaysRecordFile, [this](QTcpSocket* socket) {
+          if (m_tcp) {
+              m_tcp->Answered(socket);
+          }
+      }) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &CWebServer::AcceptLiveConnections);
+    connect(&m_tidy, &QTimer::timeout, this, [this] {
+        m_refusedViews.Flush(MonotonicMs());
+        m_remote.FlushLogs();
+        if (m_tcp) {
+            m_tcp->Tidy();
+        }
+    });
+    m_tidy.start(5000);
     // The connections move to the live connections' threads in a turn of their own: never from
     // within the signal of their socket that brought the upgrade.
     m_handOver.setSingleShot(true);
@@ -235,14 +250,42 @@ const CWebServer::LiveRoute* CWebServer::FindLiveRoute(const QString& path) {
     return nullptr;
 }
 
+bool CWebServer::Refused(const QHttpServerRequest& request, QTcpSocket* socket) {
+    using Admission = CGuardedTcpServer::Admission;
+    const Admission admission = m_tcp ? m_tcp->Admit(socket, request.value("host")) : Admission::Answered;
+    if (admission == Admission::Answered) {
+        return false;
+    }
+    QHttpServerResponder responder = makeResponder(request, socket);
+    if (admission == Admission::OtherHost) {
+        AnswerMessage(responder, Status::MisdirectedRequest, kOtherHost);
+    } else {
+        responder.write({{"Retry-After", "1"}, {"Content-Length", "0"}}, Status::TooManyRequests);
+    }
+    m_tcp->Answered(socket, true);
+    return true;
+}
+
 bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+    const bool upgrade = request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+    if (Refused(request, socket)) {
+        // False keeps a refused upgrade from being handed over; the answer is written already.
+        m_answeredAlready = upgrade ? socket : nullptr;
+        return !upgrade;
+    }
+    if (upgrade) {
         // True hands the connection over to the WebSocket side, unanswered; false answers 404.
         return AcceptsUpgrade(request.url());
+    }
+    if (m_spectators.Waiting(socket)) {
+        // Pipelined behind an answer still to come: left for the client to ask again.
+        m_spectators.CloseAfterAnswer(socket);
+        return true;
     }
     QHttpServerResponder responder = makeResponder(request, socket);
     const QString path = request.url().path();
     const Route* route = FindRoute(path);
+    bool later = false;
     if (CRemoteControl::Owns(path)) {
         m_remote.Answer(request, responder, socket->peerAddress());
     } else if (request.method() != QHttpServerRequest::Method::Get) {
@@ -250,16 +293,22 @@ bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     } else if (route) {
         (this->*route->answer)(responder, request,
                                path.mid(static_cast<qsizetype>(std::strlen(route->path))));
-    } else if (!m_spectators.Answer(request, responder) && !m_announcer.Answer(request, responder)) {
+    } else if (m_spectators.Answer(request, socket, responder)) {
+        later = m_spectators.Waiting(socket);
+    } else if (!m_announcer.Answer(request, responder)) {
         AnswerMessage(responder, Status::NotFound, kNotFound);
     }
-    if (m_tcp) {
+    if (m_tcp && !later) {
         m_tcp->Answered(socket);
     }
     return true;
 }
 
 void CWebServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    if (socket == m_answeredAlready) {
+        m_answeredAlready = nullptr;
+        return;
+    }
     QHttpServerResponder responder = makeResponder(request, socket);
     AnswerMessage(responder, Status::NotFound, kNotFound);
 }
@@ -504,9 +553,10 @@ void CWebServer::AcceptPage(CUpgradedSocket connection, Live kind) {
     if (view.error != ViewRequestError::None) {
         Refuse(std::move(connection), QWebSocketProtocol::CloseCodePolicyViolated);
     } else if (!m_views.HasRoomFor(view.request)) {
-        WriteLog(0,
-                 "Web display: a page asking for a further layout or size was refused: %d are drawn already",
-                 m_limits.maxViews);
+        m_refusedViews.Write(
+            MonotonicMs(),
+            "Web display: a page asking for a further layout or size was refused: %d are drawn already",
+            m_limits.maxViews);
         Refuse(std::move(connection), QWebSocketProtocol::CloseCodeGoingAway,
                QStringLiteral("too many layouts and sizes, connect again in a moment"));
     } else {
