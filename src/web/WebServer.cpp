@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <QBuffer>
@@ -16,6 +17,7 @@
 
 #include "base/Clock.h"
 #include "base/Language.h"
+#include "base/Numbers.h"
 #include "base/Windows1252.h"
 #include "config/Log.h"
 #include "image/DibImage.h"
@@ -42,13 +44,12 @@ constexpr TextPair kOtherHost{"Ce serveur ne r\xE9pond pas sous ce nom.",
                               "This server does not answer under that name."};
 
 std::optional<quint32> ReadId(const QString& text) {
-    bool ok = false;
-    const quint32 id = text.toUInt(&ok, 10);
     // Digits only: "+1" or " 1" name nothing.
-    if (!ok || text.isEmpty() || !text.front().isDigit() || text.size() > 10) {
+    const std::optional<std::int64_t> id = ReadDigitsOnly(text.toStdString(), 10);
+    if (!id || *id > std::numeric_limits<quint32>::max()) {
         return std::nullopt;
     }
-    return id;
+    return static_cast<quint32>(*id);
 }
 
 QByteArray PngOf(const DibImage& image) {
