@@ -5,9 +5,9 @@
 
 // Stands between the connection thread and the sink that shows its lines: each line and each new
 // connection is handed to the record first, which never waits, then passed on as it came.
-class CRecordingSink : public CConnectionSink {
+class CRecordTap : public CConnectionSink {
 public:
-    CRecordingSink(CEventRecord& record, CConnectionSink& next);
+    CRecordTap(CEventRecord& record, CConnectionSink& next);
 
     void PostLine(WindowMessage message, std::string line) override;
     void PostConnectionState(ConnectionState state) override;
