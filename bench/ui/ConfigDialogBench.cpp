@@ -39,6 +39,11 @@ void KeystrokeToPaintedDisplay(benchmark::State& state, int lines) {
     for (int i = 0; i < lines; ++i) {
         window->State().AddDummyResult();
     }
+    // Without them the screen stays empty and the figure is of a keystroke that draws no line.
+    if (window->State().Results().Count() < lines) {
+        state.SkipWithError("no sample lines beside the benchmark: build the program folder first");
+        return;
+    }
     CDlg2ndMonConfig dialog(window->AppliedConfig());
     dialog.LinkDisplayWindow(window.get());
     dialog.show();
