@@ -43,8 +43,8 @@ const QRect kCloseButtonUnits(352, 3, 12, 12);
 
 } // namespace
 
-CDlg2ndMon::CDlg2ndMon(CDisplayState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_state(state) {
+CDlg2ndMon::CDlg2ndMon(CDisplayState& state, const CProgramSettings& settings, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_state(state), m_settings(settings) {
     setObjectName("displayWindow");
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The native window is cleared to the screens' own background, never to white.
@@ -59,7 +59,7 @@ CDlg2ndMon::CDlg2ndMon(CDisplayState& state, QWidget* parent)
     resize(DialogUnitsToPixels(kTemplateClientUnits, base).size());
     CreateCloseButton();
     m_closeButton->setGeometry(DialogUnitsToPixels(kCloseButtonUnits, base));
-    m_handleHeight = ProgramSettings().Values().reducedHandleHeight;
+    m_handleHeight = m_settings.Values().reducedHandleHeight;
     // The window starts reduced, so a stored mode 0 places nothing: the button follows the strip now.
     m_closeButton->setVisible(ShowsCloseButton(m_handleHeight));
     m_endOfListTimer = MakeTimer(kEndOfListTimerId, kEndOfListTimerMs);
@@ -110,7 +110,7 @@ void CDlg2ndMon::RestoreReducedRect() {
     const int left = ReadIniInt(kReducedWindow, "Left", 0);
     const int right = ReadIniInt(kReducedWindow, "Right", 0);
     // Only the saved position comes back; the size stays the template's.
-    if (ProgramSettings().Values().useLastReducedPosition && right - left > 0) {
+    if (m_settings.Values().useLastReducedPosition && right - left > 0) {
         move(left, top);
     }
     m_reducedRect = ToRect(geometry());
@@ -222,7 +222,7 @@ void CDlg2ndMon::FadeOut() {
 }
 
 void CDlg2ndMon::SetScreenMode(int mode) {
-    const SettingsValues settings = ProgramSettings().Values();
+    const SettingsValues settings = m_settings.Values();
     CScreenModeInputs inputs;
     inputs.reducedRect = m_reducedRect;
     inputs.primaryArea = PrimaryScreenArea();
@@ -396,7 +396,7 @@ void CDlg2ndMon::paintEvent(QPaintEvent*) {
     QtCanvas canvas(painter, m_paintCache);
     const CScreenFrame frame =
         MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsors.At(MonotonicMs()));
-    const CLineStyle lineStyle{m_config, m_flagImages, ProgramSettings().Values().displaySexColorBackground};
+    const CLineStyle lineStyle{m_config, m_flagImages, m_settings.Values().displaySexColorBackground};
     const int mode = m_state.InfoMode();
     if (PaintDisplay(canvas, frame, m_state, lineStyle, CListPaint{m_listVisible}) != mode) {
         m_state.FallBackToAllRaces();

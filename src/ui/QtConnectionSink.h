@@ -31,7 +31,9 @@ public:
     // Lines handed on in one batch at most: a few milliseconds of work even at log level 100.
     static constexpr std::size_t kMaxBatchLines = 256;
 
-    explicit CQtConnectionSink(CMainFrame& frame, std::size_t maxQueuedBytes = kMaxQueuedBytes);
+    // `connection` is told when room is made after the gate said no.
+    CQtConnectionSink(CMainFrame& frame, CConnectionClient& connection,
+                      std::size_t maxQueuedBytes = kMaxQueuedBytes);
 
     void PostLine(WindowMessage message, std::string line) override;
     void PostConnectionState(ConnectionState state) override;
@@ -56,6 +58,7 @@ private:
     void Drain();
 
     CMainFrame& m_frame;
+    CConnectionClient& m_connection;
     const std::size_t m_maxQueuedBytes;
     mutable std::mutex m_mutex;
     std::deque<Report> m_pending;

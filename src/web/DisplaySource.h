@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/DisplayConfig.h"
+#include "config/Settings.h"
 
 class CDisplayState;
 
@@ -16,4 +17,6 @@ public:
     // The configuration the window shows; its sponsor file is empty while the window shows no
     // sponsor picture.
     virtual C2ndMonConfig WindowConfig() const = 0;
+    // The program's settings now (the rows' colours, the event's name).
+    virtual SettingsValues Settings() const = 0;
 };

@@ -233,8 +233,8 @@ void CLiveViews::Refresh(View& view) {
         }
     }
     view.drawn = true;
-    const bool changed = view.drawing.Paint(*state, m_metrics, m_resources,
-                                            ProgramSettings().Values().displaySexColorBackground);
+    const bool changed =
+        view.drawing.Paint(*state, m_metrics, m_resources, m_source.Settings().displaySexColorBackground);
     if (!changed) {
         return;
     }

@@ -8,7 +8,6 @@
 #include <QUrlQuery>
 
 #include "base/Windows1252.h"
-#include "config/Settings.h"
 #include "web/HttpParts.h"
 
 namespace {
@@ -28,9 +27,9 @@ constexpr CPageFile kPageFiles[] = {
 
 // The page carries the event's name; its script reads it from the document, and behind a relay
 // where to listen.
-QByteArray PageText(const CPageFile& file, const QHttpServerRequest& request) {
+QByteArray PageText(const CPageFile& file, const QHttpServerRequest& request, const std::string& eventName) {
     QByteArray text = LocalisedWebResource(file.resource);
-    const QString event = QString::fromStdString(Cp1252ToUtf8(ProgramSettings().Values().webEventName));
+    const QString event = QString::fromStdString(Cp1252ToUtf8(eventName));
     text.replace("<meta name=\"event\" content=\"\">",
                  "<meta name=\"event\" content=\"" + event.toHtmlEscaped().toUtf8() + "\">");
     return QByteArray(file.resource).endsWith(".html") ? WithRelayPath(text, "lang", RelayPath(request))
@@ -39,7 +38,8 @@ QByteArray PageText(const CPageFile& file, const QHttpServerRequest& request) {
 
 } // namespace
 
-CSpectatorPage::CSpectatorPage(std::function<std::string()> dayFile) : m_results(std::move(dayFile)) {}
+CSpectatorPage::CSpectatorPage(std::function<std::string()> dayFile, std::function<std::string()> eventName)
+    : m_results(std::move(dayFile)), m_eventName(std::move(eventName)) {}
 
 bool CSpectatorPage::Answer(const QHttpServerRequest& request, QHttpServerResponder& responder) {
     const QString path = request.url().path();
@@ -49,7 +49,7 @@ bool CSpectatorPage::Answer(const QHttpServerRequest& request, QHttpServerRespon
     }
     const CPageFile* file = FindPageFile(kPageFiles, path);
     if (file) {
-        AnswerPageFile(responder, PageText(*file, request), *file, kPagePolicy);
+        AnswerPageFile(responder, PageText(*file, request, m_eventName()), *file, kPagePolicy);
     }
     return file != nullptr;
 }

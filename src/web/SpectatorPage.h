@@ -13,8 +13,9 @@ class QHttpServerResponder;
 // again every few seconds with the entity tag of the answer it holds (SpectatorResults.h).
 class CSpectatorPage {
 public:
-    // `dayFile` gives the path of the record's file of the current day.
-    explicit CSpectatorPage(std::function<std::string()> dayFile);
+    // `dayFile` gives the path of the record's file of the current day, `eventName` the name the
+    // page carries.
+    CSpectatorPage(std::function<std::string()> dayFile, std::function<std::string()> eventName);
 
     // True when the request's path is one of the page's; the answer is then written.
     bool Answer(const QHttpServerRequest& request, QHttpServerResponder& responder);
@@ -23,4 +24,5 @@ private:
     void AnswerResults(const QHttpServerRequest& request, QHttpServerResponder& responder);
 
     CSpectatorResults m_results;
+    std::function<std::string()> m_eventName;
 };

@@ -20,6 +20,7 @@
 #include "image/DibImage.h"
 #include "record/RecordFiles.h"
 #include "results/ResultsJson.h"
+#include "web/DisplaySource.h"
 #include "web/GuardedTcpServer.h"
 #include "web/HttpParts.h"
 
@@ -64,7 +65,7 @@ CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFon
                        std::string configFolder, const CWebLimits& limits, QObject* parent)
     : QAbstractHttpServer(parent), m_configFolder(configFolder), m_limits(limits),
       m_views(source, metrics, fonts, std::move(configFolder), limits), m_feed(source, limits),
-      m_spectators(TodaysRecordFile) {
+      m_spectators(TodaysRecordFile, [&source] { return source.Settings().webEventName; }) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &CWebServer::AcceptLiveConnections);
 }
 

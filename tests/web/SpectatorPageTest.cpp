@@ -29,6 +29,7 @@ class NoWindow : public IDisplaySource {
 public:
     CDisplayState* State() override { return nullptr; }
     C2ndMonConfig WindowConfig() const override { return {}; }
+    SettingsValues Settings() const override { return {}; }
 };
 
 struct Reply {
