@@ -59,8 +59,9 @@ BENCHMARK(BM_LogFolderCheck);
 
 // The list lock as every addition takes it, with nobody else holding it.
 void BM_ListLockFree(benchmark::State& state) {
+    CResourceMutex listLock(kListLockName, true);
     for (auto _ : state) {
-        const CResourceLock lock(ListLock(), kListLockTimeoutMs);
+        const CResourceLock lock(listLock, kListLockTimeoutMs);
         benchmark::DoNotOptimize(lock.IsLocked());
     }
 }

@@ -17,6 +17,7 @@
 #include "results/DisplayHost.h"
 #include "results/InfoModes.h"
 #include "results/LinkWatch.h"
+#include "results/ListLock.h"
 #include "results/RaceInfo.h"
 #include "results/ResultList.h"
 #include "results/SampleLines.h"
@@ -210,6 +211,8 @@ private:
     void TellListed(const TagList& tags, int status);
     CDelayedDisplay::Release ReleaseToList();
     void StartPodiumBlock();
+    // Under the list lock: the newest rows shown; false when they were shown already.
+    bool MoveToNewest(LogIfMoved log);
     // Tells the host when the link's status is no longer the one it was told last.
     void ReportLink();
     // Takes the message away once its time is over (the link timer's tick).
@@ -219,6 +222,9 @@ private:
     CObservedHost m_host;
     CDisplayStateParts m_parts;
     CObservers<const TagList&, int> m_listedObservers;
+    // Brackets every change of the list and of its position, so that another holder of a lock of
+    // that name never sees the list half changed.
+    CResourceMutex m_listLock{kListLockName, true};
     CResultList m_results;
     int m_lines = 5;
     int m_infoMode = INFO_RESULTS;

@@ -22,6 +22,8 @@ class CMainFrame;
 // milliseconds, and then yields to the event loop, so a burst of thousands of lines never
 // freezes the screen. The sink must outlive the connection thread; what is still queued when it
 // goes is dropped.
+// Threads: PostLine, PostConnectionState and HasRoom on the connection thread, which touches only
+// the queue (under its lock); everything else on the user-interface thread.
 class CQtConnectionSink : public QObject, public CConnectionSink, public CLineGate {
     Q_OBJECT
 
