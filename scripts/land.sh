@@ -9,6 +9,14 @@ cd "$top"
 [ "$(git symbolic-ref --short HEAD)" = main ] || { echo "land.sh: run it from the main checkout" >&2; exit 1; }
 git diff --quiet && git diff --cached --quiet || { echo "land.sh: main has uncommitted changes" >&2; exit 1; }
 
+# One landing at a time: a second one would test against a main the first is about to move, and
+# both would build the whole program at once on the same machine.
+exec 9>"$(git rev-parse --git-common-dir)/land.lock"
+if ! flock -n 9; then
+  echo "land.sh: waiting for the landing already under way" >&2
+  flock 9
+fi
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 git clone -q "$top" "$work/main"
