@@ -56,13 +56,13 @@ void BM_DrawingPerNewResult1080p(benchmark::State& bench) {
     CDrawResources resources;
     CDisplayView view(1920, 1080, {ViewList::AsWindow});
     view.SetConfig(screen.config);
-    view.Paint(screen.state, metrics, resources, true);
+    view.Paint(screen.state, {metrics, resources, true, nullptr});
     std::size_t bytes = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
         screen.AddResult();
         bench.ResumeTiming();
-        view.Paint(screen.state, metrics, resources, true);
+        view.Paint(screen.state, {metrics, resources, true, nullptr});
         bytes += view.Message().size();
     }
     bench.counters["bytes_per_drawing"] =
@@ -75,9 +75,9 @@ void BM_DrawingUnchanged1080p(benchmark::State& bench) {
     CDrawResources resources;
     CDisplayView view(1920, 1080, {ViewList::AsWindow});
     view.SetConfig(screen.config);
-    view.Paint(screen.state, metrics, resources, true);
+    view.Paint(screen.state, {metrics, resources, true, nullptr});
     for (auto _ : bench) {
-        benchmark::DoNotOptimize(view.Paint(screen.state, metrics, resources, true));
+        benchmark::DoNotOptimize(view.Paint(screen.state, {metrics, resources, true, nullptr}));
     }
 }
 

@@ -22,13 +22,13 @@ std::vector<const TagList*> VisibleItems(const CDisplayState& state, const CScre
     return items;
 }
 
-int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState& state,
-                 const CLineStyle& lineStyle, const CListPaint& list) {
-    int mode = state.InfoMode();
+void PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState& state,
+                  const CLineStyle& lineStyle, const CListPaint& list) {
+    const int mode = state.InfoMode();
     if (mode >= INFO_DATE_TIME) {
         const CSpecialList& special = state.SpecialList();
         const CInformationContent content{mode, state.RaceInformation(), special.Title(), special.Slots()};
-        mode = PaintInformationScreen(canvas, frame, content, lineStyle);
+        PaintInformationScreen(canvas, frame, content, lineStyle);
     } else if (mode == INFO_RESULTS) {
         const int first = list.firstIndex.value_or(state.Results().TopIndex());
         const std::vector<const TagList*> items =
@@ -43,5 +43,4 @@ int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState&
     }
     PaintOperatorMessage(canvas, frame, state.Message());
     PaintStaleMark(canvas, frame.layout.staleRect, state.LinkStatus());
-    return mode;
 }

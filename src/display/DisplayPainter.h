@@ -16,12 +16,10 @@ struct CListPaint {
 };
 
 // Paints the whole window from the display state: the background, the result lines or the
-// information screen of the mode, then the sponsor band, the spectators' QR code, the operator's message and
-// the stale mark. Returns the information mode for the following paints; when it differs from the state's,
-// the chosen race is gone and the caller lets the state fall back to all races
-// (CDisplayState::FallBackToAllRaces).
-int PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState& state,
-                 const CLineStyle& lineStyle, const CListPaint& list = {});
+// information screen of the mode, then the sponsor band, the spectators' QR code, the operator's
+// message and the stale mark.
+void PaintDisplay(Canvas& canvas, const CScreenFrame& frame, const CDisplayState& state,
+                  const CLineStyle& lineStyle, const CListPaint& list = {});
 
 // The list items the results screen shows: from the first visible item (`firstIndex`, the state's
 // own when none), as many whole rows as the list area holds.

@@ -1,37 +1,14 @@
-// The display state drawn at a size and configuration of its own, as a draw list for the pages.
+// One drawing of the display state at a size and layout of its own, kept as a draw list.
 #include "display/DisplayView.h"
 
 #include <algorithm>
 
-#include "base/Windows1252.h"
 #include "display/DisplayPainter.h"
 #include "display/DrawListCanvas.h"
-#include "image/DibImage.h"
-#include "image/ImageLoader.h"
 #include "results/DisplayState.h"
 
 CDisplayView::CDisplayView(int width, int height, const CViewStyle& style, std::string flagFolder)
     : m_width(width), m_height(height), m_style(style), m_flags(std::move(flagFolder)) {}
-
-void CDisplayView::SetConfig(const C2ndMonConfig& config) {
-    const bool newSponsor = !m_configured || config.m_sponsorFile != m_config.m_sponsorFile;
-    m_config = config;
-    m_configured = true;
-    if (newSponsor) {
-        LoadSponsor();
-    }
-}
-
-void CDisplayView::LoadSponsor() {
-    m_sponsor.reset();
-    if (m_config.m_sponsorFile.empty()) {
-        return;
-    }
-    // The configuration holds the name as Windows-1252 text; the file system wants UTF-8.
-    if (std::optional<DibImage> image = LoadImageFile(Cp1252ToUtf8(m_config.m_sponsorFile))) {
-        m_sponsor = std::make_shared<const DibImage>(std::move(*image));
-    }
-}
 
 int CDisplayView::Rows() const {
     return m_style.rows > 0 ? std::min(m_style.rows, m_config.m_lines) : m_config.m_lines;
@@ -45,8 +22,8 @@ std::optional<int> CDisplayView::FirstIndex(const CDisplayState& state) const {
     return state.Results().NewestTop(Rows());
 }
 
-CScreenFrame CDisplayView::Frame() const {
-    CScreenFrame frame = MakeScreenFrame({0, 0, m_width, m_height}, 0, m_config, m_sponsor);
+CScreenFrame CDisplayView::Frame(std::shared_ptr<const DibImage> sponsor) const {
+    CScreenFrame frame = MakeScreenFrame({0, 0, m_width, m_height}, 0, m_config, std::move(sponsor));
     if (m_style.list == ViewList::NewestRows && m_style.place == ViewPlace::Bottom) {
         Rect& list = frame.layout.listRect;
         list.top = std::max(list.top, list.bottom - Rows() * frame.layout.lineHeight);
@@ -54,20 +31,13 @@ CScreenFrame CDisplayView::Frame() const {
     return frame;
 }
 
-bool CDisplayView::Paint(CDisplayState& state, ITextMetrics& metrics, CDrawResources& resources,
-                         bool sexColours) {
-    if (m_sponsorReleases && *m_sponsorReleases != state.SponsorReleases()) {
-        m_sponsor.reset();
-    }
-    m_sponsorReleases = state.SponsorReleases();
-    const CScreenFrame frame = Frame();
-    const CLineStyle style{m_config, m_flags, sexColours};
+bool CDisplayView::Paint(const CDisplayState& state, const CViewPaint& paint) {
+    const CScreenFrame frame = Frame(paint.sponsor);
+    const CLineStyle style{m_config, m_flags, paint.sexColours};
     CListPaint list;
     list.firstIndex = FirstIndex(state);
-    CDrawListCanvas canvas(m_width, m_height, metrics, resources, m_style.background);
-    if (PaintDisplay(canvas, frame, state, style, list) != state.InfoMode()) {
-        state.FallBackToAllRaces();
-    }
+    CDrawListCanvas canvas(m_width, m_height, paint.metrics, paint.resources, m_style.background);
+    PaintDisplay(canvas, frame, state, style, list);
     m_pictures = canvas.Pictures();
     if (canvas.Message() == m_message) {
         return false;

@@ -84,16 +84,15 @@ void PaintAllRaces(Canvas& canvas, const Rect& content, const CRaceInformation& 
     }
 }
 
-bool PaintOneRace(Canvas& canvas, const Rect& content, const CRaceInformation& raceInformation, int race) {
+void PaintOneRace(Canvas& canvas, const Rect& content, const CRaceInformation& raceInformation, int race) {
     const Rect area = InsetByTenth(content);
     const RaceEntry* entry = raceInformation.Race(race);
     if (!entry) {
         canvas.SetTextColour(kDefaultTextColour);
         PaintNameOverClock(canvas, area, Tr(kNoRace), "");
-        return false;
+        return;
     }
     const RaceClock clock = ComputeRaceClock(entry->time, raceInformation.ReceivedAt(), Now());
     canvas.SetTextColour(clock.colour);
     PaintNameOverClock(canvas, area, entry->name, clock.text);
-    return true;
 }

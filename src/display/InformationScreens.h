@@ -19,8 +19,8 @@ void PaintDateTime(Canvas& canvas, const Rect& content);
 // Every race of the list on a row of its own: name above, running clock below.
 void PaintAllRaces(Canvas& canvas, const Rect& content, const CRaceInformation& raceInformation);
 
-// Race `race` alone. False when the list has no such race; the screen then says so.
-bool PaintOneRace(Canvas& canvas, const Rect& content, const CRaceInformation& raceInformation, int race);
+// Race `race` alone; the screen says so when the list has no such race.
+void PaintOneRace(Canvas& canvas, const Rect& content, const CRaceInformation& raceInformation, int race);
 
 // The special list's rows, laid out by its title.
 void PaintSpecialList(Canvas& canvas, const Rect& content, std::string_view title,

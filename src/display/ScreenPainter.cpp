@@ -83,8 +83,8 @@ void PaintResultsScreen(Canvas& canvas, const CScreenFrame& frame, std::span<con
     }
 }
 
-int PaintInformationScreen(Canvas& canvas, const CScreenFrame& frame, const CInformationContent& content,
-                           const CLineStyle& lineStyle) {
+void PaintInformationScreen(Canvas& canvas, const CScreenFrame& frame, const CInformationContent& content,
+                            const CLineStyle& lineStyle) {
     PaintBackground(canvas, frame.client);
     const Rect area = ContentArea(frame);
     CCanvasStateScope state(canvas);
@@ -98,11 +98,9 @@ int PaintInformationScreen(Canvas& canvas, const CScreenFrame& frame, const CInf
                          lineStyle);
     } else if (mode == INFO_ALL_RACES) {
         PaintAllRaces(canvas, area, content.raceInformation);
-    } else if (mode >= INFO_RACE_BASE &&
-               !PaintOneRace(canvas, area, content.raceInformation, mode - INFO_RACE_BASE)) {
-        return INFO_ALL_RACES;
+    } else if (mode >= INFO_RACE_BASE) {
+        PaintOneRace(canvas, area, content.raceInformation, mode - INFO_RACE_BASE);
     }
-    return mode;
 }
 
 void PaintSponsorBand(Canvas& canvas, const CScreenFrame& frame, int infoMode) {

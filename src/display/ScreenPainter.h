@@ -55,11 +55,10 @@ void PaintListRow(Canvas& canvas, const Rect& row, int index, const TagList* rec
 void PaintResultsScreen(Canvas& canvas, const CScreenFrame& frame, std::span<const TagList* const> items,
                         int firstIndex, const CLineStyle& lineStyle);
 
-// Modes 2 and up: background and the screen of the mode, without the sponsor band. Returns the
-// mode for the following paints: INFO_ALL_RACES when the chosen race is no longer in the list,
-// otherwise the mode it was given.
-int PaintInformationScreen(Canvas& canvas, const CScreenFrame& frame, const CInformationContent& content,
-                           const CLineStyle& lineStyle);
+// Modes 2 and up: background and the screen of the mode, without the sponsor band. A chosen race
+// that is no longer in the list shows as "no race" (CDisplayState::OnRefreshTimer then falls back).
+void PaintInformationScreen(Canvas& canvas, const CScreenFrame& frame, const CInformationContent& content,
+                            const CLineStyle& lineStyle);
 
 // The sponsor band, painted last in every mode: shaded blue behind the picture on the results
 // screen, background elsewhere. Nothing without a picture.

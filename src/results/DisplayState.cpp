@@ -142,6 +142,10 @@ void CDisplayState::SetInfoMode(int mode) {
         return;
     }
     m_infoMode = mode;
+    if (mode == INFO_DATE_TIME) {
+        // The date shown in the user's words brings the log's month names along.
+        SetLogMonthNames(TimeWords::User);
+    }
     if (mode == INFO_RESULTS) {
         if (!m_results.Empty()) {
             m_host.ShowList(true);
@@ -155,10 +159,10 @@ void CDisplayState::SetInfoMode(int mode) {
     m_host.Repaint(Erase::Yes);
 }
 
-void CDisplayState::FallBackToAllRaces() {
-    if (m_infoMode != INFO_ALL_RACES) {
+void CDisplayState::OnRefreshTimer() {
+    if (m_infoMode >= INFO_RACE_BASE && !m_raceInformation.Race(m_infoMode - INFO_RACE_BASE)) {
         m_infoMode = INFO_ALL_RACES;
-        // The window is painting already; the other readers of the state are told.
+        // The window repaints on this tick anyway; the other readers of the state are told.
         m_host.Changed();
     }
 }

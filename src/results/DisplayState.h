@@ -111,8 +111,9 @@ public:
 
     // INFO_RESULTS shows the list; every other mode hides it and runs the refresh timer.
     void SetInfoMode(int mode);
-    // For the race screen painter when race k is gone: all races are shown from now on.
-    void FallBackToAllRaces();
+    // Every 250 ms while an information screen shows (the window's refresh timer): a chosen race
+    // that is gone, shown as "no race" since, gives way to all races.
+    void OnRefreshTimer();
     // A line starting "[STAYERS]", "[PODIUM]" or "[PODIUM+]".
     void HandleSpecialList(std::string_view line);
     // A decoded "POD:n" line fills row n of a podium block at the top of the list.

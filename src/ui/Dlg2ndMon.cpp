@@ -77,7 +77,10 @@ CDlg2ndMon::CDlg2ndMon(CDisplayState& state, const CProgramSettings& settings, Q
     m_shown = m_state.ShowIn(static_cast<CDisplayStateHost&>(*this));
     connect(m_endOfListTimer, &QTimer::timeout, this, [this] { m_state.OnEndOfListTimer(); });
     connect(m_settingsTimer, &QTimer::timeout, this, [this] { m_state.OnSettingsTimer(); });
-    connect(m_refreshTimer, &QTimer::timeout, this, &CDlg2ndMon::RefreshInformationScreen);
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] {
+        m_state.OnRefreshTimer();
+        RefreshInformationScreen();
+    });
     m_linkTimer = MakeTimer(kLinkTimerId, kLinkTimerMs);
     connect(m_linkTimer, &QTimer::timeout, this, [this] { m_state.OnLinkTimer(); });
     m_linkTimer->start();
@@ -397,15 +400,8 @@ void CDlg2ndMon::paintEvent(QPaintEvent*) {
     const CScreenFrame frame =
         MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsors.At(MonotonicMs()));
     const CLineStyle lineStyle{m_config, m_flagImages, m_settings.Values().displaySexColorBackground};
-    const int mode = m_state.InfoMode();
-    if (PaintDisplay(canvas, frame, m_state, lineStyle, CListPaint{m_listVisible}) != mode) {
-        m_state.FallBackToAllRaces();
-    }
-    if (mode == INFO_DATE_TIME) {
-        // The date shown in the user's words brings the log's month names along.
-        SetLogMonthNames(TimeWords::User);
-    }
-    if (mode == INFO_RESULTS && m_listVisible) {
+    PaintDisplay(canvas, frame, m_state, lineStyle, CListPaint{m_listVisible});
+    if (m_state.InfoMode() == INFO_RESULTS && m_listVisible) {
         m_lastListPaintMs = MonotonicMs();
     }
     m_paintCache.EndPaint();

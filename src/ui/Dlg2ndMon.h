@@ -71,6 +71,8 @@ public:
     void ApplyRunOnlyScreenMode(int mode);
     const CWindowLayout& Layout() const { return m_layout; }
     bool HasSponsorImage() const { return m_sponsors.HasPicture(); }
+    // The band's pictures in their turn: the pages drawn as the window show the same.
+    CSponsorPictures& SponsorPictures() { return m_sponsors; }
     // Several sponsor pictures take turns in the band.
     bool SponsorPicturesTakeTurns() const;
     // The band's next picture now, for a whole turn.

@@ -174,14 +174,11 @@ SettingsValues CWebDisplay::Settings() const {
     return m_settings.Values();
 }
 
-C2ndMonConfig CWebDisplay::WindowConfig() const {
+std::optional<CWindowShown> CWebDisplay::Window() {
     CDlg2ndMon* window = m_window();
     if (!window) {
-        return {};
+        return std::nullopt;
     }
-    C2ndMonConfig config = window->AppliedConfig();
-    if (!window->HasSponsorImage()) {
-        config.m_sponsorFile.clear();
-    }
-    return config;
+    return CWindowShown{window->State(), window->AppliedConfig(), window->SponsorPictures(),
+                        m_settings.Values().displaySexColorBackground};
 }

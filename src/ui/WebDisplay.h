@@ -70,7 +70,7 @@ signals:
 
 private:
     CDisplayState* State() override;
-    C2ndMonConfig WindowConfig() const override;
+    std::optional<CWindowShown> Window() override;
     SettingsValues Settings() const override;
     void StartRelay();
 

@@ -1,22 +1,22 @@
 #pragma once
 
-#include <string>
+#include <optional>
 
-#include "config/DisplayConfig.h"
 #include "config/Settings.h"
+#include "display/ViewSet.h"
 
 class CDisplayState;
 
-// What the web pages draw from: the display window's state and the configuration it shows. The Qt
-// layer answers from the window.
+// What the web pages draw from: the display window's state and what the window shows it with. The
+// Qt layer answers from the window.
 class IDisplaySource {
 public:
     virtual ~IDisplaySource() = default;
     // None while there is no display window.
     virtual CDisplayState* State() = 0;
-    // The configuration the window shows; its sponsor file is empty while the window shows no
-    // sponsor picture.
-    virtual C2ndMonConfig WindowConfig() const = 0;
-    // The program's settings now (the rows' colours, the event's name).
+    // The state as the window shows it, with its configuration and sponsor pictures; none while
+    // there is no display window.
+    virtual std::optional<CWindowShown> Window() = 0;
+    // The program's settings now (the event's name the spectators' page carries).
     virtual SettingsValues Settings() const = 0;
 };

@@ -1,12 +1,9 @@
 // The results feed carried to other programs: its JSON documents, its WebSocket stream, the relay.
 #include "web/FeedStream.h"
 
-#include <QWebSocket>
-
 #include "results/DisplayState.h"
 #include "results/ResultsJson.h"
 #include "web/DisplaySource.h"
-#include "web/LiveClient.h"
 #include "web/RelayPublisher.h"
 
 namespace {
@@ -27,13 +24,12 @@ bool IsSnapshot(const std::string& message) {
 } // namespace
 
 CFeedStream::CFeedStream(IDisplaySource& source, const CWebLimits& limits, QObject* parent)
-    : QObject(parent), m_source(source), m_limits(limits),
-      m_feed([this](const std::string& message) { Deliver(message); }) {
+    : QObject(parent), m_source(source), m_feed([this](const std::string& message) { Deliver(message); }),
+      m_hub(limits) {
+    connect(&m_hub, &CPageHub::readerLeft, this, &CFeedStream::OnReaderLeft);
     m_stateCheck.setSingleShot(true);
     m_stateCheck.setInterval(0);
     connect(&m_stateCheck, &QTimer::timeout, this, [this] { m_feed.CheckState(); });
-    m_watchTimer.setInterval(m_limits.watchMs);
-    connect(&m_watchTimer, &QTimer::timeout, this, &CFeedStream::Watch);
     m_relaySnapshot.setInterval(kRelaySnapshotMs);
     connect(&m_relaySnapshot, &QTimer::timeout, this, &CFeedStream::RefreshRelaySnapshot);
     // A display window opened or closed while publishing.
@@ -43,10 +39,6 @@ CFeedStream::CFeedStream(IDisplaySource& source, const CWebLimits& limits, QObje
 
 CFeedStream::~CFeedStream() {
     Follow(nullptr);
-    for (CLiveClient* reader : m_readers) {
-        reader->disconnect(this);
-        delete reader;
-    }
 }
 
 QByteArray CFeedStream::ResultsDocument() const {
@@ -101,7 +93,7 @@ void CFeedStream::SetRelay(CRelayPublisher* relay) {
     m_relaySnapshot.stop();
     m_windowCheck.stop();
     if (!m_relay) {
-        if (m_readers.empty()) {
+        if (m_readers == 0) {
             Follow(nullptr);
         }
         return;
@@ -133,17 +125,10 @@ void CFeedStream::RefreshRelaySnapshot() {
     }
 }
 
-void CFeedStream::Add(std::unique_ptr<QWebSocket> socket) {
+void CFeedStream::Add(CUpgradedSocket connection) {
     Follow(m_source.State());
-    const QString& snapshot = Snapshot();
-    // The snapshot may be large; what waits beyond it counts as falling behind.
-    CWebLimits limits = m_limits;
-    limits.maxQueuedBytes += snapshot.size() * 3;
-    auto* reader = new CLiveClient(std::move(socket), limits, this);
-    connect(reader, &CLiveClient::closed, this, &CFeedStream::Remove);
-    m_readers.push_back(reader);
-    reader->SendText(snapshot);
-    m_watchTimer.start();
+    ++m_readers;
+    m_hub.AddReader(std::move(connection), Snapshot());
 }
 
 void CFeedStream::Deliver(const std::string& message) {
@@ -158,28 +143,13 @@ void CFeedStream::Deliver(const std::string& message) {
             m_relay->PublishMessage(kFeedChannel, bytes, kJson);
         }
     }
-    const QString text = QString::fromStdString(message);
-    // A reader dropped on the way leaves the list: walk a copy.
-    const std::vector<CLiveClient*> readers = m_readers;
-    for (CLiveClient* reader : readers) {
-        reader->SendText(text);
+    if (m_readers > 0) {
+        m_hub.PostMessage(QString::fromStdString(message));
     }
 }
 
-void CFeedStream::Remove(CLiveClient* reader) {
-    std::erase(m_readers, reader);
-    reader->deleteLater();
-    if (m_readers.empty()) {
-        if (!m_relay) {
-            Follow(nullptr);
-        }
-        m_watchTimer.stop();
-    }
-}
-
-void CFeedStream::Watch() {
-    const std::vector<CLiveClient*> readers = m_readers;
-    for (CLiveClient* reader : readers) {
-        reader->Watch();
+void CFeedStream::OnReaderLeft() {
+    if (--m_readers == 0 && !m_relay) {
+        Follow(nullptr);
     }
 }

@@ -9,13 +9,13 @@
 #include <QTimer>
 
 #include "results/ResultsFeed.h"
+#include "web/PageHub.h"
+#include "web/UpgradedSocket.h"
 #include "web/WebLimits.h"
 
 class CDisplayState;
-class CLiveClient;
 class CRelayPublisher;
 class IDisplaySource;
-class QWebSocket;
 
 // The results feed for other programs: the window's results and state as JSON documents, and the
 // feed's messages to every reader connected over WebSocket. The core words them; this carries
@@ -23,6 +23,7 @@ class QWebSocket;
 // are made, in the next turn of the event loop. With a relay, the state is followed all the time and
 // each message is published once on the relay's channel "feed"; the channel "snapshot" holds a
 // recent snapshot for readers whose gap is older than the relay keeps.
+// Threading: runs on the user-interface thread; its hub's thread holds the readers' connections.
 class CFeedStream : public QObject {
     Q_OBJECT
 
@@ -35,8 +36,10 @@ public:
     QByteArray StateDocument() const;
 
     // A new reader: it gets the snapshot at once, then every message.
-    void Add(std::unique_ptr<QWebSocket> socket);
-    int Readers() const { return static_cast<int>(m_readers.size()); }
+    void Add(CUpgradedSocket connection);
+    int Readers() const { return m_readers; }
+    // What waits unsent for the readers.
+    qint64 BytesWaiting() const { return m_hub.BytesWaiting(); }
 
     // Publishes through that relay from now on; none stops. The relay must outlive its use.
     void SetRelay(CRelayPublisher* relay);
@@ -48,8 +51,7 @@ public:
 private:
     void Deliver(const std::string& message);
     void Follow(CDisplayState* state);
-    void Remove(CLiveClient* reader);
-    void Watch();
+    void OnReaderLeft();
     const QString& Snapshot();
     void FollowWindow();
     // The snapshot on both channels: readers resync from it.
@@ -57,9 +59,9 @@ private:
     void RefreshRelaySnapshot();
 
     IDisplaySource& m_source;
-    CWebLimits m_limits;
     CResultsFeed m_feed;
-    std::vector<CLiveClient*> m_readers;
+    CPageHub m_hub;
+    int m_readers = 0;
     // The snapshot of the last message, while no other came.
     QString m_snapshot;
     bool m_snapshotFresh = false;
@@ -70,5 +72,4 @@ private:
     QTimer m_relaySnapshot;
     QTimer m_windowCheck;
     QTimer m_stateCheck;
-    QTimer m_watchTimer;
 };

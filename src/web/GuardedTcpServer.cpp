@@ -60,11 +60,19 @@ public:
         }
     }
 
-    qint64 Waiting() const { return m_socket.bytesToWrite(); }
+    qint64 Waiting() const { return m_upgraded ? 0 : m_socket.bytesToWrite(); }
 
-    void Upgraded() {
+    // Leaves the socket to its new holder, maybe on another thread, and goes when the socket does.
+    QTcpSocket& Upgraded() {
         m_deadline.stop();
         disconnect(&m_socket, &QTcpSocket::readyRead, this, &Guard::CheckMethod);
+        m_upgraded = true;
+        setParent(m_server);
+        connect(&m_socket, &QObject::destroyed, this, [this] { delete this; });
+        // Its new holder ends it; Qt's WebSocket server may have asked it to end itself.
+        disconnect(&m_socket, &QTcpSocket::disconnected, &m_socket, &QObject::deleteLater);
+        m_socket.setParent(nullptr);
+        return m_socket;
     }
 
 private:
@@ -93,6 +101,7 @@ private:
     PeerKey m_key;
     int m_requestMs;
     QTimer m_deadline;
+    bool m_upgraded = false;
 };
 
 CGuardedTcpServer::CGuardedTcpServer(const CWebLimits& limits, QObject* parent)
@@ -138,10 +147,9 @@ void CGuardedTcpServer::Answered(QTcpSocket* socket) {
     }
 }
 
-void CGuardedTcpServer::Upgraded(const QHostAddress& peer, quint16 peerPort) {
-    if (Guard* guard = GuardOf(peer, peerPort)) {
-        guard->Upgraded();
-    }
+std::unique_ptr<QTcpSocket> CGuardedTcpServer::Upgraded(const QHostAddress& peer, quint16 peerPort) {
+    Guard* guard = GuardOf(peer, peerPort);
+    return guard ? std::unique_ptr<QTcpSocket>(&guard->Upgraded()) : nullptr;
 }
 
 qint64 CGuardedTcpServer::BytesWaiting() const {

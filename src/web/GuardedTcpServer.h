@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <utility>
 
 #include <QHostAddress>
@@ -12,6 +13,7 @@
 
 class QTcpSocket;
 
+// Runs on the user-interface thread; the sockets of WebSockets are handed over (Upgraded).
 // Accepts the web server's connections under limits no client can talk its way around: so many
 // open at once (more are closed at once), requests that start as "GET" (or as the remote's command), so many
 // bytes buffered for a request, and so long to send each request or the next one after an answer; a
@@ -29,8 +31,10 @@ public:
     qint64 BytesWaiting() const;
     // The request on `socket` was answered: its time starts again for the next one.
     void Answered(QTcpSocket* socket);
-    // The connection from that peer is now a WebSocket.
-    void Upgraded(const QHostAddress& peer, quint16 peerPort);
+    // The connection from that peer is now a WebSocket: its socket, handed over to whoever carries
+    // the WebSocket, which may move it to another thread (none when no such connection is open). It
+    // counts as open until that socket is gone.
+    std::unique_ptr<QTcpSocket> Upgraded(const QHostAddress& peer, quint16 peerPort);
 
 protected:
     void incomingConnection(qintptr descriptor) override;

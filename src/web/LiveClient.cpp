@@ -1,58 +1,78 @@
-// One page's or reader's live connection: drawings or messages in order, dropped when it lags.
+// One page's or reader's live connection: the newest drawing or every message, dropped when silent.
 #include "web/LiveClient.h"
+
+#include <utility>
 
 #include "config/Log.h"
 
-CLiveClient::CLiveClient(std::unique_ptr<QWebSocket> socket, const CWebLimits& limits, QObject* parent)
-    : QObject(parent), m_socket(std::move(socket)), m_limits(limits) {
-    m_socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
-    m_socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
+CLiveClient::CLiveClient(CUpgradedSocket connection, const CWebLimits& limits, QObject* parent)
+    : QObject(parent), m_connection(std::move(connection)), m_limits(limits) {
+    QWebSocket* socket = m_connection.socket.get();
+    socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
+    socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
     m_lastHeard.start();
-    connect(m_socket.get(), &QWebSocket::pong, this, [this] { m_lastHeard.restart(); });
-    connect(m_socket.get(), &QWebSocket::textMessageReceived, this, [this] { m_lastHeard.restart(); });
-    connect(m_socket.get(), &QWebSocket::disconnected, this, [this] {
+    connect(socket, &QWebSocket::pong, this, [this] { m_lastHeard.restart(); });
+    connect(socket, &QWebSocket::textMessageReceived, this, [this] { m_lastHeard.restart(); });
+    connect(socket, &QWebSocket::bytesWritten, this, &CLiveClient::SendKept);
+    connect(socket, &QWebSocket::disconnected, this, [this] {
         if (!m_closed) {
             m_closed = true;
             emit closed(this);
         }
     });
+    m_closed = socket->state() != QAbstractSocket::ConnectedState;
 }
 
 CLiveClient::~CLiveClient() {
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->abort();
-    }
+    m_connection.socket->disconnect(this);
+    m_connection.socket->abort();
 }
 
 bool CLiveClient::IsOpen() const {
     return !m_closed;
 }
 
+qint64 CLiveClient::Waiting() const {
+    return m_closed ? 0 : m_connection.socket->bytesToWrite();
+}
+
 QString CLiveClient::Peer() const {
-    return m_socket->peerAddress().toString() + ":" + QString::number(m_socket->peerPort());
+    const QWebSocket& socket = *m_connection.socket;
+    return socket.peerAddress().toString() + ":" + QString::number(socket.peerPort());
 }
 
 bool CLiveClient::HasRoom() {
     if (m_closed) {
         return false;
     }
-    if (m_socket->bytesToWrite() > m_limits.maxQueuedBytes) {
+    if (Waiting() > m_limits.maxQueuedBytes) {
         Drop("fell behind");
         return false;
     }
     return true;
 }
 
-void CLiveClient::SendDrawing(const QByteArray& drawing) {
-    if (HasRoom()) {
-        m_socket->sendBinaryMessage(drawing);
+void CLiveClient::OfferDrawing(const QByteArray& drawing) {
+    if (m_closed) {
+        return;
+    }
+    if (Waiting() > 0) {
+        m_kept = drawing;
+    } else {
+        m_kept.clear();
+        m_connection.socket->sendBinaryMessage(drawing);
+    }
+}
+
+void CLiveClient::SendKept() {
+    if (!m_kept.isEmpty() && !m_closed && Waiting() == 0) {
+        m_connection.socket->sendBinaryMessage(std::exchange(m_kept, QByteArray()));
     }
 }
 
 void CLiveClient::SendText(const QString& text) {
     if (HasRoom()) {
-        m_socket->sendTextMessage(text);
+        m_connection.socket->sendTextMessage(text);
     }
 }
 
@@ -64,12 +84,12 @@ void CLiveClient::Watch() {
         Drop("stopped answering");
         return;
     }
-    m_socket->ping();
+    m_connection.socket->ping();
 }
 
 void CLiveClient::Drop(const char* reason) {
     WriteLog(0, "Web display: page at %s %s and was disconnected", Peer().toUtf8().constData(), reason);
     m_closed = true;
-    m_socket->abort();
+    m_connection.socket->abort();
     emit closed(this);
 }

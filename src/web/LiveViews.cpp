@@ -1,55 +1,23 @@
-// The views the pages show, each drawn once for all its pages and sent when it changed.
+// Carries the views' drawings to their pages and relay channels, and tells when to draw again.
 #include "web/LiveViews.h"
 
 #include <algorithm>
 
-#include <QDeadlineTimer>
 #include <QRandomGenerator>
-#include <QWebSocket>
 
-#include "config/DisplayConfig.h"
-#include "config/Settings.h"
-#include "display/FontFace.h"
 #include "results/DisplayState.h"
-#include "results/InfoModes.h"
 #include "web/DisplaySource.h"
-#include "web/LiveClient.h"
 #include "web/RelayPublisher.h"
-
-struct CLiveViews::View {
-    View(const CViewRequest& asked) : request(asked), drawing(asked.width, asked.height, StyleOf(asked)) {}
-
-    // The window's configuration at the window's list position, unless a line count or a
-    // configuration of its own asks for the newest rows.
-    static CViewStyle StyleOf(const CViewRequest& asked) {
-        const bool asWindow = asked.config.empty() && asked.lines == 0;
-        return {asWindow ? ViewList::AsWindow : ViewList::NewestRows, asked.lines, asked.background,
-                asked.place};
-    }
-
-    CViewRequest request;
-    CDisplayView drawing;
-    std::vector<CLiveClient*> pages;
-    struct Channel {
-        std::string name;
-        // Answers in a row that counted no subscriber.
-        int unheard = 0;
-    };
-    std::vector<Channel> channels;
-    // For a .mon view: the file's stamp when it was read, and when to look at it again.
-    std::optional<FileStamp> stamp;
-    QDeadlineTimer nextConfigCheck;
-    bool drawn = false;
-};
 
 CLiveViews::CLiveViews(IDisplaySource& source, ITextMetrics& metrics, const IFontCatalogue& fonts,
                        std::string configFolder, const CWebLimits& limits, QObject* parent)
-    : QObject(parent), m_source(source), m_metrics(metrics), m_fonts(fonts),
-      m_configFolder(std::move(configFolder)), m_limits(limits),
-      m_run(QString::number(QRandomGenerator::global()->generate64(), 36)) {
+    : QObject(parent), m_source(source), m_limits(limits),
+      m_set(metrics, fonts, std::move(configFolder), limits.maxViews),
+      m_run(QString::number(QRandomGenerator::global()->generate64(), 36)), m_hub(limits, Greeting()) {
+    connect(&m_hub, &CPageHub::pageLeft, this, &CLiveViews::OnPageLeft);
     m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &CLiveViews::Frame);
-    m_tickTimer.setInterval(kIdleMs);
+    m_tickTimer.setInterval(CViewSet::kIdleMs);
     connect(&m_tickTimer, &QTimer::timeout, this, &CLiveViews::ScheduleFrame);
     m_sinceFrame.start();
     m_watchTimer.setInterval(m_limits.watchMs);
@@ -58,23 +26,17 @@ CLiveViews::CLiveViews(IDisplaySource& source, ITextMetrics& metrics, const IFon
 
 CLiveViews::~CLiveViews() {
     Observe(nullptr);
-    for (const auto& view : m_views) {
-        for (CLiveClient* page : view->pages) {
-            page->disconnect(this);
-            delete page;
-        }
-    }
 }
 
 int CLiveViews::Views() const {
-    return static_cast<int>(
-        std::count_if(m_views.begin(), m_views.end(), [](const auto& view) { return !view->pages.empty(); }));
+    return static_cast<int>(std::count_if(m_carried.begin(), m_carried.end(),
+                                          [](const auto& entry) { return entry.second.pages > 0; }));
 }
 
 int CLiveViews::RelayChannels() const {
     int channels = 0;
-    for (const auto& view : m_views) {
-        channels += static_cast<int>(view->channels.size());
+    for (const auto& [id, carried] : m_carried) {
+        channels += static_cast<int>(carried.channels.size());
     }
     return channels;
 }
@@ -88,8 +50,8 @@ void CLiveViews::SetRelay(CRelayPublisher* relay) {
         m_relay->disconnect(this);
     }
     m_relay = relay;
-    for (const auto& view : m_views) {
-        view->channels.clear();
+    for (auto& [id, carried] : m_carried) {
+        carried.channels.clear();
     }
     if (m_relay) {
         connect(m_relay, &CRelayPublisher::subscribersCounted, this, &CLiveViews::OnSubscribersCounted);
@@ -100,10 +62,11 @@ bool CLiveViews::AddRelayChannel(const std::string& channel, const CViewRequest&
     if (!m_relay || !HasRoomFor(request)) {
         return false;
     }
-    View& view = ViewFor(request);
-    const auto known = std::find_if(view.channels.begin(), view.channels.end(),
-                                    [&](const View::Channel& held) { return held.name == channel; });
-    if (known != view.channels.end()) {
+    CViewSet::CView& view = ViewFor(request);
+    std::vector<Carried::Channel>& channels = m_carried[view.Id()].channels;
+    const auto known = std::find_if(channels.begin(), channels.end(),
+                                    [&](const Carried::Channel& held) { return held.name == channel; });
+    if (known != channels.end()) {
         // The relay gives a further subscriber the newest drawing by itself.
         known->unheard = 0;
         return true;
@@ -111,12 +74,12 @@ bool CLiveViews::AddRelayChannel(const std::string& channel, const CViewRequest&
     if (RelayChannels() >= kMaxRelayChannels) {
         return false;
     }
-    view.channels.push_back({channel});
-    if (!view.drawn) {
+    channels.push_back({channel});
+    if (!view.Drawn()) {
         // Its first drawing goes to its channels.
         Refresh(view);
     } else {
-        m_relay->PublishLatest(channel, RelayMessage(view.drawing.Message()), kRelayType);
+        m_relay->PublishLatest(channel, RelayMessage(view.Message()), kRelayType);
     }
     StartFollowing();
     return true;
@@ -124,36 +87,35 @@ bool CLiveViews::AddRelayChannel(const std::string& channel, const CViewRequest&
 
 void CLiveViews::OnSubscribersCounted(const QString& channel, int subscribers) {
     const std::string name = channel.toStdString();
-    for (const auto& view : m_views) {
-        for (View::Channel& held : view->channels) {
+    for (auto& [id, carried] : m_carried) {
+        for (Carried::Channel& held : carried.channels) {
             if (held.name == name) {
                 held.unheard = subscribers > 0 ? 0 : held.unheard + 1;
             }
         }
-        std::erase_if(view->channels, [](const View::Channel& held) { return held.unheard >= 2; });
+        std::erase_if(carried.channels, [](const Carried::Channel& held) { return held.unheard >= 2; });
     }
 }
 
-void CLiveViews::Publish(const View& view) {
-    if (!m_relay || view.channels.empty()) {
+void CLiveViews::Publish(const CViewSet::CView& view) {
+    const auto carried = m_carried.find(view.Id());
+    if (!m_relay || carried == m_carried.end() || carried->second.channels.empty()) {
         return;
     }
-    const QByteArray message = RelayMessage(view.drawing.Message());
-    for (const View::Channel& channel : view.channels) {
+    const QByteArray message = RelayMessage(view.Message());
+    for (const Carried::Channel& channel : carried->second.channels) {
         m_relay->PublishLatest(channel.name, message, kRelayType);
     }
 }
 
 bool CLiveViews::HasRoomFor(const CViewRequest& request) const {
-    return static_cast<int>(m_views.size()) < m_limits.maxViews ||
-           std::any_of(m_views.begin(), m_views.end(),
-                       [&](const auto& view) { return view->request == request; });
+    return m_set.HasRoomFor(request);
 }
 
 int CLiveViews::Pages() const {
     int pages = 0;
-    for (const auto& view : m_views) {
-        pages += static_cast<int>(view->pages.size());
+    for (const auto& [id, carried] : m_carried) {
+        pages += carried.pages;
     }
     return pages;
 }
@@ -162,19 +124,18 @@ QString CLiveViews::Greeting() const {
     return QStringLiteral("{\"run\":\"%1\"}").arg(m_run);
 }
 
-void CLiveViews::Add(std::unique_ptr<QWebSocket> socket, const CViewRequest& request) {
-    View& view = ViewFor(request);
-    if (!view.drawn) {
+void CLiveViews::Add(CUpgradedSocket connection, const CViewRequest& request) {
+    CViewSet::CView& view = ViewFor(request);
+    if (!view.Drawn()) {
         Refresh(view);
     }
-    auto* page = new CLiveClient(std::move(socket), m_limits, this);
-    connect(page, &CLiveClient::closed, this, &CLiveViews::Remove);
-    view.pages.push_back(page);
-    page->SendText(Greeting());
-    if (view.drawn) {
-        page->SendDrawing(QByteArray::fromStdString(view.drawing.Message()));
-    }
+    ++m_carried[view.Id()].pages;
+    m_hub.AddPage(std::move(connection), view.Id());
     StartFollowing();
+}
+
+void CLiveViews::OnPageLeft(int view) {
+    --m_carried[view].pages;
 }
 
 void CLiveViews::StartFollowing() {
@@ -200,52 +161,36 @@ void CLiveViews::ScheduleFrame() {
     }
 }
 
-CLiveViews::View& CLiveViews::ViewFor(const CViewRequest& request) {
-    const auto found = std::find_if(m_views.begin(), m_views.end(),
-                                    [&](const auto& view) { return view->request == request; });
-    if (found != m_views.end()) {
-        return **found;
-    }
-    return *m_views.emplace_back(std::make_unique<View>(request));
+CViewSet::CView& CLiveViews::ViewFor(const CViewRequest& request) {
+    CViewSet::CView& view = m_set.For(request);
+    m_carried.try_emplace(view.Id());
+    return view;
 }
 
-// Takes the configuration the view shows (the window's, or its file read again when it changed),
-// draws the state with it and sends a changed drawing to the view's pages. Nothing without a
-// window to draw from.
-void CLiveViews::Refresh(View& view) {
-    CDisplayState* state = m_source.State();
-    if (!state) {
-        return;
+// Nothing without a window to draw from.
+void CLiveViews::Refresh(CViewSet::CView& view) {
+    if (const std::optional<CWindowShown> window = m_source.Window(); window && m_set.Draw(view, *window)) {
+        Deliver(view);
     }
-    if (view.request.config.empty()) {
-        view.drawing.SetConfig(m_source.WindowConfig());
-    } else if (!view.drawn || view.nextConfigCheck.hasExpired()) {
-        view.nextConfigCheck.setRemainingTime(kConfigCheckMs);
-        const std::string file = ConfigFilePath(m_configFolder, view.request.config);
-        const std::optional<FileStamp> stamp = GetFileStamp(file);
-        // A file removed while pages show it leaves them the layout they had.
-        if (stamp && stamp != view.stamp) {
-            view.stamp = stamp;
-            C2ndMonConfig config;
-            config.LoadDisplayConfig(file);
-            config.m_font = ValidateFontFace(config.m_font, m_fonts);
-            view.drawing.SetConfig(config);
-        }
-    }
-    view.drawn = true;
-    const bool changed =
-        view.drawing.Paint(*state, m_metrics, m_resources, m_source.Settings().displaySexColorBackground);
-    if (!changed) {
-        return;
-    }
-    m_delivery.Queue(QByteArray::fromStdString(view.drawing.Message()), view.pages);
+}
+
+void CLiveViews::Deliver(const CViewSet::CView& view) {
+    m_hub.PostDrawing(view.Id(), QByteArray::fromStdString(view.Message()));
     Publish(view);
 }
 
 void CLiveViews::Frame() {
-    // Views whose last page left go here, never while their pages are being walked.
-    std::erase_if(m_views, [](const auto& view) { return view->pages.empty() && view->channels.empty(); });
-    if (m_views.empty()) {
+    // Views whose last page left go here.
+    for (auto carried = m_carried.begin(); carried != m_carried.end();) {
+        if (carried->second.pages == 0 && carried->second.channels.empty()) {
+            m_set.Remove(carried->first);
+            m_hub.ForgetView(carried->first);
+            carried = m_carried.erase(carried);
+        } else {
+            ++carried;
+        }
+    }
+    if (m_set.Empty()) {
         Observe(nullptr);
         m_frameTimer.stop();
         m_tickTimer.stop();
@@ -253,28 +198,20 @@ void CLiveViews::Frame() {
         return;
     }
     m_sinceFrame.restart();
-    for (const auto& view : m_views) {
-        Refresh(*view);
+    const std::optional<CWindowShown> window = m_source.Window();
+    if (!window) {
+        return;
     }
-    const CDisplayState* state = m_source.State();
-    m_tickTimer.setInterval(state && state->InfoMode() >= INFO_DATE_TIME ? kClockMs : kIdleMs);
+    for (const CViewSet::CView* view : m_set.DrawAll(*window)) {
+        Deliver(*view);
+    }
+    m_tickTimer.setInterval(m_set.TickMs(*window));
 }
 
 void CLiveViews::Watch() {
-    for (const auto& view : m_views) {
-        const std::vector<CLiveClient*> pages = view->pages;
-        for (CLiveClient* page : pages) {
-            page->Watch();
-            // The greeting again: a page that hears nothing for long knows its connection is gone.
-            page->SendText(Greeting());
+    for (const auto& [id, carried] : m_carried) {
+        if (const CViewSet::CView* view = m_set.Find(id)) {
+            Publish(*view);
         }
-        Publish(*view);
     }
-}
-
-void CLiveViews::Remove(CLiveClient* client) {
-    for (const auto& view : m_views) {
-        std::erase(view->pages, client);
-    }
-    client->deleteLater();
 }

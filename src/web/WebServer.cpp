@@ -67,6 +67,11 @@ CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFon
       m_views(source, metrics, fonts, std::move(configFolder), limits), m_feed(source, limits),
       m_spectators(TodaysRecordFile, [&source] { return source.Settings().webEventName; }) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &CWebServer::AcceptLiveConnections);
+    // The connections move to the live connections' threads in a turn of their own: never from
+    // within the signal of their socket that brought the upgrade.
+    m_handOver.setSingleShot(true);
+    m_handOver.setInterval(0);
+    connect(&m_handOver, &QTimer::timeout, this, &CWebServer::HandOverLiveConnections);
 }
 
 CWebServer::~CWebServer() {
@@ -387,7 +392,9 @@ QByteArray CWebServer::PictureFile(quint32 id, const DibImage& image) {
 }
 
 bool CWebServer::Busy() const {
-    return m_tcp && m_tcp->BytesWaiting() > m_limits.maxWaitingBytes;
+    const qint64 waiting =
+        (m_tcp ? m_tcp->BytesWaiting() : 0) + m_views.BytesWaiting() + m_feed.BytesWaiting();
+    return waiting > m_limits.maxWaitingBytes;
 }
 
 void CWebServer::AnswerResults(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&) {
@@ -450,48 +457,59 @@ void CWebServer::AnswerUnknownApi(QHttpServerResponder& responder, const QHttpSe
     AnswerJsonError(responder, Status::NotFound, "no such address");
 }
 
-namespace {
-
-void Refuse(std::unique_ptr<QWebSocket> socket, QWebSocketProtocol::CloseCode code,
-            const QString& reason = {}) {
-    QWebSocket* refused = socket.release();
-    refused->close(code, reason);
-    refused->deleteLater();
+void CWebServer::AcceptLiveConnections() {
+    // Taken at once: Qt's WebSocket server closes what waits beyond a few dozen.
+    while (hasPendingWebSocketConnections()) {
+        CUpgradedSocket connection;
+        connection.socket = nextPendingWebSocketConnection();
+        const QWebSocket& socket = *connection.socket;
+        connection.tcp = m_tcp ? m_tcp->Upgraded(socket.peerAddress(), socket.peerPort()) : nullptr;
+        if (connection.tcp) {
+            m_arriving.push_back(std::move(connection));
+        } else {
+            // Gone already: its TCP server let it go.
+            connection.socket.release()->deleteLater();
+        }
+    }
+    m_handOver.start();
 }
 
-} // namespace
-
-void CWebServer::AcceptLiveConnections() {
-    while (hasPendingWebSocketConnections()) {
-        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
-        if (m_tcp) {
-            m_tcp->Upgraded(socket->peerAddress(), socket->peerPort());
-        }
-        const LiveRoute* route = FindLiveRoute(socket->requestUrl().path());
+void CWebServer::HandOverLiveConnections() {
+    std::vector<CUpgradedSocket> arriving = std::move(m_arriving);
+    m_arriving.clear();
+    for (CUpgradedSocket& connection : arriving) {
+        const LiveRoute* route = FindLiveRoute(connection.socket->requestUrl().path());
         if (!route) {
-            Refuse(std::move(socket), QWebSocketProtocol::CloseCodePolicyViolated);
+            Refuse(std::move(connection), QWebSocketProtocol::CloseCodePolicyViolated);
         } else if (route->kind == Live::Feed) {
-            if (Busy()) {
-                Refuse(std::move(socket), QWebSocketProtocol::CloseCodeGoingAway,
-                       QStringLiteral("busy, connect again in a moment"));
-            } else {
-                m_feed.Add(std::move(socket));
-            }
+            AcceptReader(std::move(connection));
         } else {
-            // Checked before the upgrade; a configuration file removed meanwhile is refused here.
-            const CViewRequestResult view = ReadRequestedView(socket->requestUrl(), route->kind);
-            if (view.error != ViewRequestError::None) {
-                Refuse(std::move(socket), QWebSocketProtocol::CloseCodePolicyViolated);
-            } else if (!m_views.HasRoomFor(view.request)) {
-                WriteLog(0,
-                         "Web display: a page asking for a further layout or size was refused: %d are drawn "
-                         "already",
-                         m_limits.maxViews);
-                Refuse(std::move(socket), QWebSocketProtocol::CloseCodeGoingAway,
-                       QStringLiteral("too many layouts and sizes, connect again in a moment"));
-            } else {
-                m_views.Add(std::move(socket), view.request);
-            }
+            AcceptPage(std::move(connection), route->kind);
         }
+    }
+}
+
+void CWebServer::AcceptReader(CUpgradedSocket connection) {
+    if (Busy()) {
+        Refuse(std::move(connection), QWebSocketProtocol::CloseCodeGoingAway,
+               QStringLiteral("busy, connect again in a moment"));
+    } else {
+        m_feed.Add(std::move(connection));
+    }
+}
+
+void CWebServer::AcceptPage(CUpgradedSocket connection, Live kind) {
+    // Checked before the upgrade; a configuration file removed meanwhile is refused here.
+    const CViewRequestResult view = ReadRequestedView(connection.socket->requestUrl(), kind);
+    if (view.error != ViewRequestError::None) {
+        Refuse(std::move(connection), QWebSocketProtocol::CloseCodePolicyViolated);
+    } else if (!m_views.HasRoomFor(view.request)) {
+        WriteLog(0,
+                 "Web display: a page asking for a further layout or size was refused: %d are drawn already",
+                 m_limits.maxViews);
+        Refuse(std::move(connection), QWebSocketProtocol::CloseCodeGoingAway,
+               QStringLiteral("too many layouts and sizes, connect again in a moment"));
+    } else {
+        m_views.Add(std::move(connection), view.request);
     }
 }

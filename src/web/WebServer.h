@@ -3,10 +3,12 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <QAbstractHttpServer>
 #include <QHash>
 #include <QString>
+#include <QTimer>
 
 #include "web/AnnouncerPage.h"
 #include "web/FeedStream.h"
@@ -14,6 +16,7 @@
 #include "web/RelayPublisher.h"
 #include "web/RemoteControl.h"
 #include "web/SpectatorPage.h"
+#include "web/UpgradedSocket.h"
 #include "web/WebLimits.h"
 
 class CAnnouncer;
@@ -124,6 +127,9 @@ private:
     };
     RunNamed NamedRun(const QHttpServerRequest& request) const;
     void AcceptLiveConnections();
+    void HandOverLiveConnections();
+    void AcceptReader(CUpgradedSocket connection);
+    void AcceptPage(CUpgradedSocket connection, Live kind);
     // Too much waits unsent to take on another large answer now.
     bool Busy() const;
 
@@ -141,4 +147,7 @@ private:
     // Font files read once: a page loads each of them when it starts.
     QHash<quint16, QByteArray> m_fontFiles;
     QHash<quint32, QByteArray> m_pictureFiles;
+    // Upgraded, and handed to the pages or the feed in the next turn.
+    std::vector<CUpgradedSocket> m_arriving;
+    QTimer m_handOver;
 };

@@ -4,17 +4,14 @@
 chromium at 1280 x 800: the arrivals, who comes next in predicted order, an arrival leaving that
 list, and a bib's every pass. Run by ctest under tests/e2e/RunUnderXvfb.sh."""
 
-import argparse
 import asyncio
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser  # noqa: E402
-from venue import Program, TimingServer, free_port, wait_until  # noqa: E402
+from brevane_harness.testmain import OPTIONS, main
+from brevane_harness.cdp import Browser
+from brevane_harness.venue import Program, TimingServer, free_port, wait_until
 
-OPTIONS = argparse.Namespace(program=None, output=None)
 SPLIT, FINISHED = 2, 3
 
 
@@ -95,9 +92,4 @@ class AnnouncerTest(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--program', required=True)
-    parser.add_argument('--output', required=True)
-    OPTIONS, rest = parser.parse_known_args()
-    os.makedirs(OPTIONS.output, exist_ok=True)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    main()

@@ -3,25 +3,22 @@
 127.0.0.1, its page opened in Debian's headless chromium; then 200 pages at once, hostile clients,
 and a restart of the program under an open page. Run by ctest under tests/e2e/RunUnderXvfb.sh."""
 
-import argparse
 import asyncio
 import collections
 import os
 import socket
 import subprocess
-import sys
 import time
 import unittest
 
 import websockets
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser  # noqa: E402
-from venue import (PATIENCE, Program, TimingServer, free_port, result_line, wait_until,  # noqa: E402
-                   write_display_settings)
+from brevane_harness.testmain import OPTIONS, main
+from brevane_harness.cdp import Browser
+from brevane_harness.venue import (PATIENCE, Program, TimingServer, free_port, result_line, wait_until,
+                                   write_display_settings)
 
 WIDTH, HEIGHT = 1280, 800
-OPTIONS = argparse.Namespace(program=None, output=None)
 
 
 def rgb_pixels(source):
@@ -238,9 +235,4 @@ class BrowserDisplayTest(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--program', required=True)
-    parser.add_argument('--output', required=True)
-    OPTIONS, rest = parser.parse_known_args()
-    os.makedirs(OPTIONS.output, exist_ok=True)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    main()

@@ -6,22 +6,19 @@ requests without the key, with a wrong one, by GET and from another page, which 
 the QR code to /live on the window and the browser display, and the display page's link for phones.
 Run by ctest under tests/e2e/RunUnderXvfb.sh."""
 
-import argparse
 import asyncio
 import json
 import os
 import subprocess
-import sys
 import time
 import unittest
 import urllib.error
 import urllib.request
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser  # noqa: E402
-from venue import Program, TimingServer, free_port, result_line, wait_until, write_display_settings  # noqa: E402
+from brevane_harness.testmain import OPTIONS, main
+from brevane_harness.cdp import Browser
+from brevane_harness.venue import Program, TimingServer, free_port, result_line, wait_until, write_display_settings
 
-OPTIONS = argparse.Namespace(program=None, output=None)
 SCREEN = (1280, 800)
 KEY = '5f1c0a9e7d3b2c4a6e8f0b1d2c3a4e5f'
 
@@ -200,9 +197,4 @@ def decode(picture):
 
 
 if __name__ == '__main__':
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--program', required=True)
-    parser.add_argument('--output', required=True)
-    OPTIONS, rest = parser.parse_known_args()
-    os.makedirs(OPTIONS.output, exist_ok=True)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    main()

@@ -4,21 +4,18 @@
 then the program killed and started again under the page. Run by ctest under
 tests/e2e/RunUnderXvfb.sh."""
 
-import argparse
 import asyncio
 import json
 import os
-import sys
 import unittest
 import urllib.error
 import urllib.request
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser  # noqa: E402
-from venue import PATIENCE, Program, TimingServer, free_port, result_line, wait_until  # noqa: E402
+from brevane_harness.testmain import OPTIONS, main
+from brevane_harness.cdp import Browser
+from brevane_harness.venue import PATIENCE, Program, TimingServer, free_port, result_line, wait_until
 
 WIDTH, HEIGHT = 360, 740
-OPTIONS = argparse.Namespace(program=None, output=None)
 
 # What the page lists, top to bottom: bib, race and the text of each result.
 SHOWN = '''Array.from(document.querySelectorAll('#results li'), (item) =>
@@ -185,9 +182,4 @@ class LivePageTest(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--program', required=True)
-    parser.add_argument('--output', required=True)
-    OPTIONS, rest = parser.parse_known_args()
-    os.makedirs(OPTIONS.output, exist_ok=True)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    main()

@@ -3,23 +3,20 @@
 as another program reads it, against the running program under Xvfb fed by a timing server on
 127.0.0.1. Run by ctest under tests/e2e/RunUnderXvfb.sh."""
 
-import argparse
 import asyncio
 import json
 import os
 import subprocess
-import sys
 import time
 import unittest
 
 import websockets
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser  # noqa: E402
-from venue import WebVenue, res_line, wait_until  # noqa: E402
+from brevane_harness.testmain import OPTIONS, main
+from brevane_harness.cdp import Browser
+from brevane_harness.venue import WebVenue, res_line, wait_until
 
 WIDTH, HEIGHT = 1280, 800
-OPTIONS = argparse.Namespace(program=None, output=None)
 
 
 def alpha_column(path, x):
@@ -156,9 +153,4 @@ class OverlayAndFeedTest(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--program', required=True)
-    parser.add_argument('--output', required=True)
-    OPTIONS, rest = parser.parse_known_args()
-    os.makedirs(OPTIONS.output, exist_ok=True)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    main()

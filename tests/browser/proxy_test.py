@@ -4,7 +4,6 @@ on loopback with a prefix of its own in a temporary folder and an unprivileged p
 chromium gets the display page and its updates through it, the page's files come from nginx's
 cache, and the results feed's documents and stream come through it. Run by ctest under tests/e2e/RunUnderXvfb.sh."""
 
-import argparse
 import asyncio
 import json
 import os
@@ -12,18 +11,16 @@ import re
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import unittest
 
 import websockets
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser  # noqa: E402
-from venue import WebVenue, free_port, res_line, wait_until  # noqa: E402
+from brevane_harness.testmain import OPTIONS, main
+from brevane_harness.cdp import Browser
+from brevane_harness.venue import WebVenue, free_port, res_line, wait_until
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '../..')
-OPTIONS = argparse.Namespace(program=None, output=None)
 
 
 class Nginx:
@@ -139,9 +136,4 @@ class ThroughNginxTest(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--program', required=True)
-    parser.add_argument('--output', required=True)
-    OPTIONS, rest = parser.parse_known_args()
-    os.makedirs(OPTIONS.output, exist_ok=True)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    main()

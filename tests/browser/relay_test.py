@@ -6,13 +6,11 @@ killed and started again mid-race; a relay with a wrong token and one with a cer
 signed, both refused and said so; and two nginx in network namespaces of their own sharing one Redis
 server. Run by ctest under tests/e2e/RunUnderXvfb.sh."""
 
-import argparse
 import asyncio
 import fcntl
 import json
 import os
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -20,12 +18,11 @@ import urllib.request
 
 import websockets
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser  # noqa: E402
-from relay import Redis, Relay, relay_settings  # noqa: E402
-from venue import WebVenue, free_port, res_line, wait_until  # noqa: E402
+from brevane_harness.testmain import OPTIONS, main
+from brevane_harness.cdp import Browser
+from brevane_harness.relay import Redis, Relay, relay_settings
+from brevane_harness.venue import WebVenue, free_port, res_line, wait_until
 
-OPTIONS = argparse.Namespace(program=None, output=None)
 PUBLISH = '/brevane-publish'
 
 
@@ -292,9 +289,4 @@ class SharedRedisTest(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--program', required=True)
-    parser.add_argument('--output', required=True)
-    OPTIONS, rest = parser.parse_known_args()
-    os.makedirs(OPTIONS.output, exist_ok=True)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    main()

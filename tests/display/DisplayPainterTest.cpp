@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(DisplayPainterTest, ResultsScreenShowsTheNewestWholeRowsOverTheBackground) {
-    EXPECT_EQ(PaintDisplay(canvas, frame, state, style), INFO_RESULTS);
+    PaintDisplay(canvas, frame, state, style);
     std::vector<RecordedFill> bands;
     for (const RecordedFill& fill : canvas.Fills()) {
         if (fill.colour != kBackgroundColour) {
@@ -64,14 +64,6 @@ TEST_F(DisplayPainterTest, AHiddenListShowsOnlyTheBackground) {
         area += fill.rect.Width() * fill.rect.Height();
     }
     EXPECT_EQ(area, 1000 * 530);
-}
-
-TEST_F(DisplayPainterTest, AMissingRaceAsksForAllRaces) {
-    state.OnInfoLine("NFO:8 10KM\\00:12:30");
-    state.SetInfoMode(INFO_RACE_BASE + 1);
-    EXPECT_EQ(PaintDisplay(canvas, frame, state, style), INFO_ALL_RACES);
-    state.SetInfoMode(INFO_RACE_BASE);
-    EXPECT_EQ(PaintDisplay(canvas, frame, state, style), INFO_RACE_BASE);
 }
 
 } // namespace

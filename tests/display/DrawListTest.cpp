@@ -228,7 +228,7 @@ protected:
         }
     }
 
-    bool Paint(CDisplayView& view) { return view.Paint(state, metrics, resources, true); }
+    bool Paint(CDisplayView& view) { return view.Paint(state, {metrics, resources, true, nullptr}); }
 
     // The bibs shown, from the default layout's CenterRight position (55 points: 73 pixels).
     std::vector<std::string> Numbers(const CDisplayView& view) {
@@ -312,44 +312,6 @@ TEST_F(DisplayViewTest, AnOverlayLeavesOutTheBackgroundAndShowsItsNewestLines) {
     ASSERT_GE(bands.size(), 2u);
     EXPECT_EQ(lowerFills[0].rect, bands[bands.size() - 2].rect);
     EXPECT_EQ(lowerFills[1].rect, bands.back().rect);
-}
-
-TEST_F(DisplayViewTest, DropsTheSponsorWhenTheContentIsReleasedUntilAnotherFileIsNamed) {
-    const TempFolder pictures;
-    const std::string sponsorFile = pictures.File("sponsor.bmp");
-    const std::string otherFile = pictures.File("other.bmp");
-    for (const std::string& file : {sponsorFile, otherFile}) {
-        fixtures::BmpSpec spec;
-        spec.width = 4;
-        spec.height = 1;
-        spec.pixels = fixtures::Bytes(12, 0x80);
-        fixtures::WriteFile(file, fixtures::BmpBytes(spec));
-    }
-    config.m_sponsorHeight = 50;
-    config.m_sponsorFile = sponsorFile;
-    CDisplayView view(1280, 720, {ViewList::AsWindow}, sandbox.Folder().Path());
-    view.SetConfig(config);
-    Paint(view);
-    EXPECT_EQ(Decode(view.Message()).images.size(), 1u);
-    state.ReleaseDisplayContent();
-    Paint(view);
-    EXPECT_TRUE(Decode(view.Message()).images.empty());
-    view.SetConfig(config);
-    Paint(view);
-    EXPECT_TRUE(Decode(view.Message()).images.empty()) << "the same file again stays released";
-    config.m_sponsorFile = otherFile;
-    view.SetConfig(config);
-    Paint(view);
-    EXPECT_EQ(Decode(view.Message()).images.size(), 1u);
-}
-
-TEST_F(DisplayViewTest, AChosenRaceThatIsGoneFallsBackToAllRaces) {
-    state.OnInfoLine("NFO:8 10KM\\00:12:30");
-    state.SetInfoMode(INFO_RACE_BASE + 2);
-    CDisplayView view(1280, 720, {ViewList::NewestRows}, sandbox.Folder().Path());
-    view.SetConfig(config);
-    Paint(view);
-    EXPECT_EQ(state.InfoMode(), INFO_ALL_RACES);
 }
 
 } // namespace

@@ -36,9 +36,9 @@ protected:
         return frame;
     }
 
-    int Paint(int mode, const CScreenFrame& frame) {
+    void Paint(int mode, const CScreenFrame& frame) {
         const CInformationContent content{mode, races, title, slots};
-        return PaintInformationScreen(canvas, frame, content, style);
+        PaintInformationScreen(canvas, frame, content, style);
     }
 
     void Fill(std::initializer_list<int> filled) {
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(ScreenPainterTest, AllRacesShareTheHeightWithNamesAboveRunningClocks) {
     races.Set("10KM\\01:02:03\\5KM\\00:00:00\\MARATHON RELAY 42K\\garbage", CChrono(kNow - 5, 0));
-    EXPECT_EQ(Paint(INFO_ALL_RACES, Frame()), INFO_ALL_RACES);
+    Paint(INFO_ALL_RACES, Frame());
     const auto texts = canvas.Texts();
     ASSERT_EQ(texts.size(), 6u);
     const struct {
@@ -125,9 +125,9 @@ TEST_F(ScreenPainterTest, RaceClockRunsOnFromTheReceptionTime) {
                                                          "e");
 }
 
-TEST_F(ScreenPainterTest, OneRaceFillsTheScreenAndAMissingRaceFallsBackToAllRaces) {
+TEST_F(ScreenPainterTest, OneRaceFillsTheScreenAndAMissingRaceSaysSo) {
     races.Set("10KM\\01:02:03\\5KM\\00:10:00", CChrono(kNow, 250));
-    EXPECT_EQ(Paint(INFO_RACE_BASE + 1, Frame()), INFO_RACE_BASE + 1);
+    Paint(INFO_RACE_BASE + 1, Frame());
     auto texts = canvas.Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "5KM");
@@ -136,7 +136,7 @@ TEST_F(ScreenPainterTest, OneRaceFillsTheScreenAndAMissingRaceFallsBackToAllRace
     EXPECT_EQ(texts[1].rect, (Rect{105, 203, 905, 603}));
 
     canvas.Clear();
-    EXPECT_EQ(Paint(INFO_RACE_BASE + 2, Frame()), INFO_ALL_RACES);
+    Paint(INFO_RACE_BASE + 2, Frame());
     texts = canvas.Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "No race");

@@ -59,6 +59,25 @@ TEST_F(InfoLineTest, RaceKOfTheList) {
     EXPECT_EQ(m_state.RaceInformation().Race(-1), nullptr);
 }
 
+// The race screen shows "no race" until the next refresh, then every race; the other drawings of
+// the state are told.
+TEST_F(InfoLineTest, AChosenRaceThatIsGoneGivesWayToAllRacesAtTheNextRefresh) {
+    int told = 0;
+    const CSubscription observing = m_state.ObserveChanges([&] { ++told; });
+    m_state.OnInfoLine("NFO:8 10KM\\00:12:30\\5KM\\00:00:00");
+    m_state.SetInfoMode(INFO_RACE_BASE + 1);
+    m_state.OnRefreshTimer();
+    EXPECT_EQ(m_state.InfoMode(), INFO_RACE_BASE + 1);
+    m_state.OnInfoLine("NFO:8 10KM\\00:12:30");
+    EXPECT_EQ(m_state.InfoMode(), INFO_RACE_BASE + 1);
+    told = 0;
+    m_state.OnRefreshTimer();
+    EXPECT_EQ(m_state.InfoMode(), INFO_ALL_RACES);
+    EXPECT_EQ(told, 1);
+    m_state.OnRefreshTimer();
+    EXPECT_EQ(told, 1) << "told once";
+}
+
 TEST_F(InfoLineTest, OtherInformationLinesChangeOnlyTheLog) {
     m_parts.settings.Update([](SettingsValues& values) { values.logLevel = 100; });
     m_state.OnInfoLine("NFO:8 10KM\\00:12:30");

@@ -29,13 +29,14 @@
 class TestSource : public IDisplaySource {
 public:
     CDisplayState* State() override { return &state; }
-    C2ndMonConfig WindowConfig() const override { return config; }
+    std::optional<CWindowShown> Window() override { return CWindowShown{state, config, sponsors, true}; }
     SettingsValues Settings() const override { return parts.settings.Values(); }
 
     RecordingDisplayHost host;
     StateParts parts;
     CDisplayState state{host, parts};
     C2ndMonConfig config;
+    CSponsorPictures sponsors;
 };
 
 // An HTTP exchange over a plain socket: what the server answered before it closed the connection

@@ -12,6 +12,7 @@
 #include "support/DisplayWindowFixture.h"
 #include "support/FakeClock.h"
 #include "support/ImageFixtures.h"
+#include "support/QtWait.h"
 #include "support/ResultRecords.h"
 #include "ui/QtConversions.h"
 
@@ -209,13 +210,14 @@ protected:
     }
 };
 
-TEST_F(InformationScreenPaintTest, AMissingRaceFallsBackToAllRacesWhenPainted) {
+TEST_F(InformationScreenPaintTest, AMissingRaceShowsNoRaceThenAllRacesAtTheNextRefresh) {
     auto window = MakeWindow();
     window->show();
     window->OnInfoLine("NFO:8 10KM\\00:12:30\\5KM\\00:00:00");
     window->State().SetInfoMode(INFO_RACE_BASE + 5);
     QImage image = window->grab().toImage();
-    EXPECT_EQ(window->State().InfoMode(), INFO_ALL_RACES);
+    EXPECT_EQ(CountPixels(image, Rgb(kClockColour)), 0) << "no race, no clock";
+    EXPECT_TRUE(WaitForEvents([&] { return window->State().InfoMode() == INFO_ALL_RACES; }));
 
     image = window->grab().toImage();
     image.save(QString::fromStdString(::testing::TempDir()) + "/brevane-window/all-races.png");

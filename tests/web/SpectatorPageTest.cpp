@@ -28,7 +28,7 @@ namespace {
 class NoWindow : public IDisplaySource {
 public:
     CDisplayState* State() override { return nullptr; }
-    C2ndMonConfig WindowConfig() const override { return {}; }
+    std::optional<CWindowShown> Window() override { return std::nullopt; }
     SettingsValues Settings() const override { return {}; }
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "results/InfoModes.h"
+#include "support/RawSockets.h"
 #include "support/ResultRecords.h"
 #include "support/WebServerFixture.h"
 
@@ -209,25 +210,94 @@ TEST_F(WebServerTest, PagesAskingForOneLayoutTooManyAreRefusedAndTheOthersServed
     EXPECT_TRUE(LogHas("a page asking for a further layout or size was refused"));
 }
 
-TEST_F(WebServerTest, APageThatFallsBehindIsDroppedAndOneThatGoesSilentIsClosed) {
+// A raw page with a tiny receive window that reads nothing until asked, then reads what came:
+// the drawings among the server's frames (which a server never masks).
+class LaggingPage {
+public:
+    explicit LaggingPage(quint16 port) : m_socket(ConnectWithTinyWindow(port, StuckPeer::kLivePage)) {}
+    ~LaggingPage() { CloseSocket(m_socket); }
+    LaggingPage(const LaggingPage&) = delete;
+    LaggingPage& operator=(const LaggingPage&) = delete;
+
+    // Reads until a drawing satisfies `last` (or nothing comes for a few seconds); every drawing read.
+    template <typename Last> std::vector<QByteArray> ReadUntil(Last last) {
+        std::vector<QByteArray> drawings;
+        char buffer[65536];
+        while ((drawings.empty() || !last(drawings.back())) && WaitReadable(m_socket, 5000)) {
+            const long got = ReceiveSome(m_socket, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            m_bytes.append(buffer, got);
+            TakeFrames(drawings);
+        }
+        return drawings;
+    }
+
+private:
+    void TakeFrames(std::vector<QByteArray>& drawings) {
+        if (!m_upgraded) {
+            const qsizetype end = m_bytes.indexOf("\r\n\r\n");
+            if (end < 0) {
+                return;
+            }
+            m_bytes.remove(0, end + 4);
+            m_upgraded = true;
+        }
+        while (m_bytes.size() >= 2) {
+            const int opcode = static_cast<unsigned char>(m_bytes[0]) & 0x0F;
+            qint64 length = static_cast<unsigned char>(m_bytes[1]) & 0x7F;
+            qsizetype header = 2;
+            if (length >= 126) {
+                header = length == 126 ? 4 : 10;
+                if (m_bytes.size() < header) {
+                    return;
+                }
+                length = 0;
+                for (qsizetype i = 2; i < header; ++i) {
+                    length = length << 8 | static_cast<unsigned char>(m_bytes[i]);
+                }
+            }
+            if (m_bytes.size() < header + length) {
+                return;
+            }
+            if (opcode == 2) {
+                drawings.push_back(m_bytes.mid(header, length));
+            }
+            m_bytes.remove(0, header + length);
+        }
+    }
+
+    SocketHandle m_socket;
+    QByteArray m_bytes;
+    bool m_upgraded = false;
+};
+
+TEST_F(WebServerTest, APageThatFallsBehindGetsOnlyTheNewestDrawingAndOneThatGoesSilentIsClosed) {
     CWebLimits limits;
-    limits.maxQueuedBytes = 16 * 1024;
     Start(limits);
     auto reader = OpenPage();
-    StuckPeer stuck(Port());
-    ASSERT_TRUE(stuck.Connected());
+    LaggingPage lagging(Port());
     ASSERT_TRUE(WaitForEvents([&] { return server->Views().Pages() == 2; }));
-    // The system's buffers take a few megabytes before any wait in the program's own.
-    for (int bib = 1; bib <= 20000 && server->Views().Pages() == 2; ++bib) {
-        source.state.OnResultLine(ResultLine(bib, "00:40:00"));
+    // Sixteen megabytes of drawings: the system's buffers take a few before anything waits in the
+    // program's own.
+    int drawn = 0;
+    for (qint64 bytes = 0; bytes < 16 * 1024 * 1024 && drawn < 20000; ++drawn) {
+        source.state.OnResultLine(ResultLine(drawn + 1, "00:40:00"));
         server->Views().Frame();
         QCoreApplication::processEvents();
+        bytes += reader->drawings.empty() ? 0 : reader->drawings.back().size();
     }
-    EXPECT_TRUE(WaitForEvents([&] { return server->Views().Pages() == 1; }));
-    EXPECT_TRUE(LogHas("fell behind and was disconnected"));
-    // The page that reads got every drawing and still gets them.
-    source.state.OnResultLine(ResultLine(99999, "00:50:00"));
-    EXPECT_TRUE(WaitForEvents([&] { return Shows(reader->drawings.back(), "99999"); }));
+    const std::string newest = std::to_string(drawn);
+    ASSERT_TRUE(WaitForEvents([&] { return Shows(reader->drawings.back(), newest); }));
+    EXPECT_EQ(server->Views().Pages(), 2) << "falling behind drops no page";
+    EXPECT_LT(server->Views().BytesWaiting(), 64 * 1024) << "one drawing waits for it, never a queue";
+
+    const std::vector<QByteArray> drawings =
+        lagging.ReadUntil([&](const QByteArray& drawing) { return Shows(drawing, newest); });
+    ASSERT_FALSE(drawings.empty());
+    EXPECT_TRUE(Shows(drawings.back(), newest)) << "it catches up with the newest";
+    EXPECT_LT(static_cast<int>(drawings.size()), drawn / 2) << "and skips what it missed";
 
     limits.silenceMs = 200;
     limits.watchMs = 100;

@@ -10,7 +10,7 @@ Debian's nginx with nchan running docs/nginx/brevane-relay.conf on loopback, and
   - the window's send-to-list at 1,000 lines/s with publishing to the relay on and off, in
     alternating rounds (brevane-e2e-driver --relay, beside the program).
 Prints the load average beside the figures. Pin the three apart, for instance:
-  taskset -c 2 /usr/bin/python3 bench/drivers/relay/relay_driver.py --program build/bin/brevane \\
+  PYTHONPATH=tools/python taskset -c 2 /usr/bin/python3 bench/drivers/relay/relay_driver.py --program build/bin/brevane \\
       --program-cpus 13-14 --relay-cpus 11-12 --subscriber-cpus 3-10
 The program runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. Raise the limit
 of open files first when it is below 25,000 (ulimit -n)."""
@@ -23,14 +23,11 @@ import os
 import re
 import resource
 import subprocess
-import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '../web'))
-sys.path.insert(0, os.path.join(HERE, '../../../tests/browser'))
-from relay import TOKEN, Relay, relay_settings  # noqa: E402
-from web_driver import Program, free_port, load_average, percentile, result_line  # noqa: E402
+from brevane_harness.bench import Program, load_average, percentile, runner_line
+from brevane_harness.relay import TOKEN, Relay, relay_settings
+from brevane_harness.venue import free_port
 
 ADDED = re.compile(rb'"type":"added","item":\{"id":\d+,"fields":\{"NUMBER":"(\d+)"')
 RATE = 10
@@ -156,7 +153,7 @@ def phase(program, relay_port, subscribers, seconds, first_bib, groups, cpus):
             time.sleep(delay)
         bib = first_bib + i
         sent[bib] = time.time()
-        program.timing.sendall((result_line(bib) + '\r\n').encode())
+        program.timing.sendall((runner_line(bib) + '\r\n').encode())
     cpu = (program.cpu_seconds() - cpu_before) / (time.monotonic() - started)
     resident = program.resident_kb() / 1024
     time.sleep(3)

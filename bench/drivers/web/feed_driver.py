@@ -8,7 +8,7 @@ feeds as the timing software on 127.0.0.1:
     message at each reader, with 200 readers and with one as the reference;
   - the program's resident memory before and after the readers join a list of 5,000 results.
 Prints the load average beside the figures. Pin it away from the program, for instance:
-  taskset -c 14-15 /usr/bin/python3 bench/drivers/web/feed_driver.py --program build/bin/brevane \\
+  PYTHONPATH=tools/python taskset -c 14-15 /usr/bin/python3 bench/drivers/web/feed_driver.py --program build/bin/brevane \\
       --program-cpus 12-13
 The program runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise."""
 
@@ -16,18 +16,15 @@ import argparse
 import asyncio
 import json
 import multiprocessing
-import os
 import re
 import socket
 import statistics
-import sys
 import threading
 import time
 
 import websockets
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from web_driver import Program, load_average, percentile, result_line  # noqa: E402
+from brevane_harness.bench import Program, load_average, percentile, runner_line
 
 ADDED = re.compile(r'"type":"added","item":\{"id":\d+,"fields":\{"NUMBER":"(\d+)"')
 LISTED = 5000
@@ -66,7 +63,7 @@ def fetch_body(port, target):
 
 
 def fill(program):
-    lines = ''.join(result_line(bib) + '\r\n' for bib in range(1, LISTED + 1))
+    lines = ''.join(runner_line(bib) + '\r\n' for bib in range(1, LISTED + 1))
     program.timing.sendall(lines.encode())
     deadline = time.monotonic() + 120
     while listed(program.web_port) < LISTED and time.monotonic() < deadline:
@@ -126,7 +123,7 @@ def stream_latency(program, readers, rate, count, first_bib, groups):
                 time.sleep(delay)
             bib = first_bib + i
             sent[bib] = time.time()
-            program.timing.sendall((result_line(bib) + '\r\n').encode())
+            program.timing.sendall((runner_line(bib) + '\r\n').encode())
 
     sender = threading.Thread(target=send)
     sender.start()

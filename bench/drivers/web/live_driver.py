@@ -9,7 +9,7 @@ connection, as a phone asks it:
   - the page's style sheet as the reference: the server's own cost for a small answer.
 Prints the median, 95th and 99th percentile and the largest time of each, per round and over all
 rounds, with the load average. Pin it away from the program, for instance:
-  taskset -c 14 /usr/bin/python3 bench/drivers/web/live_driver.py --program build/bin/brevane \\
+  PYTHONPATH=tools/python taskset -c 14 /usr/bin/python3 bench/drivers/web/live_driver.py --program build/bin/brevane \\
       --program-cpus 12-13"""
 
 import argparse
@@ -22,8 +22,7 @@ import sys
 import time
 import urllib.parse
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '../../../tests/browser'))
-from venue import Program, TimingServer, free_port, result_line, wait_until  # noqa: E402
+from brevane_harness.venue import Program, TimingServer, free_port, result_line, wait_until
 
 RACES = ('10KM', '5KM', 'Semi')
 NAMES = ('MARTIN', 'BERNARD', 'DUBOIS', 'THOMAS', 'ROBERT', 'RICHARD', 'PETIT', 'DURAND', 'LEROY', 'MOREAU',

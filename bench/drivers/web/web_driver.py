@@ -6,7 +6,7 @@ and feeds as the timing software on 127.0.0.1:
     the paint that draws it);
   - the program's processor time and resident memory without pages and with 200 idle pages.
 Prints the load average beside the figures. Pin it away from the program, for instance:
-  taskset -c 14-15 /usr/bin/python3 bench/drivers/web/web_driver.py --program build/bin/brevane \\
+  PYTHONPATH=tools/python taskset -c 14-15 /usr/bin/python3 bench/drivers/web/web_driver.py --program build/bin/brevane \\
       --program-cpus 12-13 --browser-cpus 10-11
 The program runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise."""
 
@@ -15,19 +15,16 @@ import asyncio
 import multiprocessing
 import os
 import re
-import shutil
-import socket
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
 import websockets
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '../../../tests/browser'))
-from cdp import Browser  # noqa: E402
+from brevane_harness.bench import Program, load_average, percentile, runner_line
+from brevane_harness.cdp import Browser
 
 IDLE_PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'idle_pages.py')
 RUNNER = re.compile(rb'RUNNER(\d+)')
@@ -58,77 +55,6 @@ RECORDER = '''
   });
 })();
 '''
-
-
-def result_line(bib):
-    return ('kq06\\1\\10.0\\FRA\\10KM\\%d\\1\\1\\%d\\RUNNER%d\\Julien\\M\\SEM\\Senior\\AC Rennes\\00:31:45\\20\\2'
-            % (bib, bib, bib))
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(('127.0.0.1', 0))
-        return probe.getsockname()[1]
-
-
-def percentile(values, fraction):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, int(fraction * (len(ordered) - 1) + 0.5))] if ordered else float('nan')
-
-
-def load_average():
-    return open('/proc/loadavg').read().split()[:3]
-
-
-class Program:
-    """`settings` go at the end of its settings file."""
-
-    def __init__(self, binary, cpus, settings=''):
-        self.home = tempfile.mkdtemp(prefix='brevane-web-driver-')
-        self.data = os.path.join(self.home, 'data/Ostrel/Brevane')
-        os.makedirs(self.data)
-        os.makedirs(os.path.join(self.home, 'run'), mode=0o700)
-        self.listener = socket.socket()
-        self.listener.bind(('127.0.0.1', 0))
-        self.listener.listen(1)
-        self.web_port = free_port()
-        with open(os.path.join(self.data, 'Brevane.ini'), 'w') as ini:
-            ini.write('[Connection]\nHost=127.0.0.1\nPort=%d\nReconnectSeconds=1\n'
-                      '[Web]\nEnabled=1\nPort=%d\nAddress=127.0.0.1\n[2Mon]\nDisplayMode=1\n%s'
-                      % (self.listener.getsockname()[1], self.web_port, settings))
-        environment = dict(os.environ, HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, 'data'),
-                           XDG_RUNTIME_DIR=os.path.join(self.home, 'run'))
-        environment.setdefault('QT_QPA_PLATFORM', 'offscreen')
-        prefix = ['taskset', '-c', cpus] if cpus else []
-        self.process = subprocess.Popen(prefix + [binary], env=environment, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        self.listener.settimeout(30)
-        self.timing, _ = self.listener.accept()
-        deadline = time.monotonic() + 30
-        while not self.listening() and time.monotonic() < deadline:
-            time.sleep(0.05)
-
-    def listening(self):
-        try:
-            with socket.create_connection(('127.0.0.1', self.web_port), timeout=1):
-                return True
-        except OSError:
-            return False
-
-    def cpu_seconds(self):
-        fields = open('/proc/%d/stat' % self.process.pid).read().rsplit(')', 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
-
-    def resident_kb(self):
-        for line in open('/proc/%d/status' % self.process.pid):
-            if line.startswith('VmRSS:'):
-                return int(line.split()[1])
-        return 0
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(15)
-        shutil.rmtree(self.home, ignore_errors=True)
 
 
 def page_group(url, count, seconds, ready, results):
@@ -189,7 +115,7 @@ async def measure_latency(program, pages, rate, seconds, browser_cpus, groups=7)
                 time.sleep(delay)
             bib = 1 + i
             sent[bib] = time.time()
-            program.timing.sendall((result_line(bib) + '\r\n').encode())
+            program.timing.sendall((runner_line(bib) + '\r\n').encode())
 
     sender = threading.Thread(target=send)
     sender.start()

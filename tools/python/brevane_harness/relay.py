@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import time
 
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '../..')
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '../../..')
 NCHAN = '/usr/lib/nginx/modules/ngx_nchan_module.so'
 TOKEN = 'relay-test-token'
 
