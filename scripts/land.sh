@@ -19,6 +19,12 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Each landing builds a fresh clone from nothing; a compiler cache, when the machine has one,
+# spares the objects the branch did not change (paths are taken relative to the clone's folder).
+if command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR=$work CCACHE_NOHASHDIR=1
+fi
 git clone -q "$top" "$work/main"
 cd "$work/main"
 git fetch -q "$top" "$branch"

@@ -52,6 +52,10 @@ void PaintFrames(benchmark::State& bench, const CDisplayState& state, const CScr
         PaintDisplay(canvas, frame, state, style);
         cache.EndPaint();
     }
+    // A warm frame renders no text: each one it does is a text picture the cache could not keep.
+    bench.counters["texts_rendered"] = benchmark::Counter(static_cast<double>(warmCache.TextRenderings()),
+                                                          benchmark::Counter::kAvgIterations);
+    bench.counters["picture_MB"] = static_cast<double>(warmCache.PictureBytes()) / (1 << 20);
 }
 
 void PaintResults(benchmark::State& bench, int width, int height, int lines, bool warm) {

@@ -1,12 +1,16 @@
 // The results window the public sees: it holds the display state, forwards events and paints it.
 #include "ui/Dlg2ndMon.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -21,6 +25,7 @@
 #include "config/Settings.h"
 #include "display/DisplayPainter.h"
 #include "display/FontFace.h"
+#include "display/ListOnScreen.h"
 #include "display/Monitors.h"
 #include "display/ScreenColours.h"
 #include "display/ScreenMode.h"
@@ -67,7 +72,7 @@ CDlg2ndMon::CDlg2ndMon(CDisplayState& state, const CProgramSettings& settings, Q
     m_refreshTimer = MakeTimer(kRefreshTimerId, kRefreshTimerMs);
     m_listFrameTimer = new QTimer(this);
     m_listFrameTimer->setSingleShot(true);
-    connect(m_listFrameTimer, &QTimer::timeout, this, [this] { update(ToQRect(m_layout.listRect)); });
+    connect(m_listFrameTimer, &QTimer::timeout, this, &CDlg2ndMon::ShowListChanges);
     m_sponsorTimer = MakeTimer(kSponsorTimerId, 0);
     m_sponsorTimer->setSingleShot(true);
     connect(m_sponsorTimer, &QTimer::timeout, this, [this] {
@@ -126,6 +131,7 @@ void CDlg2ndMon::ApplyDisplayConfig(const C2ndMonConfig& config) {
     m_state.SetSilenceMinutes(config.m_staleMinutes);
     SetScreenMode(config.m_displayMode);
     m_config = config;
+    ++m_configVersion;
     UpdateLayout();
     update();
     SaveAppliedConfig();
@@ -329,11 +335,74 @@ void CDlg2ndMon::ListChanged() {
     if (!m_listVisible || m_listFrameTimer->isActive()) {
         return;
     }
+    // Shown once the lines already queued are in, so that a burst moves the rows once.
     const std::int64_t sincePaint = m_lastListPaintMs ? MonotonicMs() - *m_lastListPaintMs : kListFrameMs;
-    if (sincePaint >= kListFrameMs) {
+    m_listFrameTimer->start(static_cast<int>(std::max<std::int64_t>(kListFrameMs - sincePaint, 0)));
+}
+
+CScreenFrame CDlg2ndMon::CurrentFrame() {
+    return MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsors.At(MonotonicMs()));
+}
+
+CListLook CDlg2ndMon::ListLook() const {
+    // Whatever else the rows are drawn with changes with the configuration, the sex colours
+    // setting or the resolution.
+    const bool sexColours = m_settings.Values().displaySexColorBackground;
+    const auto style =
+        (m_configVersion << 16) | (static_cast<std::uint64_t>(logicalDpiY()) << 1) | (sexColours ? 1u : 0u);
+    return {m_layout.listRect, m_layout.lineHeight, style};
+}
+
+bool CDlg2ndMon::ListMayScroll(const CScreenFrame& frame, const CListLook& look) const {
+    const QRect rows = ToQRect(look.RowsRect());
+    if (!isVisible() || m_state.InfoMode() != INFO_RESULTS ||
+        (m_closeButton->isVisible() && m_closeButton->geometry().intersects(rows))) {
+        return false;
+    }
+    const std::vector<Rect> overlays = ListOverlays(m_state, frame);
+    return std::none_of(overlays.begin(), overlays.end(),
+                        [&](const Rect& overlay) { return ToQRect(overlay).intersects(rows); });
+}
+
+void CDlg2ndMon::ShowListChanges() {
+    const CScreenFrame frame = CurrentFrame();
+    const CListLook look = ListLook();
+    const CListUpdate plan =
+        m_listOnScreen.Plan(look, RowsShown(m_state, frame, m_listVisible), ListMayScroll(frame, look));
+    if (plan.all) {
         update(ToQRect(m_layout.listRect));
-    } else {
-        m_listFrameTimer->start(static_cast<int>(kListFrameMs - sincePaint));
+        return;
+    }
+    if (plan.scrollRows != 0) {
+        // The X server moves what it shows; only the rows that come in are drawn and sent.
+        scroll(0, -plan.scrollRows * look.lineHeight, ToQRect(look.RowsRect()));
+        m_listOnScreen.Scrolled(plan.scrollRows);
+    }
+    for (const int row : plan.rows) {
+        update(ToQRect(look.RowRect(row)));
+    }
+}
+
+void CDlg2ndMon::NotePaintedRows(const QRegion& painted, const CScreenFrame& frame) {
+    const CListLook look = ListLook();
+    const bool results = m_state.InfoMode() == INFO_RESULTS;
+    const std::vector<CListRow> rows =
+        results ? RowsShown(m_state, frame, m_listVisible) : std::vector<CListRow>{};
+    QRegion overlays;
+    for (const Rect& overlay : ListOverlays(m_state, frame)) {
+        overlays += ToQRect(overlay);
+    }
+    for (int row = 0; row < look.Rows(); ++row) {
+        const QRect rect = ToQRect(look.RowRect(row));
+        if (!painted.intersects(rect)) {
+            continue;
+        }
+        const bool whole = (QRegion(rect) - painted).isEmpty() && !overlays.intersects(rect);
+        if (whole && row < static_cast<int>(rows.size())) {
+            m_listOnScreen.Painted(look, row, rows[static_cast<size_t>(row)]);
+        } else {
+            m_listOnScreen.Forget(row);
+        }
     }
 }
 
@@ -394,15 +463,18 @@ void CDlg2ndMon::RefreshInformationScreen() {
     update(area);
 }
 
-void CDlg2ndMon::paintEvent(QPaintEvent*) {
+void CDlg2ndMon::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QtCanvas canvas(painter, m_paintCache);
-    const CScreenFrame frame =
-        MakeScreenFrame(ToRect(rect()), m_handleHeight, m_config, m_sponsors.At(MonotonicMs()));
+    const CScreenFrame frame = CurrentFrame();
     const CLineStyle lineStyle{m_config, m_flagImages, m_settings.Values().displaySexColorBackground};
     PaintDisplay(canvas, frame, m_state, lineStyle, CListPaint{m_listVisible});
     if (m_state.InfoMode() == INFO_RESULTS && m_listVisible) {
         m_lastListPaintMs = MonotonicMs();
+    }
+    // A grab paints into a picture of its own: the screen still shows what it showed.
+    if (backingStore() != nullptr && painter.paintEngine()->paintDevice() == backingStore()->paintDevice()) {
+        NotePaintedRows(event->region(), frame);
     }
     m_paintCache.EndPaint();
 }

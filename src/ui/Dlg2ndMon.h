@@ -9,6 +9,7 @@
 
 #include "base/Rect.h"
 #include "config/DisplayConfig.h"
+#include "display/ListOnScreen.h"
 #include "display/ScreenPainter.h"
 #include "display/SponsorPictures.h"
 #include "display/WindowLayout.h"
@@ -21,6 +22,7 @@
 class DibImage;
 class QPainter;
 class QPropertyAnimation;
+class QRegion;
 class QPushButton;
 class QTimer;
 
@@ -85,6 +87,9 @@ public:
     CDisplayState& State() { return m_state; }
     const CDisplayState& State() const { return m_state; }
     bool IsListVisible() const { return m_listVisible; }
+    // Brings the list on the screen up to the state now, without waiting for the next list frame:
+    // moves the rows that only moved and asks for a paint of those that differ.
+    void ShowListChanges();
 
 public slots:
     // One received line from the connection, as Windows-1252 bytes. Reachable as a queued call
@@ -132,6 +137,12 @@ private:
     bool IsAltHeldOverWindow() const override;
     void LinkStatusChanged() override;
 
+    CScreenFrame CurrentFrame();
+    CListLook ListLook() const;
+    // Whether the rows may be moved on the screen: nothing else is drawn over them.
+    bool ListMayScroll(const CScreenFrame& frame, const CListLook& look) const;
+    // What a paint of `painted` left in each row of the list.
+    void NotePaintedRows(const QRegion& painted, const CScreenFrame& frame);
     QTimer* MakeTimer(int id, int intervalMs);
     void RefreshInformationScreen();
     void RunStartup();
@@ -159,6 +170,9 @@ private:
     CSponsorPictures m_sponsors;
     CFlagImages m_flagImages{FlagFolder()};
     CQtPaintCache m_paintCache;
+    // Counts the configurations applied: the rows on the screen were drawn under one of them.
+    std::uint64_t m_configVersion = 0;
+    CListOnScreen m_listOnScreen;
     CDisplayState& m_state;
     const CProgramSettings& m_settings;
     CSubscription m_shown;

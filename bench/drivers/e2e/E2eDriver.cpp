@@ -20,7 +20,9 @@
 // --pages-cpus LIST pins those pages' process (taskset) away from the program's processors;
 // --relay URL (and --relay-token TOKEN) alternates the send-to-list rounds with publishing to that
 // relay on and off instead of the record in and out of the line flow (the web display is then
-// on); --latency-only stops after those rounds.
+// on); --latency-only stops after those rounds; --soak-minutes N runs only a soak instead: 2,000
+// lines per second for N minutes with the record on (and the pages, with --web-pages), the list
+// cleared every 10,000 lines as at the end of a race, the resident memory printed each minute.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -125,6 +127,7 @@ struct DriverOptions {
     std::string relayUrl;
     std::string relayToken;
     bool latencyOnly = false;
+    int soakMinutes = 0;
 };
 
 class CDriver {
@@ -132,7 +135,8 @@ public:
     explicit CDriver(DriverOptions options)
         : m_idleSeconds(options.idleSeconds), m_webPages(options.webPages),
           m_pagesCpus(std::move(options.pagesCpus)), m_relayUrl(std::move(options.relayUrl)),
-          m_relayToken(std::move(options.relayToken)), m_latencyOnly(options.latencyOnly) {}
+          m_relayToken(std::move(options.relayToken)), m_latencyOnly(options.latencyOnly),
+          m_soakMinutes(options.soakMinutes) {}
 
     int Run() {
         const SocketHandle listener = ListenTcp("127.0.0.1", 0);
@@ -158,6 +162,10 @@ public:
         }
         Pump(500ms); // let the first paints settle
         std::printf("start %s\n", Load().c_str());
+        if (m_soakMinutes > 0) {
+            Soak();
+            return Exit(listener);
+        }
 
         if (m_relayUrl.empty()) {
             MeasureLatencyAlternating("the record", [&](bool with) { m_app.SetRecordAttached(with); });
@@ -568,6 +576,40 @@ private:
                     Window().State().Results().Count(), ResidentMegabytes(), Load().c_str());
     }
 
+    // Lines at a steady rate for a long while: the memory must stay flat as races come and go.
+    void Soak() {
+        constexpr int kLinesPerSecond = 2000;
+        constexpr int kLinesPerRace = 10000;
+        m_app.SetRecordAttached(true);
+        std::atomic<bool> done{false};
+        const int firstBib = m_nextBib;
+        std::thread sender([&] {
+            const auto start = Clock::now();
+            for (int i = 0; !done.load(); ++i) {
+                std::this_thread::sleep_until(start +
+                                              std::chrono::microseconds(1000000LL * i / kLinesPerSecond));
+                std::string line = ResultLine(firstBib + i);
+                if ((i + 1) % kLinesPerRace == 0) {
+                    line += "CLR\n";
+                }
+                SendAll(m_client, line.data(), line.size());
+            }
+        });
+        std::vector<double> resident;
+        for (int minute = 1; minute <= m_soakMinutes; ++minute) {
+            Pump(60s);
+            resident.push_back(ResidentMegabytes());
+            std::printf("soak at %d lines/s, record on, %d pages, minute %d: resident %.1f MB, %d results "
+                        "listed %s\n",
+                        kLinesPerSecond, m_webPages, minute, resident.back(),
+                        Window().State().Results().Count(), Load().c_str());
+        }
+        done = true;
+        sender.join();
+        std::printf("soak: resident %.1f MB after the first minute, %.1f MB at most, %.1f MB at the end\n",
+                    resident.front(), *std::max_element(resident.begin(), resident.end()), resident.back());
+    }
+
     void MeasureIdle(const char* what, const std::function<void()>& prepare) {
         prepare();
         Pump(1s);
@@ -590,6 +632,7 @@ private:
     std::string m_relayUrl;
     std::string m_relayToken;
     bool m_latencyOnly;
+    int m_soakMinutes;
     int m_webPort = 0;
     FILE* m_pages = nullptr;
     CPavixApp m_app;
@@ -617,6 +660,8 @@ int main(int argc, char** argv) {
             options.relayToken = value;
         } else if (option == "--latency-only") {
             options.latencyOnly = true;
+        } else if (option == "--soak-minutes") {
+            options.soakMinutes = std::max(0, std::atoi(value));
         }
     }
     // Each figure as soon as it is known, also into a pipe.
