@@ -43,17 +43,11 @@ FullList& List() {
     return list;
 }
 
-CChrono Now() {
-    CChrono now;
-    now.SetNow();
-    return now;
-}
-
 void BM_ResultsDocumentOf5000(benchmark::State& state) {
     const CResultList& results = List().state.Results();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string json = ResultsDocument(results, Now());
+        const std::string json = ResultsDocument(results, CChrono::Now());
         bytes = json.size();
         benchmark::DoNotOptimize(json.data());
     }
@@ -64,7 +58,7 @@ BENCHMARK(BM_ResultsDocumentOf5000)->Unit(benchmark::kMillisecond);
 
 // The reference, for the machine's state in the same run: a copy of the document's bytes.
 void BM_CopyingAsManyBytes(benchmark::State& state) {
-    const std::string json = ResultsDocument(List().state.Results(), Now());
+    const std::string json = ResultsDocument(List().state.Results(), CChrono::Now());
     for (auto _ : state) {
         std::string copy = json;
         benchmark::DoNotOptimize(copy.data());

@@ -90,10 +90,9 @@ std::int64_t SaturatingSubtract(std::int64_t a, std::int64_t b) {
 
 } // namespace
 
-void CChrono::SetNow() {
+CChrono CChrono::Now() {
     const WallTime now = WallClockNow();
-    m_seconds = now.seconds;
-    m_milliseconds = now.milliseconds;
+    return CChrono(now.seconds, now.milliseconds);
 }
 
 void CChrono::SetTimeOfDay() {

@@ -18,7 +18,7 @@ public:
     int Milliseconds() const { return m_milliseconds; }
 
     // The current moment from the program clock.
-    void SetNow();
+    static CChrono Now();
     // The current local time of day: hours * 3600 + minutes * 60 + seconds, and the milliseconds.
     void SetTimeOfDay();
 

@@ -1,6 +1,7 @@
-// Reading numbers at the start of outside text as C's formatted input does, without overflow.
+// Reading numbers in outside text, at its start as C's formatted input does or as digits alone.
 #include "base/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <limits>
@@ -72,6 +73,18 @@ const char* ReadShortDecimal(const char* first, const char* last, double& value)
 }
 
 } // namespace
+
+std::optional<std::int64_t> ReadDigitsOnly(std::string_view text, std::size_t maxDigits) {
+    if (text.empty() || text.size() > std::min<std::size_t>(maxDigits, 18) ||
+        !std::all_of(text.begin(), text.end(), IsDigit)) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char c : text) {
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
 
 bool ReadLeadingInt(std::string_view& text, int& value) {
     bool negative = false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 // Reading numbers at the start of outside text, in the way C's formatted input reads them:
@@ -13,6 +16,11 @@ bool ReadLeadingInt(std::string_view& text, int& value);
 
 // Reads a decimal number with a point as separator ("12", "12.5", "-0.5", ".5") likewise.
 bool ReadLeadingDecimal(std::string_view& text, double& value);
+
+// A whole number written in decimal digits alone, at most maxDigits of them (18 at most, so that it
+// fits): no sign, no blanks, nothing before or after. None for anything else, empty text included.
+// How numbers that come in addresses and file names are read.
+std::optional<std::int64_t> ReadDigitsOnly(std::string_view text, std::size_t maxDigits);
 
 // a * b / c without overflow in between, rounded to the nearest integer, halves away from zero:
 // how points become pixels and dialog units become pixels. c must not be 0.

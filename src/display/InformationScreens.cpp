@@ -18,12 +18,6 @@ constexpr TextPair kNotStarted{"Non d\xE9marr\xE9"
                                "Not yet started"};
 constexpr TextPair kNoRace{"Aucune course", "No race"};
 
-CChrono Now() {
-    CChrono now;
-    now.SetNow();
-    return now;
-}
-
 // A name in the top third of the area, its clock in the lower two thirds.
 void PaintNameOverClock(Canvas& canvas, const Rect& area, std::string_view name, std::string_view clock) {
     const int h = area.Height();
@@ -51,7 +45,7 @@ std::string LocalDateText(std::int64_t moment) {
 }
 
 void PaintDateTime(Canvas& canvas, const Rect& content) {
-    const CChrono now = Now();
+    const CChrono now = CChrono::Now();
     CChrono timeOfDay;
     timeOfDay.SetTimeOfDay();
     canvas.SetTextColour(kClockColour);
@@ -72,7 +66,7 @@ void PaintAllRaces(Canvas& canvas, const Rect& content, const CRaceInformation& 
     const int n = content.Height() / static_cast<int>(races.size());
     const int w = (n - 20) / 2;
     const Rect columns = InsetByTenth(content);
-    const CChrono now = Now();
+    const CChrono now = CChrono::Now();
     for (size_t r = 0; r < races.size(); ++r) {
         const int rowTop = content.top + static_cast<int>(r) * n;
         const RaceClock clock = ComputeRaceClock(races[r].time, raceInformation.ReceivedAt(), now);
@@ -92,7 +86,7 @@ void PaintOneRace(Canvas& canvas, const Rect& content, const CRaceInformation& r
         PaintNameOverClock(canvas, area, Tr(kNoRace), "");
         return;
     }
-    const RaceClock clock = ComputeRaceClock(entry->time, raceInformation.ReceivedAt(), Now());
+    const RaceClock clock = ComputeRaceClock(entry->time, raceInformation.ReceivedAt(), CChrono::Now());
     canvas.SetTextColour(clock.colour);
     PaintNameOverClock(canvas, area, entry->name, clock.text);
 }

@@ -1,12 +1,12 @@
 // The record's day files: their folder and names, and the removal of old ones.
 #include "record/RecordFiles.h"
 
-#include <charconv>
 #include <chrono>
 #include <optional>
 
 #include "base/Chrono.h"
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "config/FileLocations.h"
 #include "platform/Files.h"
 
@@ -18,28 +18,20 @@ constexpr std::string_view kDamagedSuffix = ".db.damaged-";
 // What SQLite keeps beside a database in WAL mode.
 constexpr std::string_view kJournalSuffixes[] = {"-wal", "-shm"};
 
-std::optional<int> ReadDigits(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // "YYYY-MM-DD" as a day count; none for anything else.
 std::optional<std::chrono::sys_days> ReadDay(std::string_view day) {
     if (day.size() != 10 || day[4] != '-' || day[7] != '-') {
         return std::nullopt;
     }
-    const auto year = ReadDigits(day.substr(0, 4));
-    const auto month = ReadDigits(day.substr(5, 2));
-    const auto date = ReadDigits(day.substr(8, 2));
+    const auto year = ReadDigitsOnly(day.substr(0, 4), 4);
+    const auto month = ReadDigitsOnly(day.substr(5, 2), 2);
+    const auto date = ReadDigitsOnly(day.substr(8, 2), 2);
     if (!year || !month || !date) {
         return std::nullopt;
     }
-    const std::chrono::year_month_day ymd{std::chrono::year(*year), std::chrono::month(*month),
-                                          std::chrono::day(*date)};
+    const std::chrono::year_month_day ymd{std::chrono::year(static_cast<int>(*year)),
+                                          std::chrono::month(static_cast<unsigned>(*month)),
+                                          std::chrono::day(static_cast<unsigned>(*date))};
     if (!ymd.ok()) {
         return std::nullopt;
     }

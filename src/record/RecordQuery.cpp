@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/Json.h"
+#include "base/Numbers.h"
 #include "base/Tokens.h"
 #include "base/Windows1252.h"
 #include "record/SearchText.h"
@@ -49,9 +50,9 @@ std::string ResultColumns() {
 // The name's words looked for, each bound to a parameter of its own.
 constexpr const char* kWordParameters[] = {":w0", ":w1", ":w2", ":w3", ":w4", ":w5", ":w6", ":w7"};
 
-bool IsBib(std::string_view search) {
-    return !search.empty() && search.size() <= 18 &&
-           std::all_of(search.begin(), search.end(), [](char c) { return c >= '0' && c <= '9'; });
+// A search of digits alone is a bib number.
+std::optional<std::int64_t> SearchedBib(std::string_view search) {
+    return ReadDigitsOnly(search, 18);
 }
 
 // The folded words of a name search, at most one per parameter; the words past those are not
@@ -78,7 +79,7 @@ std::string ResultsSql(const LiveQuery& query, std::string_view search, std::siz
     if (!query.race.empty()) {
         condition("r.race = :race");
     }
-    if (IsBib(search)) {
+    if (SearchedBib(search)) {
         condition("r.number = :number");
     } else {
         for (std::size_t word = 0; word < words; ++word) {
@@ -191,13 +192,14 @@ bool CRecordQuery::AppendRaces(std::string& json) {
 
 bool CRecordQuery::AppendResults(std::string& json, const LiveQuery& query) {
     const std::string search(Trim(query.search));
-    const std::vector<std::string> words = IsBib(search) ? std::vector<std::string>() : SearchWords(search);
+    const std::vector<std::string> words =
+        SearchedBib(search) ? std::vector<std::string>() : SearchWords(search);
     CSqliteStatement results;
     if (!results.Prepare(m_db, ResultsSql(query, search, words.size()).c_str())) {
         return false;
     }
     results.BindNamedText(":race", Cp1252ToUtf8(query.race));
-    results.BindNamedInt(":number", IsBib(search) ? std::stoll(search) : 0);
+    results.BindNamedInt(":number", SearchedBib(search).value_or(0));
     for (std::size_t word = 0; word < words.size(); ++word) {
         results.BindNamedBlob(kWordParameters[word], words[word]);
     }

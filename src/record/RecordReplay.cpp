@@ -1,10 +1,10 @@
 // Reads the lines a day file kept, between two times of day, so that a day can be served again.
 #include "record/RecordReplay.h"
 
-#include <charconv>
 #include <ctime>
 #include <limits>
 
+#include "base/Numbers.h"
 #include "platform/Files.h"
 #include "platform/LocalTime.h"
 #include "record/Sqlite.h"
@@ -29,11 +29,8 @@ std::int64_t OnTheSameDay(std::int64_t momentMs, int secondOfDay) {
 }
 
 std::optional<int> ReadTwoDigits(std::string_view text) {
-    int value = 0;
-    if (text.size() != 2 || std::from_chars(text.data(), text.data() + 2, value).ptr != text.data() + 2) {
-        return std::nullopt;
-    }
-    return value;
+    const std::optional<std::int64_t> value = text.size() == 2 ? ReadDigitsOnly(text, 2) : std::nullopt;
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "base/Json.h"
 #include "base/Language.h"
+#include "base/Numbers.h"
 #include "base/Tokens.h"
 #include "base/Windows1252.h"
 #include "config/Log.h"
@@ -46,12 +47,8 @@ std::string NewInstance() {
 
 // A whole number in decimal digits only, within the bounds.
 std::optional<std::int64_t> ReadNumber(std::string_view text, std::int64_t low, std::int64_t high) {
-    if (text.empty() || text.size() > 18 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    const std::int64_t value = std::stoll(std::string(text));
-    return value >= low && value <= high ? std::optional(value) : std::nullopt;
+    const std::optional<std::int64_t> value = ReadDigitsOnly(text, 18);
+    return value && *value >= low && *value <= high ? value : std::nullopt;
 }
 
 void AppendRaceList(std::string& json, const std::vector<std::string>& races) {

@@ -11,17 +11,14 @@ bool IsDue(const CDelayedResult& entry, const CChrono& now) {
 } // namespace
 
 void CDelayedDisplay::QueueDelayedResult(std::unique_ptr<TagList> tags, int status) {
-    CChrono now;
-    now.SetNow();
-    m_queue.push_back(CDelayedResult{status, std::move(tags), now, m_delay});
+    m_queue.push_back(CDelayedResult{status, std::move(tags), CChrono::Now(), m_delay});
 }
 
 void CDelayedDisplay::FlushDelayedResults(int mode, const Release& release) {
     if (mode != FLUSH_DUE && mode != FLUSH_ALL) {
         return;
     }
-    CChrono now;
-    now.SetNow();
+    const CChrono now = CChrono::Now();
     // Only the head is checked: all entries carry the same delay, so the rest is due later.
     while (!m_queue.empty() && (mode == FLUSH_ALL || IsDue(m_queue.front(), now))) {
         CDelayedResult entry = std::move(m_queue.front());

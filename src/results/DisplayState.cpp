@@ -55,9 +55,7 @@ void CDisplayState::OnInfoLine(std::string_view line) {
     if (line.starts_with("NFO:8")) {
         // Only five characters are compared, so "NFO:80" counts too; the text starts after the
         // sixth character.
-        CChrono now;
-        now.SetNow();
-        m_raceInformation.Set(line.size() > 6 ? line.substr(6) : std::string_view(), now);
+        m_raceInformation.Set(line.size() > 6 ? line.substr(6) : std::string_view(), CChrono::Now());
         m_host.RefillInformationChoices();
     } else if (line.starts_with("NFO:30")) {
         WriteLog(100, "Sprintel information : %.*s", static_cast<int>(line.size()), line.data());

@@ -4,16 +4,6 @@
 #include "results/DisplayState.h"
 #include "results/ResultsJson.h"
 
-namespace {
-
-CChrono Now() {
-    CChrono now;
-    now.SetNow();
-    return now;
-}
-
-} // namespace
-
 CResultsFeed::CResultsFeed(Sink sink) : m_sink(std::move(sink)) {}
 
 CResultsFeed::~CResultsFeed() {
@@ -40,7 +30,7 @@ void CResultsFeed::Follow(CDisplayState* state) {
 
 std::string CResultsFeed::Opening(std::string_view type, std::uint64_t seq) const {
     std::string json = "{";
-    AppendVersionAndMoment(json, Now());
+    AppendVersionAndMoment(json, CChrono::Now());
     json += ",\"seq\":" + std::to_string(seq) + ",\"type\":\"";
     json += type;
     json += '"';
@@ -53,7 +43,7 @@ std::string CResultsFeed::Snapshot() const {
         json += ",\"results\":";
         AppendListItems(json, m_state->Results());
         json += ",\"state\":";
-        AppendState(json, *m_state, Now());
+        AppendState(json, *m_state, CChrono::Now());
     }
     json += '}';
     return json;
@@ -100,6 +90,6 @@ void CResultsFeed::CheckState() {
     m_toldState = std::move(key);
     std::string json = Opening("state", ++m_seq);
     json += ",\"state\":";
-    AppendState(json, *m_state, Now());
+    AppendState(json, *m_state, CChrono::Now());
     Send(std::move(json));
 }

@@ -14,12 +14,15 @@ class CDlg2ndMon;
 class CSpinButton;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 
 // The operator's control panel for the results display: it edits a working copy of the display
 // configuration and applies every change at once to the linked display window, which shows and
@@ -109,6 +112,12 @@ private:
     static constexpr int kButtonBitmapSide = 20;
 
     void BuildControls();
+    QHBoxLayout* BuildTopRow();
+    QGroupBox* BuildGlobalGroup();
+    QGroupBox* BuildSponsorGroup();
+    QGroupBox* BuildLineItemsGroup();
+    QGroupBox* BuildKeywordGroup();
+    QVBoxLayout* BuildCommandColumn();
     void ConnectControls();
     void Initialise();
     void FillLists();

@@ -72,6 +72,33 @@ void SetTip(QWidget* widget, const TextPair& tip) {
 } // namespace
 
 void CDlg2ndMonConfig::BuildControls() {
+    // Made in this order, which is also the order the tab key goes through them.
+    QHBoxLayout* top = BuildTopRow();
+    auto* upper = new QHBoxLayout;
+    upper->addWidget(BuildGlobalGroup());
+    upper->addWidget(BuildSponsorGroup(), 1);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(upper);
+    left->addWidget(BuildLineItemsGroup());
+    left->addWidget(BuildKeywordGroup());
+    left->addStretch();
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addLayout(BuildCommandColumn());
+
+    m_version = Named(new QLabel(this), "static", kVersionId);
+    m_version->setFrameShape(QFrame::StyledPanel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(body);
+    layout->addWidget(m_version);
+}
+
+// The hint in bold and the help button.
+QHBoxLayout* CDlg2ndMonConfig::BuildTopRow() {
     m_hint = Named(MakeLabel(kHint, this), "static", kHintId);
     QFont bold = m_hint->font();
     bold.setWeight(QFont::Bold);
@@ -84,8 +111,11 @@ void CDlg2ndMonConfig::BuildControls() {
     auto* top = new QHBoxLayout;
     top->addWidget(m_hint, 1);
     top->addWidget(m_help);
+    return top;
+}
 
-    // Global
+// Lines, text margin, font and the switches that concern the whole screen.
+QGroupBox* CDlg2ndMonConfig::BuildGlobalGroup() {
     auto* global = new QGroupBox(UiText(kGlobal), this);
     m_linesEdit = MakeNumberField(kLinesId, global);
     m_linesSpin = Named(new CSpinButton(m_linesEdit, global), "spin", kLinesSpinId);
@@ -121,8 +151,11 @@ void CDlg2ndMonConfig::BuildControls() {
     globalGrid->addWidget(m_scaleText, 2, 0, 1, 2);
     globalGrid->addLayout(staleRow, 3, 0, 1, 2);
     globalGrid->addWidget(m_spectatorCode, 4, 0, 1, 2);
+    return global;
+}
 
-    // Sponsor Line
+// The sponsor band: its height, its side, its pictures and how long each shows.
+QGroupBox* CDlg2ndMonConfig::BuildSponsorGroup() {
     auto* sponsor = new QGroupBox(UiText(kSponsor), this);
     m_sponsorHeightEdit = MakeNumberField(kSponsorHeightId, sponsor);
     m_sponsorHeightSpin = Named(new CSpinButton(m_sponsorHeightEdit, sponsor), "spin", kSponsorHeightSpinId);
@@ -144,12 +177,11 @@ void CDlg2ndMonConfig::BuildControls() {
     sponsorGrid->addWidget(MakeButton(kClear, kSponsorClearId, sponsor), 1, 3);
     sponsorGrid->addWidget(MakeLabel(kSponsorSeconds, sponsor), 2, 0, 1, 2);
     sponsorGrid->addLayout(NumberRow(m_sponsorSecondsEdit, m_sponsorSecondsSpin), 2, 2, Qt::AlignLeft);
+    return sponsor;
+}
 
-    auto* upper = new QHBoxLayout;
-    upper->addWidget(global);
-    upper->addWidget(sponsor, 1);
-
-    // Line Items: the nine positions column by column, then the selected position's fields.
+// The nine positions column by column, then the selected position's fields.
+QGroupBox* CDlg2ndMonConfig::BuildLineItemsGroup() {
     auto* items = new QGroupBox(UiText(kLineItems), this);
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
@@ -182,8 +214,11 @@ void CDlg2ndMonConfig::BuildControls() {
     itemsGrid->addLayout(textRow, 1, 0, 1, 2);
     itemsGrid->addWidget(note, 0, 2, 2, 1);
     itemsGrid->setColumnStretch(1, 1);
+    return items;
+}
 
-    // Keyword help
+// The keywords a template may name, with the help of the chosen one.
+QGroupBox* CDlg2ndMonConfig::BuildKeywordGroup() {
     auto* keywords = new QGroupBox(UiText(kKeywords), this);
     m_keywordList = MakeList(kKeywordsId, keywords);
     m_keywordHelp = Named(MakeLabel(kKeywordPlaceholder, keywords), "static", kKeywordHelpId);
@@ -191,14 +226,11 @@ void CDlg2ndMonConfig::BuildControls() {
     keywordRow->addWidget(m_keywordList);
     keywordRow->addWidget(m_keywordHelp, 1);
     keywordRow->addWidget(MakeButton(kCopy, kCopyId, keywords));
+    return keywords;
+}
 
-    auto* left = new QVBoxLayout;
-    left->addLayout(upper);
-    left->addWidget(items);
-    left->addWidget(keywords);
-    left->addStretch();
-
-    // The command column.
+// Load and Save, the screen, information and delay lists, and the commands.
+QVBoxLayout* CDlg2ndMonConfig::BuildCommandColumn() {
     m_displayList = MakeList(kDisplayId, this);
     SetTip(m_displayList, kDisplayTip);
     m_informationList = MakeList(kInformationId, this);
@@ -235,16 +267,5 @@ void CDlg2ndMonConfig::BuildControls() {
     right->addWidget(dummy);
     right->addStretch();
     right->addWidget(close);
-
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 1);
-    body->addLayout(right);
-
-    m_version = Named(new QLabel(this), "static", kVersionId);
-    m_version->setFrameShape(QFrame::StyledPanel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(body);
-    layout->addWidget(m_version);
+    return right;
 }

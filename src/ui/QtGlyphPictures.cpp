@@ -17,10 +17,6 @@ constexpr int kPhases = 4;
 // Room for antialiasing beyond the ink the font reports.
 constexpr int kInkMargin = 2;
 
-std::size_t BytesOf(const QImage& image) {
-    return static_cast<std::size_t>(image.sizeInBytes());
-}
-
 // Where each glyph of a text goes: the runs of one unwrapped line, from the pen's start.
 QList<QGlyphRun> ShapedRuns(const QFont& font, const QString& text, qreal& baseline) {
     QTextLayout layout(text, font);

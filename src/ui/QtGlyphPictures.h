@@ -12,6 +12,11 @@
 class QFont;
 class QString;
 
+// The memory a picture holds, as the picture caches count it against their bounds.
+inline std::size_t BytesOf(const QImage& image) {
+    return static_cast<std::size_t>(image.sizeInBytes());
+}
+
 // Pictures of single glyphs in a colour, each drawn once, from which texts are put together. Qt
 // draws glyphs above 64 pixels as outlines at every call, which made a line never shown before
 // cost about a millisecond; put together from glyph pictures it costs a few blits per text.

@@ -19,10 +19,6 @@ namespace {
 constexpr std::size_t kMaxFonts = 1024;
 constexpr std::size_t kMaxTextsPerFont = 2048;
 
-std::size_t BytesOf(const QImage& image) {
-    return static_cast<std::size_t>(image.sizeInBytes());
-}
-
 QFont MakeQFont(const FontSpec& spec) {
     QFont font(UiText(spec.face));
     font.setPixelSize(std::max(spec.pixelHeight < 0 ? -spec.pixelHeight : spec.pixelHeight, 1));

@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "results/AnnouncerJson.h"
 #include "web/HttpParts.h"
 
@@ -26,12 +27,8 @@ constexpr CPageFile kPageFiles[] = {
 
 // A bib as a page asks for it: digits only, at most nine.
 std::optional<int> ReadBib(const QString& text) {
-    bool ok = false;
-    const int bib = text.toInt(&ok, 10);
-    if (!ok || text.isEmpty() || text.size() > 9 || !text.front().isDigit()) {
-        return std::nullopt;
-    }
-    return bib;
+    const std::optional<std::int64_t> bib = ReadDigitsOnly(text.toStdString(), 9);
+    return bib ? std::optional<int>(static_cast<int>(*bib)) : std::nullopt;
 }
 
 } // namespace

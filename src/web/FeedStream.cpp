@@ -8,12 +8,6 @@
 
 namespace {
 
-CChrono Now() {
-    CChrono now;
-    now.SetNow();
-    return now;
-}
-
 constexpr const char* kJson = "application/json";
 
 // A snapshot replaces everything told before it; the feed words it in its opening.
@@ -43,12 +37,13 @@ CFeedStream::~CFeedStream() {
 
 QByteArray CFeedStream::ResultsDocument() const {
     const CDisplayState* state = m_source.State();
-    return state ? QByteArray::fromStdString(::ResultsDocument(state->Results(), Now())) : QByteArray();
+    return state ? QByteArray::fromStdString(::ResultsDocument(state->Results(), CChrono::Now()))
+                 : QByteArray();
 }
 
 QByteArray CFeedStream::StateDocument() const {
     const CDisplayState* state = m_source.State();
-    return state ? QByteArray::fromStdString(::StateDocument(*state, Now())) : QByteArray();
+    return state ? QByteArray::fromStdString(::StateDocument(*state, CChrono::Now())) : QByteArray();
 }
 
 void CFeedStream::Follow(CDisplayState* state) {

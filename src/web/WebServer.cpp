@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <QBuffer>
@@ -15,6 +16,7 @@
 #include <QWebSocket>
 
 #include "base/Language.h"
+#include "base/Numbers.h"
 #include "base/Windows1252.h"
 #include "config/Log.h"
 #include "image/DibImage.h"
@@ -40,13 +42,12 @@ constexpr TextPair kBadLines{"Le nombre de lignes va de 1 \xE0 1000.",
 constexpr TextPair kBadPlace{"La place est top ou bottom.", "The place is top or bottom."};
 
 std::optional<quint32> ReadId(const QString& text) {
-    bool ok = false;
-    const quint32 id = text.toUInt(&ok, 10);
     // Digits only: "+1" or " 1" name nothing.
-    if (!ok || text.isEmpty() || !text.front().isDigit() || text.size() > 10) {
+    const std::optional<std::int64_t> id = ReadDigitsOnly(text.toStdString(), 10);
+    if (!id || *id > std::numeric_limits<quint32>::max()) {
         return std::nullopt;
     }
-    return id;
+    return static_cast<quint32>(*id);
 }
 
 QByteArray PngOf(const DibImage& image) {

@@ -115,8 +115,7 @@ TEST(ChronoTest, ReadsTheProgramClock) {
     TimeZoneScope zone("Europe/Paris");
     // 5 March 2026 07:08:09.250 UTC, 08:08:09 in Paris.
     FakeClock clock(1772694489, 250);
-    CChrono now;
-    now.SetNow();
+    const CChrono now = CChrono::Now();
     EXPECT_EQ(now, CChrono(1772694489, 250));
     CChrono timeOfDay;
     timeOfDay.SetTimeOfDay();

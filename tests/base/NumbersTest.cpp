@@ -1,7 +1,8 @@
-// Numbers read at the start of text as formatted input reads them, clamped beyond int.
+// Numbers read at the start of text as formatted input reads them, clamped beyond int, and digits alone.
 #include "base/Numbers.h"
 
 #include <climits>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,34 @@ TEST(NumbersTest, DecimalsUseAPointAndNoExponent) {
         EXPECT_EQ(ReadLeadingDecimal(text, value), c.read);
         EXPECT_DOUBLE_EQ(value, c.value);
         EXPECT_EQ(text, c.read ? c.rest : std::string_view(c.text));
+    }
+}
+
+// Addresses and file names carry numbers that must be digits and nothing else: anything a lenient
+// reader would take ("+1", " 1", "1 ", "-1") names nothing.
+TEST(NumbersTest, DigitsOnlyTakesDecimalDigitsAloneUpToTheirCount) {
+    const struct {
+        std::string text;
+        std::size_t maxDigits;
+        std::optional<std::int64_t> value;
+    } cases[] = {
+        {"0", 9, 0},
+        {"0042", 4, 42},
+        {"123456789", 9, 123456789},
+        {"1234567890", 9, std::nullopt},
+        {"999999999999999999", 18, 999999999999999999},
+        {"9999999999999999999", 19, std::nullopt},
+        {"", 9, std::nullopt},
+        {"+1", 9, std::nullopt},
+        {"-1", 9, std::nullopt},
+        {" 1", 9, std::nullopt},
+        {"1 ", 9, std::nullopt},
+        {"1x", 9, std::nullopt},
+        {"\xD9\xA3", 9, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadDigitsOnly(c.text, c.maxDigits), c.value);
     }
 }
 

@@ -24,12 +24,6 @@ std::unique_ptr<TagList> Record(std::initializer_list<std::pair<std::string_view
 
 class ResultsJsonTest : public ::testing::Test {
 protected:
-    CChrono Now() const {
-        CChrono now;
-        now.SetNow();
-        return now;
-    }
-
     FakeClock clock{kStart, 123};
     SettingsSandbox sandbox;
     RecordingDisplayHost host;
@@ -40,12 +34,13 @@ protected:
 TEST_F(ResultsJsonTest, TheResultsAreEveryListedItemWithItsKeywordsInUtf8) {
     state.AddTagList(nullptr);
     state.HandleTagList(Record({{"NUMBER", "7"}, {"LASTNAME", "L\xE9o \"Le\" Gall"}, {"NUMBER", "8"}}), 2);
-    EXPECT_EQ(ResultsDocument(state.Results(), Now()),
+    EXPECT_EQ(ResultsDocument(state.Results(), CChrono::Now()),
               "{\"version\":1,\"at\":1700000000123,\"results\":[{\"id\":1,\"fields\":null},"
               "{\"id\":2,\"fields\":{\"NUMBER\":\"7\",\"LASTNAME\":\"L\xC3\xA9o \\\"Le\\\" Gall\"}}]}")
         << "a blank row has no fields; a repeated keyword keeps the value the display reads";
     state.ClearList();
-    EXPECT_EQ(ResultsDocument(state.Results(), Now()), "{\"version\":1,\"at\":1700000000123,\"results\":[]}");
+    EXPECT_EQ(ResultsDocument(state.Results(), CChrono::Now()),
+              "{\"version\":1,\"at\":1700000000123,\"results\":[]}");
 }
 
 TEST_F(ResultsJsonTest, TheStateTellsTheModeTheRacesWithTheirClocksThePodiumAndTheSpecialList) {
@@ -56,7 +51,7 @@ TEST_F(ResultsJsonTest, TheStateTellsTheModeTheRacesWithTheirClocksThePodiumAndT
     state.OnInfoLine("NFO:8 10KM\\00:12:30\\5KM\\00:00:00");
     clock.Advance(65'000);
     state.SetInfoMode(INFO_RACE_BASE + 1);
-    const std::string json = StateDocument(state, Now());
+    const std::string json = StateDocument(state, CChrono::Now());
     EXPECT_EQ(json.substr(0, json.find("\"entries\":[") + 11),
               "{\"version\":1,\"at\":1700000065123,\"state\":{\"mode\":\"race\",\"race\":1,\"races\":["
               "{\"name\":\"10KM\",\"sent\":\"00:12:30\",\"running\":true,\"clock\":\"00:13:35\"},"
@@ -82,13 +77,13 @@ TEST_F(ResultsJsonTest, TheStateTellsTheModeTheRacesWithTheirClocksThePodiumAndT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
         state.SetInfoMode(c.mode);
-        EXPECT_NE(StateDocument(state, Now()).find(c.told), std::string::npos);
+        EXPECT_NE(StateDocument(state, CChrono::Now()).find(c.told), std::string::npos);
     }
 }
 
 TEST_F(ResultsJsonTest, WithoutARaceListTheStateSaysSo) {
     EXPECT_EQ(
-        StateDocument(state, Now()),
+        StateDocument(state, CChrono::Now()),
         "{\"version\":1,\"at\":1700000000123,\"state\":{\"mode\":\"results\",\"race\":null,\"races\":[],"
         "\"racesReceived\":null,\"podium\":[],\"special\":{\"title\":\"[PODIUM+]\",\"entries\":[]}}}");
 }
