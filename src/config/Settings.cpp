@@ -53,6 +53,7 @@ void WriteWeb(const SettingsValues& values) {
     WriteIniString(kWeb, "RemoteToken", values.webRemoteToken);
     WriteIniString(kWeb, "ShareHost", values.webShareHost);
     WriteIniString(kWeb, "EventName", values.webEventName);
+    WriteIniString(kWeb, "Names", values.webNames);
 }
 
 void ReadWeb(SettingsValues& values) {
@@ -63,6 +64,7 @@ void ReadWeb(SettingsValues& values) {
     values.webRemoteToken = ReadIniString(kWeb, "RemoteToken", values.webRemoteToken);
     values.webShareHost = ReadIniString(kWeb, "ShareHost", values.webShareHost);
     values.webEventName = ReadIniString(kWeb, "EventName", values.webEventName);
+    values.webNames = ReadIniString(kWeb, "Names", values.webNames);
     // A token too short to be safe (or none, the remote turned on by hand) is made anew.
     if (values.webRemoteControl && values.webRemoteToken.size() < kRemoteTokenMinimumDigits) {
         values.webRemoteToken = NewSecretToken();

@@ -33,6 +33,10 @@ struct SettingsValues {
     std::string webShareHost;
     // The event's name, the spectators' page's header; empty: none.
     std::string webEventName;
+    // Further names the web server answers for, besides this machine's own and the share host
+    // (a venue's name in the DNS, the name a proxy in front passes on), separated by commas;
+    // requests naming any other host are refused.
+    std::string webNames;
 };
 
 // Sections and keys of the settings file that more than one place uses.

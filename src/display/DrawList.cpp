@@ -20,14 +20,19 @@ void CDrawListWriter::Fill(const Rect& rect, ColorRef colour) {
 }
 
 void CDrawListWriter::Gradient(const Rect& rect, ColorRef top, ColorRef bottom) {
-    const int rows = std::clamp(rect.Height(), 0, static_cast<int>(std::numeric_limits<std::int16_t>::max()));
-    if (rows == 0 || rect.Width() <= 0) {
+    // The rows are those of the rectangle as written, within the fields' range, so that a page
+    // reading one colour per row of it finds every one it expects; each row keeps its colour in
+    // the whole gradient.
+    const Rect written = InFieldRange(rect);
+    const int rows = written.Height();
+    if (rows <= 0 || written.Width() <= 0) {
         return;
     }
     Op(DrawOp::Rows);
-    RectField({rect.left, rect.top, rect.right, rect.top + rows});
+    RectField(written);
+    const int above = written.top - rect.top;
     for (int row = 0; row < rows; ++row) {
-        Rgb(GradientRowColour(top, bottom, row, rows));
+        Rgb(GradientRowColour(top, bottom, above + row, rect.Height()));
     }
 }
 
@@ -85,10 +90,21 @@ void CDrawListWriter::U16(std::uint32_t value) {
     U8(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
+namespace {
+
+int InI16Range(int value) {
+    return std::clamp(value, static_cast<int>(std::numeric_limits<std::int16_t>::min()),
+                      static_cast<int>(std::numeric_limits<std::int16_t>::max()));
+}
+
+} // namespace
+
+Rect CDrawListWriter::InFieldRange(const Rect& rect) {
+    return {InI16Range(rect.left), InI16Range(rect.top), InI16Range(rect.right), InI16Range(rect.bottom)};
+}
+
 void CDrawListWriter::I16(int value) {
-    const int clamped = std::clamp(value, static_cast<int>(std::numeric_limits<std::int16_t>::min()),
-                                   static_cast<int>(std::numeric_limits<std::int16_t>::max()));
-    U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(clamped)));
+    U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(InI16Range(value))));
 }
 
 void CDrawListWriter::U32(std::uint32_t value) {

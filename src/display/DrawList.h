@@ -55,6 +55,8 @@ private:
         bool operator==(const FontKey&) const = default;
     };
 
+    // The rectangle as its fields hold it: each coordinate clamped to the i16 range.
+    static Rect InFieldRange(const Rect& rect);
     void Op(DrawOp op);
     void U8(std::uint8_t value);
     void U16(std::uint32_t value);

@@ -66,7 +66,7 @@ void CDisplayState::OnReceivedLines(std::span<const ReceivedLine> lines) {
     // A batch that arrives while one runs (a message box's event loop) joins it.
     const bool outermost = !m_batch;
     if (outermost) {
-        m_batch.emplace();
+        m_batch = Batch{};
     }
     for (const ReceivedLine& line : lines) {
         if (line.message == WM_INFO_LINE) {

@@ -139,7 +139,8 @@ void CRemoteControl::AnswerCommand(const QHttpServerRequest& request, QHttpServe
         return;
     }
     if (!FromOwnPage(request)) {
-        WriteLog(0, "Remote control: a command from %s came from another page, refused", peer.c_str());
+        m_otherPages.Write(now, "Remote control: a command from %s came from another page, refused",
+                           peer.c_str());
         AnswerError(responder, Status::Forbidden, "commands come from the remote's own page");
         return;
     }
@@ -147,8 +148,9 @@ void CRemoteControl::AnswerCommand(const QHttpServerRequest& request, QHttpServe
     if (!SecretsEqual(asked.token, m_token)) {
         m_wrongTokens.Failed(peer, now);
         const bool blocked = m_wrongTokens.Blocked(peer, now);
-        WriteLog(0, "Remote control: a wrong key from %s%s", peer.c_str(),
-                 blocked ? ", refused for a minute" : "");
+        (blocked ? m_blockedPeers : m_wrongKeys)
+            .Write(now, "Remote control: a wrong key from %s%s", peer.c_str(),
+                   blocked ? ", refused for a minute" : "");
         AnswerError(responder, Status::Forbidden, "wrong key");
         return;
     }
@@ -165,6 +167,13 @@ void CRemoteControl::AnswerCommand(const QHttpServerRequest& request, QHttpServe
         return;
     }
     AnswerPageJson(responder, StatusDocument(), Status::Ok);
+}
+
+void CRemoteControl::FlushLogs() {
+    const std::int64_t now = MonotonicMs();
+    m_otherPages.Flush(now);
+    m_wrongKeys.Flush(now);
+    m_blockedPeers.Flush(now);
 }
 
 QByteArray CRemoteControl::StatusDocument() const {

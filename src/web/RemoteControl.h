@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include "base/AttemptLimiter.h"
+#include "config/ThrottledLog.h"
 #include "web/RemoteCommands.h"
 
 class QHostAddress;
@@ -32,6 +33,9 @@ public:
     static bool Owns(const QString& path);
     void Answer(const QHttpServerRequest& request, QHttpServerResponder& responder, const QHostAddress& peer);
 
+    // Says the counts of refused commands whose interval is over.
+    void FlushLogs();
+
 private:
     void AnswerCommand(const QHttpServerRequest& request, QHttpServerResponder& responder,
                        const std::string& peer);
@@ -40,6 +44,10 @@ private:
     IRemoteCommands* m_commands = nullptr;
     std::string m_token;
     CAttemptLimiter m_wrongTokens;
+    // Anyone can send these: logged a few a minute, the rest counted.
+    CThrottledLog m_otherPages{"commands from other pages refused"};
+    CThrottledLog m_wrongKeys{"commands with a wrong key refused"};
+    CThrottledLog m_blockedPeers{"addresses refused for a minute after wrong keys"};
 };
 
 // The command a remote's JSON body asks for, and its token; none when the body says nothing

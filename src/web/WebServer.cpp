@@ -15,6 +15,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
+#include "base/Clock.h"
 #include "base/Language.h"
 #include "base/Numbers.h"
 #include "base/Windows1252.h"
@@ -40,6 +41,8 @@ constexpr TextPair kNotEncoded{"Image impossible \xE0 encoder.", "The picture co
 constexpr TextPair kBadLines{"Le nombre de lignes va de 1 \xE0 1000.",
                              "The number of lines goes from 1 to 1000."};
 constexpr TextPair kBadPlace{"La place est top ou bottom.", "The place is top or bottom."};
+constexpr TextPair kOtherHost{"Ce serveur ne r\xE9pond pas sous ce nom.",
+                              "This server does not answer under that name."};
 
 std::optional<quint32> ReadId(const QString& text) {
     // Digits only: "+1" or " 1" name nothing.
@@ -68,6 +71,14 @@ CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFon
       m_views(source, metrics, fonts, std::move(configFolder), limits), m_feed(source, limits),
       m_spectators(TodaysRecordFile, [&source] { return source.Settings().webEventName; }) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &CWebServer::AcceptLiveConnections);
+    connect(&m_tidy, &QTimer::timeout, this, [this] {
+        m_refusedViews.Flush(MonotonicMs());
+        m_remote.FlushLogs();
+        if (m_tcp) {
+            m_tcp->Tidy();
+        }
+    });
+    m_tidy.start(5000);
     // The connections move to the live connections' threads in a turn of their own: never from
     // within the signal of their socket that brought the upgrade.
     m_handOver.setSingleShot(true);
@@ -236,8 +247,30 @@ const CWebServer::LiveRoute* CWebServer::FindLiveRoute(const QString& path) {
     return nullptr;
 }
 
+bool CWebServer::Refused(const QHttpServerRequest& request, QTcpSocket* socket) {
+    using Admission = CGuardedTcpServer::Admission;
+    const Admission admission = m_tcp ? m_tcp->Admit(socket, request.value("host")) : Admission::Answered;
+    if (admission == Admission::Answered) {
+        return false;
+    }
+    QHttpServerResponder responder = makeResponder(request, socket);
+    if (admission == Admission::OtherHost) {
+        AnswerMessage(responder, Status::MisdirectedRequest, kOtherHost);
+    } else {
+        responder.write({{"Retry-After", "1"}, {"Content-Length", "0"}}, Status::TooManyRequests);
+    }
+    m_tcp->Answered(socket, true);
+    return true;
+}
+
 bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+    const bool upgrade = request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+    if (Refused(request, socket)) {
+        // False keeps a refused upgrade from being handed over; the answer is written already.
+        m_answeredAlready = upgrade ? socket : nullptr;
+        return !upgrade;
+    }
+    if (upgrade) {
         // True hands the connection over to the WebSocket side, unanswered; false answers 404.
         return AcceptsUpgrade(request.url());
     }
@@ -261,6 +294,10 @@ bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
 }
 
 void CWebServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    if (socket == m_answeredAlready) {
+        m_answeredAlready = nullptr;
+        return;
+    }
     QHttpServerResponder responder = makeResponder(request, socket);
     AnswerMessage(responder, Status::NotFound, kNotFound);
 }
@@ -505,9 +542,10 @@ void CWebServer::AcceptPage(CUpgradedSocket connection, Live kind) {
     if (view.error != ViewRequestError::None) {
         Refuse(std::move(connection), QWebSocketProtocol::CloseCodePolicyViolated);
     } else if (!m_views.HasRoomFor(view.request)) {
-        WriteLog(0,
-                 "Web display: a page asking for a further layout or size was refused: %d are drawn already",
-                 m_limits.maxViews);
+        m_refusedViews.Write(
+            MonotonicMs(),
+            "Web display: a page asking for a further layout or size was refused: %d are drawn already",
+            m_limits.maxViews);
         Refuse(std::move(connection), QWebSocketProtocol::CloseCodeGoingAway,
                QStringLiteral("too many layouts and sizes, connect again in a moment"));
     } else {

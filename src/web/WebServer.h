@@ -7,9 +7,11 @@
 
 #include <QAbstractHttpServer>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
+#include "config/ThrottledLog.h"
 #include "web/AnnouncerPage.h"
 #include "web/FeedStream.h"
 #include "web/LiveViews.h"
@@ -126,6 +128,9 @@ private:
         Other,
     };
     RunNamed NamedRun(const QHttpServerRequest& request) const;
+    // Whether the request is turned away before anything answers it (another host's name, a
+    // machine sending too many); then it is answered so, and its connection closes.
+    bool Refused(const QHttpServerRequest& request, QTcpSocket* socket);
     void AcceptLiveConnections();
     void HandOverLiveConnections();
     void AcceptReader(CUpgradedSocket connection);
@@ -147,6 +152,11 @@ private:
     // Font files read once: a page loads each of them when it starts.
     QHash<quint16, QByteArray> m_fontFiles;
     QHash<quint32, QByteArray> m_pictureFiles;
+    CThrottledLog m_refusedViews{"pages refused for a further layout or size"};
+    // Says the refusals' counts and forgets idle machines.
+    QTimer m_tidy;
+    // A refused upgrade answered already: the HTTP server's "missing" answer is not added to it.
+    QPointer<QTcpSocket> m_answeredAlready;
     // Upgraded, and handed to the pages or the feed in the next turn.
     std::vector<CUpgradedSocket> m_arriving;
     QTimer m_handOver;

@@ -42,14 +42,14 @@ protected:
 
 TEST_F(SettingsStartupTest, AFreshStartWritesEveryStartUpKeyAndNothingElse) {
     Start();
-    EXPECT_EQ(
-        FileText(),
-        "[Connection]\nPort=7931\nHost=localhost\nReconnectSeconds=10\n"
-        "\n[Settings]\nLogLevel=0\nBDisplayAlwaysEndOfList=1\nBDisplaySexColorBackground=1\n"
-        "Language=auto\n"
-        "\n[2Mon]\nReducedHandleHeight=30\nBUseLastReducedPosition=0\nBTopMostWhenReduced=0\n"
-        "\n[Web]\nEnabled=0\nPort=7932\nAddress=\nRemoteControl=0\nRemoteToken=\nShareHost=\nEventName=\n"
-        "\n[Filters]\nBDiscardUnfilteredRaces=0\n");
+    EXPECT_EQ(FileText(),
+              "[Connection]\nPort=7931\nHost=localhost\nReconnectSeconds=10\n"
+              "\n[Settings]\nLogLevel=0\nBDisplayAlwaysEndOfList=1\nBDisplaySexColorBackground=1\n"
+              "Language=auto\n"
+              "\n[2Mon]\nReducedHandleHeight=30\nBUseLastReducedPosition=0\nBTopMostWhenReduced=0\n"
+              "\n[Web]\nEnabled=0\nPort=7932\nAddress=\nRemoteControl=0\nRemoteToken=\nShareHost=\nEventName="
+              "\nNames=\n"
+              "\n[Filters]\nBDiscardUnfilteredRaces=0\n");
     EXPECT_EQ(m_allRaces, std::vector<std::string>{""});
     EXPECT_TRUE(m_raceFilters.empty());
     EXPECT_NE(LogText().find("STARTING BREVANE"), std::string::npos);
@@ -153,7 +153,7 @@ TEST_F(SettingsStartupTest, ConnectionAndWebSettingsAreKeptAndWrittenInOrder) {
     EXPECT_EQ(m_settings.Values().webPort, 8200);
     EXPECT_EQ(FileText(), "[Connection]\nPort=8100\nHost=10.0.0.5\nReconnectSeconds=20\n"
                           "\n[Web]\nEnabled=1\nPort=8200\nAddress=127.0.0.1\nRemoteControl=0\nRemoteToken=\n"
-                          "ShareHost=\nEventName=\n");
+                          "ShareHost=\nEventName=\nNames=\n");
 }
 
 TEST_F(SettingsStartupTest, TheRemotesKeyIsMadeWhenItIsFirstTurnedOnAndKeptUntilRenewed) {

@@ -137,6 +137,20 @@ TEST_F(DrawListCanvasTest, GradientsGoRowByRowAndCoordinatesStayInRange) {
     EXPECT_EQ(list.fills[0].rect, (Rect{-32768, 0, 32767, 10}));
 }
 
+TEST_F(DrawListCanvasTest, AGradientPastTheFieldsRangeKeepsOneColourPerRowWritten) {
+    // Rows past 32767 cannot be written: the page must still find one colour per row it reads,
+    // or every operation after it would be misread.
+    canvas.FillVerticalGradient({0, 32760, 10, 32780}, MakeRgb(0, 0, 0), MakeRgb(200, 0, 0));
+    canvas.FillRect({0, 0, 10, 10}, MakeRgb(9, 9, 9));
+    const DecodedDrawList list = Drawn();
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(list.rows[0].rect, (Rect{0, 32760, 10, 32767}));
+    ASSERT_EQ(list.rows[0].colours.size(), 7u);
+    EXPECT_EQ(list.rows[0].colours[6], GradientRowColour(MakeRgb(0, 0, 0), MakeRgb(200, 0, 0), 6, 20));
+    ASSERT_EQ(list.fills.size(), 1u);
+    EXPECT_EQ(list.fills[0].rect, (Rect{0, 0, 10, 10}));
+}
+
 TEST(DrawListPicturesTest, GoByIdentifierForAsLongAsTheyLive) {
     FixedTextMetrics metrics;
     CDrawResources resources;

@@ -60,21 +60,30 @@ protected:
 
     quint16 Port() const { return server->Port(); }
 
-    std::unique_ptr<QTcpSocket> Connect() {
+    // A connection, once the server took it or closed it: heard as it happens, since a connection
+    // the server refuses is closed again within the same round of events, and its state alone
+    // would never be seen connected. `from`: the client's own address.
+    std::unique_ptr<QTcpSocket> Connect(const QString& from = {}) {
         auto socket = std::make_unique<QTcpSocket>();
-        // Heard as it happens: a connection the server refuses is closed again within the same
-        // round of events, and its state alone would never be seen connected.
-        bool connected = false;
-        const QMetaObject::Connection heard =
-            QObject::connect(socket.get(), &QTcpSocket::connected, [&connected] { connected = true; });
+        bool ended = false;
+        const QMetaObject::Connection connected =
+            QObject::connect(socket.get(), &QTcpSocket::connected, [&] { ended = true; });
+        const QMetaObject::Connection failed =
+            QObject::connect(socket.get(), &QTcpSocket::errorOccurred, [&] { ended = true; });
+        if (!from.isEmpty()) {
+            socket->bind(QHostAddress(from));
+        }
         socket->connectToHost("127.0.0.1", Port());
-        EXPECT_TRUE(WaitForEvents([&] { return connected; }));
-        QObject::disconnect(heard);
+        EXPECT_TRUE(WaitForEvents([&] { return ended; }, std::chrono::seconds(20)));
+        QObject::disconnect(connected);
+        QObject::disconnect(failed);
         return socket;
     }
 
-    Exchange Send(const QByteArray& request, std::chrono::milliseconds wait = std::chrono::seconds(3)) {
-        auto socket = Connect();
+    // `from`: the client's own address, another of 127/8 standing for another machine.
+    Exchange Send(const QByteArray& request, std::chrono::milliseconds wait = std::chrono::seconds(3),
+                  const QString& from = {}) {
+        auto socket = Connect(from);
         socket->write(request);
         Exchange exchange;
         const bool ended = WaitForEvents(

@@ -72,15 +72,19 @@ TEST_F(WebServerTest, ClosesWhatIsNotAGetRequestUnanswered) {
 TEST_F(WebServerTest, SlowAndIdleClientsAndOverlongRequestsAreClosedInTime) {
     CWebLimits limits;
     limits.requestMs = 400;
+    limits.idleMs = 1500;
     limits.maxRequestBytes = 4096;
     Start(limits);
+    // A browser's connection between two requests: kept longer than a request may take.
+    auto kept = Connect();
+    kept->write(Get("/api/state"));
 
     // A request that never ends, one header byte at a time.
     auto slow = Connect();
     slow->write("GET / HTTP/1.1\r\nX-Slow: ");
     // A client that says nothing at all.
     auto idle = Connect();
-    // A URL longer than any request may be.
+    // A URL longer than any request may be: answered 431, then closed.
     auto overlong = Connect();
     overlong->write("GET /" + QByteArray(64 * 1024, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n");
 
@@ -97,7 +101,11 @@ TEST_F(WebServerTest, SlowAndIdleClientsAndOverlongRequestsAreClosedInTime) {
         },
         5s));
     EXPECT_GE(clock.elapsed(), 350);
-    EXPECT_TRUE(overlong->readAll().isEmpty());
+    EXPECT_TRUE(overlong->readAll().startsWith("HTTP/1.1 431 "));
+    EXPECT_EQ(kept->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(kept->readAll().startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(WaitForEvents([&] { return kept->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_GE(clock.elapsed(), 1400);
     EXPECT_TRUE(WaitForEvents([&] { return server->OpenConnections() == 0; }));
     EXPECT_TRUE(Send(Get("/")).answer.startsWith("HTTP/1.1 200"));
 }
