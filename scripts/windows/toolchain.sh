@@ -57,14 +57,19 @@ windows_debian_sources() {
     windows_fail "apt-get update failed after adding $entry"
 }
 
-# windows_part NAME BUILDER [ARGS]: runs BUILDER once; its stamp makes later runs skip it.
+# What a part is built with beyond its source version; a change here rebuilds that part alone.
+windows_sqlite_flags=(-DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_ENABLE_FTS5)
+declare -A windows_part_options=([sqlite3]="${windows_sqlite_flags[*]}")
+
+# windows_part NAME BUILDER [ARGS]: runs BUILDER once; its stamp makes later runs skip it, as long
+# as the part is still built with the same options.
 windows_part_index=2
 windows_part_count=$((8 + ${#windows_qt_modules[@]}))
 windows_part() {
   local name=$1
   shift
   windows_part_index=$((windows_part_index + 1))
-  if [ -f "$windows_cache/stamps/$name" ]; then
+  if windows_part_current "$name"; then
     windows_step "toolchain [$windows_part_index/$windows_part_count] $name: reusing $(cat "$windows_cache/stamps/$name")"
     return 0
   fi
@@ -88,8 +93,14 @@ windows_debian_source() {
   echo "$dir"
 }
 
+windows_part_current() {
+  local stamp=$windows_cache/stamps/$1 options=${windows_part_options[$1]:-}
+  [ -f "$stamp" ] && { [ -z "$options" ] || [ "$(cut -d' ' -f2- "$stamp")" = "$options" ]; }
+}
+
+# The source version, then the options the part was built with, if any.
 windows_stamp() {
-  basename "$2" >"$windows_cache/stamps/$1"
+  echo "$(basename "$2")${windows_part_options[$1]:+ ${windows_part_options[$1]}}" >"$windows_cache/stamps/$1"
 }
 
 # A CMake project cross-built and installed into the sysroot.
@@ -150,7 +161,7 @@ windows_build_benchmark() {
 }
 
 # SQLite's tree makes its one-file amalgamation with tclsh; that file is compiled as the Linux
-# package's library is, thread-safe.
+# package's library is, thread-safe, with the full-text index the record's name search uses.
 windows_build_sqlite() {
   local source build=$windows_cache/build/sqlite3
   source=$(windows_debian_source sqlite3)
@@ -158,7 +169,7 @@ windows_build_sqlite() {
   windows_logged "$windows_cache/logs/sqlite3-configure.log" sh -c "cd '$build' && '$source/configure' --disable-tcl"
   windows_logged "$windows_cache/logs/sqlite3-amalgamation.log" make -C "$build" sqlite3.c
   windows_logged "$windows_cache/logs/sqlite3-build.log" x86_64-w64-mingw32-gcc-posix -O2 \
-    -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA -c "$build/sqlite3.c" -o "$build/sqlite3.o"
+    "${windows_sqlite_flags[@]}" -c "$build/sqlite3.c" -o "$build/sqlite3.o"
   rm -f "$windows_sysroot/lib/libsqlite3.a"
   x86_64-w64-mingw32-ar rcs "$windows_sysroot/lib/libsqlite3.a" "$build/sqlite3.o"
   cp "$build/sqlite3.h" "$build/sqlite3ext.h" "$windows_sysroot/include/"

@@ -1,13 +1,27 @@
 // The event record: received lines and listed results queued and written on a thread of its own.
 #include "record/EventRecord.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
 #include "base/Clock.h"
 #include "config/Log.h"
+#include "platform/Background.h"
 
 namespace {
+
+// Entries unpacked and written at once: a transaction's worth at most (RecordWriter.h).
+constexpr std::size_t kMaxWriteEntries = 5000;
+// A backlog past this has taken enough memory to give it back once it has drained.
+constexpr std::size_t kMemoryWorthReturning = 1024 * 1024;
+// Entries of one write kept unpacked for the next, their buffers used again.
+constexpr std::size_t kKeptUnpacked = 500;
+
+std::string SizeText(std::size_t bytes) {
+    constexpr std::size_t kMegabyte = 1024 * 1024;
+    return bytes >= kMegabyte ? std::to_string(bytes / kMegabyte) + " MB" : std::to_string(bytes) + " bytes";
+}
 
 std::int64_t NowMs() {
     const WallTime now = WallClockNow();
@@ -29,26 +43,15 @@ CEventRecord::~CEventRecord() {
 }
 
 void CEventRecord::AddLine(std::string_view line) {
-    RecordEntry entry;
-    entry.arrivalMs = NowMs();
-    entry.line = line;
-    Add(std::move(entry));
+    Add(PackLine(NowMs(), line));
 }
 
 void CEventRecord::AddConnected() {
-    RecordEntry entry;
-    entry.kind = RecordEntry::Kind::Connected;
-    entry.arrivalMs = NowMs();
-    Add(std::move(entry));
+    Add(PackConnected(NowMs()));
 }
 
 void CEventRecord::OnResultListed(const TagList& tags, int status) {
-    RecordEntry entry;
-    entry.kind = RecordEntry::Kind::Result;
-    entry.arrivalMs = NowMs();
-    entry.tags = tags;
-    entry.status = status;
-    Add(std::move(entry));
+    Add(PackResult(NowMs(), tags, status));
 }
 
 RecordStatus CEventRecord::Status() const {
@@ -77,13 +80,18 @@ std::size_t CEventRecord::Backlog() const {
     return m_queue.size() + m_pendingCount;
 }
 
-void CEventRecord::Add(RecordEntry entry) {
+std::size_t CEventRecord::BacklogBytes() const {
+    std::lock_guard lock(m_mutex);
+    return m_backlogBytes;
+}
+
+void CEventRecord::Add(PackedEntry entry) {
+    const std::size_t bytes = entry.Footprint();
     bool wake = false;
     {
         std::lock_guard lock(m_mutex);
         // A connection is never dropped: the numbers of the lines after it depend on it.
-        if (entry.kind != RecordEntry::Kind::Connected &&
-            m_queue.size() + m_pendingCount >= m_options.backlogLimit) {
+        if (entry.kind != RecordEntry::Kind::Connected && m_backlogBytes + bytes > m_options.backlogBytes) {
             ++m_dropped;
             return;
         }
@@ -92,6 +100,7 @@ void CEventRecord::Add(RecordEntry entry) {
             m_firstQueuedAt = std::chrono::steady_clock::now();
         }
         m_queue.push_back(std::move(entry));
+        m_backlogBytes += bytes;
         ++m_added;
     }
     if (wake) {
@@ -100,11 +109,13 @@ void CEventRecord::Add(RecordEntry entry) {
 }
 
 void CEventRecord::Run() {
+    LowerThisThreadsPriority();
     for (;;) {
         const bool stop = WaitForWork();
         TakeQueued();
         WritePending();
         ReportDrops();
+        ReturnMemory();
         if (stop) {
             break;
         }
@@ -128,7 +139,7 @@ bool CEventRecord::WaitForWork() {
 }
 
 void CEventRecord::TakeQueued() {
-    std::deque<RecordEntry> taken;
+    std::deque<PackedEntry> taken;
     {
         std::lock_guard lock(m_mutex);
         taken.swap(m_queue);
@@ -139,24 +150,44 @@ void CEventRecord::TakeQueued() {
 }
 
 void CEventRecord::WritePending() {
-    if (m_pending.empty()) {
-        return;
+    while (!m_pending.empty() && WriteSome()) {
     }
-    const RecordWriteOutcome outcome = m_writer.Write(m_pending);
-    if (!outcome.setAside.empty()) {
+}
+
+bool CEventRecord::WriteSome() {
+    const std::size_t count = std::min(m_pending.size(), kMaxWriteEntries);
+    m_unpacked.resize(count);
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Unpack(m_pending[i], m_unpacked[i]);
+    }
+    const RecordWriteOutcome outcome = m_writer.Write(m_unpacked);
+    if (!outcome.setAside.empty() && outcome.foreign.empty()) {
         WriteLog(
             0, "Record: the day's database was damaged; it is kept as %s and recording goes on in a new file",
             outcome.setAside.c_str());
+    } else if (!outcome.setAside.empty()) {
+        WriteLog(
+            0,
+            "Record: the day's database is not the record's (%s); it is kept as %s and recording goes on "
+            "in a new file",
+            outcome.foreign.c_str(), outcome.setAside.c_str());
     }
-    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(outcome.written));
+    for (std::size_t i = 0; i < outcome.written; ++i) {
+        bytes += m_pending.front().Footprint();
+        m_pending.pop_front();
+    }
     // The status first: who waits for the writing sees the status of that write.
     UpdateStatus(outcome.status, outcome.written);
     {
         std::lock_guard lock(m_mutex);
         m_pendingCount = m_pending.size();
+        m_largestBacklogBytes = std::max(m_largestBacklogBytes, m_backlogBytes);
+        m_backlogBytes -= bytes;
         m_written += outcome.written;
     }
     m_progress.notify_all();
+    return outcome.written == count;
 }
 
 void CEventRecord::UpdateStatus(const RecordStatus& status, std::size_t written) {
@@ -182,11 +213,26 @@ void CEventRecord::UpdateStatus(const RecordStatus& status, std::size_t written)
     }
 }
 
+void CEventRecord::ReturnMemory() {
+    if (!m_pending.empty()) {
+        return;
+    }
+    // What one batch of the usual traffic unpacks is kept for the next; a burst's is not.
+    if (m_unpacked.size() > kKeptUnpacked) {
+        std::vector<RecordEntry>().swap(m_unpacked);
+    }
+    if (m_largestBacklogBytes >= kMemoryWorthReturning && BacklogBytes() == 0) {
+        std::deque<PackedEntry>().swap(m_pending);
+        ReturnFreeMemory();
+        m_largestBacklogBytes = 0;
+    }
+}
+
 void CEventRecord::ReportDrops() {
     const std::int64_t dropped = Dropped();
     if (!m_dropping && dropped > m_droppedReported) {
-        WriteLog(0, "Record: falling behind; new lines are not recorded while %zu wait",
-                 m_options.backlogLimit);
+        WriteLog(0, "Record: falling behind; new lines are not recorded while %s wait",
+                 SizeText(m_options.backlogBytes).c_str());
         m_dropping = true;
         m_droppedBeforeEpisode = m_droppedReported;
     }

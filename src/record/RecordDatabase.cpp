@@ -1,6 +1,11 @@
 // One day file of the record open for writing: its schema, its statements, its transactions.
 #include "record/RecordDatabase.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "record/RecordSchema.h"
 #include "record/ResultRow.h"
 
 namespace {
@@ -8,38 +13,21 @@ namespace {
 // A writer meeting another program's lock waits this long before it pauses and tries later.
 constexpr int kBusyTimeoutMs = 250;
 
-constexpr const char* kSchema = R"(
-PRAGMA journal_mode = WAL;
-PRAGMA synchronous = FULL;
-CREATE TABLE IF NOT EXISTS lines(
-    seq INTEGER PRIMARY KEY,
-    arrival_ms INTEGER NOT NULL,
-    connection INTEGER NOT NULL,
-    line BLOB NOT NULL);
-CREATE TABLE IF NOT EXISTS connections(
-    number INTEGER PRIMARY KEY,
-    connected_ms INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS results(
-    id INTEGER PRIMARY KEY,
-    identity BLOB NOT NULL UNIQUE,
-    race TEXT NOT NULL,
-    number INTEGER NOT NULL,
-    pass INTEGER NOT NULL,
-    names BLOB NOT NULL,
-    status INTEGER NOT NULL,
-    first_ms INTEGER NOT NULL,
-    last_ms INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS result_tags(
-    id INTEGER PRIMARY KEY,
-    tags TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS results_by_race ON results(race, id);
-CREATE INDEX IF NOT EXISTS results_by_number ON results(number, id);
-CREATE TRIGGER IF NOT EXISTS result_tags_follow_their_result AFTER UPDATE OF id ON results BEGIN
-    UPDATE result_tags SET id = NEW.id WHERE id = OLD.id;
-END;
-)";
+// A write-ahead journal written through to the disk at each commit.
+constexpr const char* kJournal = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
 
-constexpr const char* kInsertLine = "INSERT INTO lines(arrival_ms, connection, line) VALUES(?1, ?2, ?3)";
+constexpr const char* kInsertLine = "INSERT INTO lines(arrival_ms, connection, line) VALUES(?, ?, ?)";
+
+// Lines in a row are inserted this many at once: one statement's run instead of one per line.
+constexpr std::size_t kLinesPerInsert = 32;
+
+std::string InsertLinesSql() {
+    std::string sql = kInsertLine;
+    for (std::size_t row = 1; row < kLinesPerInsert; ++row) {
+        sql += ", (?, ?, ?)";
+    }
+    return sql;
+}
 constexpr const char* kInsertConnection =
     "INSERT OR REPLACE INTO connections(number, connected_ms) VALUES(?1, ?2)";
 // A result listed again (a second session, the demo's next round, a correction) takes the next
@@ -51,6 +39,15 @@ constexpr const char* kUpsertResult =
     "last_ms = excluded.last_ms "
     "RETURNING id";
 constexpr const char* kPutTags = "INSERT OR REPLACE INTO result_tags(id, tags) VALUES(?1, ?2)";
+// The rows written since `indexed` (the highest id at the transaction's start) join the name index,
+// and those a new listing moved leave it under the id it knew them by.
+constexpr const char* kIndexNames[] = {
+    "INSERT INTO result_names(result_names, rowid, names) "
+    "SELECT 'delete', id, names FROM result_names_moved WHERE id <= :indexed",
+    "INSERT INTO result_names(rowid, names) SELECT id, names FROM results WHERE id > :indexed",
+    "DELETE FROM result_names_moved",
+};
+constexpr const char* kHighestId = "SELECT coalesce(max(id), 0) FROM results";
 constexpr const char* kHighestConnection = "SELECT coalesce(max(number), 0) FROM connections";
 
 } // namespace
@@ -58,13 +55,18 @@ constexpr const char* kHighestConnection = "SELECT coalesce(max(number), 0) FROM
 bool CRecordDatabase::Open(const std::string& path) {
     Close();
     m_path = path;
+    m_foreign = false;
     if (!m_db.Open(path, SqliteOpen::ReadWriteCreate)) {
         return false;
     }
     m_db.SetBusyTimeout(kBusyTimeoutMs);
-    if (!m_db.Execute(kSchema) || !m_insertLine.Prepare(m_db, kInsertLine) ||
+    const RecordSchemaOutcome schema = PrepareRecordSchema(m_db);
+    m_foreign = schema == RecordSchemaOutcome::Foreign;
+    if (schema != RecordSchemaOutcome::Ready || !m_db.Execute(kJournal) ||
+        !m_insertLine.Prepare(m_db, kInsertLine) || !m_insertLines.Prepare(m_db, InsertLinesSql().c_str()) ||
         !m_insertConnection.Prepare(m_db, kInsertConnection) ||
-        !m_upsertResult.Prepare(m_db, kUpsertResult) || !m_putTags.Prepare(m_db, kPutTags)) {
+        !m_upsertResult.Prepare(m_db, kUpsertResult) || !m_putTags.Prepare(m_db, kPutTags) ||
+        !m_highestId.Prepare(m_db, kHighestId) || !PrepareIndexing()) {
         Close();
         return false;
     }
@@ -73,6 +75,11 @@ bool CRecordDatabase::Open(const std::string& path) {
 
 void CRecordDatabase::Close() {
     m_insertLine = {};
+    m_insertLines = {};
+    m_highestId = {};
+    for (CSqliteStatement& statement : m_indexNames) {
+        statement = {};
+    }
     m_insertConnection = {};
     m_upsertResult = {};
     m_putTags = {};
@@ -87,13 +94,26 @@ std::int64_t CRecordDatabase::HighestConnection() {
     return query.ColumnInt(0);
 }
 
+bool CRecordDatabase::PrepareIndexing() {
+    for (std::size_t i = 0; i < std::size(kIndexNames); ++i) {
+        if (!m_indexNames[i].Prepare(m_db, kIndexNames[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CRecordDatabase::Write(std::span<const RecordEntry> entries, std::int64_t& connection) {
     std::int64_t current = connection;
-    bool written = m_db.Execute("BEGIN IMMEDIATE");
-    for (auto entry = entries.begin(); written && entry != entries.end(); ++entry) {
-        written = WriteEntry(*entry, current);
+    std::int64_t indexed = 0;
+    bool written = m_db.Execute("BEGIN IMMEDIATE") && ReadHighestId(indexed);
+    for (std::size_t at = 0; written && at < entries.size();) {
+        const std::size_t lines = LinesInARow(entries.subspan(at));
+        written =
+            lines > 0 ? WriteLines(entries.subspan(at, lines), current) : WriteEntry(entries[at], current);
+        at += std::max<std::size_t>(lines, 1);
     }
-    written = written && m_db.Execute("COMMIT");
+    written = written && IndexNames(indexed) && m_db.Execute("COMMIT");
     if (!written) {
         // The failure is what the caller needs to know; the rollback's own outcome is not.
         const SqliteError error = m_db.Error();
@@ -102,6 +122,45 @@ bool CRecordDatabase::Write(std::span<const RecordEntry> entries, std::int64_t& 
         return false;
     }
     connection = current;
+    return true;
+}
+
+bool CRecordDatabase::ReadHighestId(std::int64_t& id) {
+    const bool read = m_highestId.Step() == StepResult::Row;
+    id = read ? m_highestId.ColumnInt(0) : 0;
+    m_highestId.Reset();
+    return read;
+}
+
+std::size_t CRecordDatabase::LinesInARow(std::span<const RecordEntry> entries) {
+    if (entries.size() < kLinesPerInsert) {
+        return 0;
+    }
+    for (std::size_t i = 0; i < kLinesPerInsert; ++i) {
+        if (entries[i].kind != RecordEntry::Kind::Line) {
+            return 0;
+        }
+    }
+    return kLinesPerInsert;
+}
+
+bool CRecordDatabase::WriteLines(std::span<const RecordEntry> lines, std::int64_t connection) {
+    int parameter = 0;
+    for (const RecordEntry& line : lines) {
+        m_insertLines.BindInt(++parameter, line.arrivalMs);
+        m_insertLines.BindInt(++parameter, connection);
+        m_insertLines.BindBlob(++parameter, line.line);
+    }
+    return Run(m_insertLines);
+}
+
+bool CRecordDatabase::IndexNames(std::int64_t indexed) {
+    for (CSqliteStatement& statement : m_indexNames) {
+        statement.BindNamedInt(":indexed", indexed);
+        if (!Run(statement)) {
+            return false;
+        }
+    }
     return true;
 }
 

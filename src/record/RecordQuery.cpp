@@ -14,6 +14,11 @@ namespace {
 
 constexpr int kFormatVersion = 1;
 
+// A read meeting the writer's lock (while the journal is folded back, or the file just made) waits
+// this long before the answer says the record cannot be read now; the reader has a thread of its
+// own, so no one else waits meanwhile.
+constexpr int kBusyTimeoutMs = 1000;
+
 // Each race once, in order, by a walk from one race to the next along the race index: a few
 // steps per race rather than a read of every result.
 constexpr const char* kRaces = "WITH RECURSIVE race_list(race) AS ("
@@ -35,15 +40,18 @@ constexpr Field kFields[] = {
 };
 constexpr int kFixedColumns = 7;
 
-// The columns, the fields read from the stored keyword values (absent ones come as null).
-std::string ResultColumns() {
+// The columns, the fields read from the stored keyword values (absent ones come as null); with
+// `indexed`, of the rows the name index finds, in its order.
+std::string ResultColumns(bool indexed) {
     std::string sql = "SELECT r.id, r.race, r.number, r.pass, r.status, r.first_ms, r.last_ms";
     for (const Field& field : kFields) {
         sql += ", json_extract(t.tags, '$.\"";
         sql += field.keyword;
         sql += "\"')";
     }
-    sql += " FROM results AS r JOIN result_tags AS t ON t.id = r.id";
+    sql +=
+        indexed ? " FROM result_names AS f CROSS JOIN results AS r ON r.id = f.rowid" : " FROM results AS r";
+    sql += " JOIN result_tags AS t ON t.id = r.id";
     return sql;
 }
 
@@ -67,29 +75,66 @@ std::vector<std::string> SearchWords(std::string_view search) {
     return words;
 }
 
-// The statement for a query, made of fixed parts only: what the spectator typed is bound.
-std::string ResultsSql(const LiveQuery& query, std::string_view search, std::size_t words) {
-    std::string sql = ResultColumns();
+// A word the name index can look for: three letters at least (it keeps every three of a name), and
+// none of the two bytes that stay after folding and could start a UTF-8 sequence, which the index
+// would read differently in a longer name.
+bool IsIndexedWord(std::string_view word) {
+    return word.size() >= 3 && std::none_of(word.begin(), word.end(),
+                                            [](char c) { return static_cast<unsigned char>(c) >= 0xC0; });
+}
+
+// The index's query for the words it can look for: each as a quoted string, which finds it as
+// it is anywhere in a name; all of them, in any order. Empty when there are none.
+std::string NameMatch(const std::vector<std::string>& words) {
+    std::string match;
+    for (const std::string& word : words) {
+        if (!IsIndexedWord(word)) {
+            continue;
+        }
+        match += match.empty() ? "\"" : " \"";
+        for (const char c : word) {
+            match += c;
+            if (c == '"') {
+                match += '"';
+            }
+        }
+        match += '"';
+    }
+    return match;
+}
+
+// The statement for a query, made of fixed parts only: what the spectator typed is bound. With
+// `indexed`, the name index gives the rows in id order and the table is read for those only; the
+// words too short for it are looked for in the names of those rows.
+std::string ResultsSql(const LiveQuery& query, std::string_view search, const std::vector<std::string>& words,
+                       bool indexed) {
+    std::string sql = ResultColumns(indexed);
     std::string_view joiner = " WHERE ";
     const auto condition = [&](std::string_view text) {
         sql += joiner;
         sql += text;
         joiner = " AND ";
     };
+    if (indexed) {
+        condition("result_names MATCH :match");
+    }
     if (!query.race.empty()) {
         condition("r.race = :race");
     }
     if (SearchedBib(search)) {
         condition("r.number = :number");
     } else {
-        for (std::size_t word = 0; word < words; ++word) {
-            condition(std::string("instr(r.names, ") + kWordParameters[word] + ") > 0");
+        for (std::size_t word = 0; word < words.size(); ++word) {
+            if (!indexed || !IsIndexedWord(words[word])) {
+                condition(std::string("instr(r.names, ") + kWordParameters[word] + ") > 0");
+            }
         }
     }
+    const char* id = indexed ? "f.rowid" : "r.id";
     if (query.before > 0) {
-        condition("r.id < :before");
+        condition(std::string(id) + " < :before");
     }
-    sql += " ORDER BY r.id DESC LIMIT :limit";
+    sql += std::string(" ORDER BY ") + id + " DESC LIMIT :limit";
     return sql;
 }
 
@@ -126,7 +171,11 @@ void AppendResult(std::string& json, const CSqliteStatement& row) {
 
 bool CRecordQuery::Open(const std::string& path) {
     m_path = path;
-    return m_db.Open(path, SqliteOpen::ReadOnly);
+    if (!m_db.Open(path, SqliteOpen::ReadOnly)) {
+        return false;
+    }
+    m_db.SetBusyTimeout(kBusyTimeoutMs);
+    return true;
 }
 
 std::optional<std::int64_t> CRecordQuery::DataVersion() {
@@ -139,14 +188,18 @@ std::optional<std::int64_t> CRecordQuery::DataVersion() {
 }
 
 std::optional<bool> CRecordQuery::HasResultTables() {
+    const std::optional<std::int64_t> tables = CountTables("'results', 'result_tags'");
+    return tables ? std::optional(*tables == 2) : std::nullopt;
+}
+
+std::optional<std::int64_t> CRecordQuery::CountTables(const char* names) {
     CSqliteStatement tables;
-    if (!m_db.IsOpen() ||
-        !tables.Prepare(m_db, "SELECT count(*) FROM sqlite_master "
-                              "WHERE type = 'table' AND name IN ('results', 'result_tags')") ||
-        tables.Step() != StepResult::Row) {
+    const std::string sql =
+        std::string("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN (") + names + ")";
+    if (!m_db.IsOpen() || !tables.Prepare(m_db, sql.c_str()) || tables.Step() != StepResult::Row) {
         return std::nullopt;
     }
-    return tables.ColumnInt(0) == 2;
+    return tables.ColumnInt(0);
 }
 
 std::optional<std::vector<std::string>> CRecordQuery::Races() {
@@ -194,17 +247,25 @@ bool CRecordQuery::AppendResults(std::string& json, const LiveQuery& query) {
     const std::string search(Trim(query.search));
     const std::vector<std::string> words =
         SearchedBib(search) ? std::vector<std::string>() : SearchWords(search);
-    CSqliteStatement results;
-    if (!results.Prepare(m_db, ResultsSql(query, search, words.size()).c_str())) {
+    const std::string match = NameMatch(words);
+    // A file of the earlier version has no name index until the record writes to it again.
+    const std::optional<std::int64_t> index = match.empty() ? 0 : CountTables("'result_names'");
+    if (!index) {
         return false;
     }
+    CSqliteStatement results;
+    if (!results.Prepare(m_db, ResultsSql(query, search, words, *index == 1).c_str())) {
+        return false;
+    }
+    const int limit = std::clamp(query.limit, 1, LiveQuery::kMaxLimit);
+    // A parameter that cannot be bound makes the first step fail, which the answer then tells.
     results.BindNamedText(":race", Cp1252ToUtf8(query.race));
     results.BindNamedInt(":number", SearchedBib(search).value_or(0));
+    results.BindNamedBlob(":match", match);
     for (std::size_t word = 0; word < words.size(); ++word) {
         results.BindNamedBlob(kWordParameters[word], words[word]);
     }
     results.BindNamedInt(":before", query.before);
-    const int limit = std::clamp(query.limit, 1, LiveQuery::kMaxLimit);
     // One more than asked tells whether another page follows.
     results.BindNamedInt(":limit", limit + 1);
 

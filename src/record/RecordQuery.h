@@ -48,6 +48,8 @@ public:
     std::optional<std::string> ResultsJson(const LiveQuery& query);
 
 private:
+    // How many of the named tables (quoted, comma-separated) the file holds.
+    std::optional<std::int64_t> CountTables(const char* names);
     bool AppendRaces(std::string& json);
     bool AppendResults(std::string& json, const LiveQuery& query);
 

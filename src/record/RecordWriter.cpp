@@ -67,13 +67,15 @@ bool CRecordWriter::WriteRun(const std::string& day, std::span<const RecordEntry
         }
         const SqliteError error = m_database.Error();
         const std::string path = RecordFilePath(m_folder, day);
-        RecordPause pause = ClassifyRecordError(error);
+        const bool foreign = m_database.Foreign();
+        RecordPause pause = foreign ? RecordPause::Damaged : ClassifyRecordError(error);
         // Measured before closing, which may fold the journal into the file.
         if (pause == RecordPause::Failed && IsOutOfRoom(m_folder, GrowingSize(path))) {
             pause = RecordPause::DiskFull;
         }
         Close();
         if (pause == RecordPause::Damaged && attempt == 0 && SetAside(path, outcome)) {
+            outcome.foreign = foreign ? error.message : std::string();
             continue;
         }
         outcome.status = {pause, path, Describe(error)};

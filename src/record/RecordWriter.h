@@ -12,12 +12,14 @@
 struct RecordWriteOutcome {
     std::size_t written = 0; // entries written, from the first
     RecordStatus status;     // why the others were not; RecordPause::None when all were
-    std::string setAside;    // a damaged day file moved aside on the way: its new path
+    std::string setAside; // a damaged day file, or one not the record's, moved aside on the way: its new path
+    std::string foreign;  // why the file set aside is not the record's; empty when it was damaged
 };
 
 // Writes entries into the day files of a folder, each entry into the file of its arrival's local
-// date, in transactions of at most a few thousand entries. A damaged file is renamed aside (never
-// deleted) and the day goes on in a new one. Used on the record's thread only.
+// date, in transactions of at most a few thousand entries. A damaged file, or one whose tables are
+// not the record's, is renamed aside (never deleted) and the day goes on in a new one. Used on the record's
+// thread only.
 class CRecordWriter {
 public:
     explicit CRecordWriter(std::string folder);

@@ -233,6 +233,10 @@ void CSpectatorResults::NoteReadable(bool readable) {
     m_unreadableLogged = !readable;
 }
 
+SpectatorAnswer SpectatorUnavailableAnswer() {
+    return Unavailable();
+}
+
 bool HeldTagMatches(std::string_view header, std::string_view tag) {
     std::vector<std::string_view> held;
     SplitTokenViews(header, ",", held);

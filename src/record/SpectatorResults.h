@@ -79,5 +79,8 @@ private:
     bool m_unreadableLogged = false;
 };
 
+// The 503 answer while the results cannot be read, or not now: the page asks again by itself.
+SpectatorAnswer SpectatorUnavailableAnswer();
+
 // True when an If-None-Match header names the tag (weak or strong) or is "*".
 bool HeldTagMatches(std::string_view header, std::string_view tag);

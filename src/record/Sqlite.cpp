@@ -62,13 +62,15 @@ CSqliteStatement::~CSqliteStatement() {
 }
 
 CSqliteStatement::CSqliteStatement(CSqliteStatement&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_statement(std::exchange(other.m_statement, nullptr)) {}
+    : m_db(std::exchange(other.m_db, nullptr)), m_statement(std::exchange(other.m_statement, nullptr)),
+      m_bindFailed(std::exchange(other.m_bindFailed, false)) {}
 
 CSqliteStatement& CSqliteStatement::operator=(CSqliteStatement&& other) noexcept {
     if (this != &other) {
         sqlite3_finalize(m_statement);
         m_db = std::exchange(other.m_db, nullptr);
         m_statement = std::exchange(other.m_statement, nullptr);
+        m_bindFailed = std::exchange(other.m_bindFailed, false);
     }
     return *this;
 }
@@ -76,6 +78,7 @@ CSqliteStatement& CSqliteStatement::operator=(CSqliteStatement&& other) noexcept
 bool CSqliteStatement::Prepare(CSqliteDb& db, const char* sql) {
     sqlite3_finalize(m_statement);
     m_statement = nullptr;
+    m_bindFailed = false;
     m_db = &db;
     if (sqlite3_prepare_v2(db.Handle(), sql, -1, &m_statement, nullptr) != SQLITE_OK) {
         return db.Fail();
@@ -83,36 +86,47 @@ bool CSqliteStatement::Prepare(CSqliteDb& db, const char* sql) {
     return true;
 }
 
-void CSqliteStatement::BindInt(int index, std::int64_t value) {
-    sqlite3_bind_int64(m_statement, index, value);
+bool CSqliteStatement::BindInt(int index, std::int64_t value) {
+    return Bound(index, sqlite3_bind_int64(m_statement, index, value));
 }
 
-void CSqliteStatement::BindText(int index, std::string_view utf8) {
-    sqlite3_bind_text64(m_statement, index, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+bool CSqliteStatement::BindText(int index, std::string_view utf8) {
+    return Bound(index, sqlite3_bind_text64(m_statement, index, utf8.data(), utf8.size(), SQLITE_TRANSIENT,
+                                            SQLITE_UTF8));
 }
 
-void CSqliteStatement::BindBlob(int index, std::string_view bytes) {
+bool CSqliteStatement::BindBlob(int index, std::string_view bytes) {
     // A zero-length blob still binds as a blob, not as null: the pointer must not be null.
-    sqlite3_bind_blob64(m_statement, index, bytes.empty() ? "" : bytes.data(), bytes.size(),
-                        SQLITE_TRANSIENT);
+    return Bound(index, sqlite3_bind_blob64(m_statement, index, bytes.empty() ? "" : bytes.data(),
+                                            bytes.size(), SQLITE_TRANSIENT));
 }
 
-void CSqliteStatement::BindNamedInt(const char* name, std::int64_t value) {
-    if (const int index = ParameterIndex(name)) {
-        BindInt(index, value);
-    }
+bool CSqliteStatement::BindNamedInt(const char* name, std::int64_t value) {
+    const int index = ParameterIndex(name);
+    return index == 0 || BindInt(index, value);
 }
 
-void CSqliteStatement::BindNamedText(const char* name, std::string_view utf8) {
-    if (const int index = ParameterIndex(name)) {
-        BindText(index, utf8);
-    }
+bool CSqliteStatement::BindNamedText(const char* name, std::string_view utf8) {
+    const int index = ParameterIndex(name);
+    return index == 0 || BindText(index, utf8);
 }
 
-void CSqliteStatement::BindNamedBlob(const char* name, std::string_view bytes) {
-    if (const int index = ParameterIndex(name)) {
-        BindBlob(index, bytes);
+bool CSqliteStatement::BindNamedBlob(const char* name, std::string_view bytes) {
+    const int index = ParameterIndex(name);
+    return index == 0 || BindBlob(index, bytes);
+}
+
+bool CSqliteStatement::Bound(int index, int result) {
+    if (result == SQLITE_OK) {
+        return true;
     }
+    // The first failure is the one to tell; the statement stays refused until Reset.
+    if (!m_bindFailed) {
+        m_bindFailed = true;
+        m_db->KeepError(
+            {result, 0, "cannot bind parameter " + std::to_string(index) + ": " + sqlite3_errstr(result)});
+    }
+    return false;
 }
 
 int CSqliteStatement::ParameterIndex(const char* name) const {
@@ -120,6 +134,9 @@ int CSqliteStatement::ParameterIndex(const char* name) const {
 }
 
 StepResult CSqliteStatement::Step() {
+    if (m_bindFailed) {
+        return StepResult::Failed;
+    }
     const int result = sqlite3_step(m_statement);
     if (result == SQLITE_ROW) {
         return StepResult::Row;
@@ -132,8 +149,10 @@ StepResult CSqliteStatement::Step() {
 }
 
 void CSqliteStatement::Reset() {
+    // What sqlite3_reset returns is the last step's outcome, which Step has told already.
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+    m_bindFailed = false;
 }
 
 std::int64_t CSqliteStatement::ColumnInt(int index) const {

@@ -75,15 +75,18 @@ public:
     bool Prepare(CSqliteDb& db, const char* sql);
     bool IsPrepared() const { return m_statement != nullptr; }
 
-    // Parameters are numbered from 1; texts and blobs are copied.
-    void BindInt(int index, std::int64_t value);
-    void BindText(int index, std::string_view utf8);
-    void BindBlob(int index, std::string_view bytes);
+    // Parameters are numbered from 1; texts and blobs are copied. A parameter that cannot be
+    // bound (no such number, too big) returns false with the connection's Error() set, and the
+    // statement then refuses to run until Reset: it never runs with a value missing.
+    bool BindInt(int index, std::int64_t value);
+    bool BindText(int index, std::string_view utf8);
+    bool BindBlob(int index, std::string_view bytes);
     // By name (":name"); a name the statement does not use is left alone.
-    void BindNamedInt(const char* name, std::int64_t value);
-    void BindNamedText(const char* name, std::string_view utf8);
-    void BindNamedBlob(const char* name, std::string_view bytes);
+    bool BindNamedInt(const char* name, std::int64_t value);
+    bool BindNamedText(const char* name, std::string_view utf8);
+    bool BindNamedBlob(const char* name, std::string_view bytes);
 
+    // Failed, without running, after a failed bind.
     StepResult Step();
     // Ready to run again, with every parameter unbound.
     void Reset();
@@ -95,7 +98,9 @@ public:
 private:
     // 0 when the statement has no such parameter.
     int ParameterIndex(const char* name) const;
+    bool Bound(int index, int result);
 
     CSqliteDb* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
+    bool m_bindFailed = false;
 };

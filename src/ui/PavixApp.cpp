@@ -20,7 +20,7 @@
 #include "platform/FileRoom.h"
 #include "record/EventRecord.h"
 #include "record/RecordFiles.h"
-#include "record/RecordingSink.h"
+#include "record/RecordTap.h"
 #include "ui/AboutDlg.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/MainFrame.h"
@@ -64,7 +64,7 @@ void CPavixApp::ExitInstance() {
     m_app.Connection().SetGate(nullptr);
     // The record writes what waits and ends before the frame that listens to it goes.
     m_recordListening.Cancel();
-    m_recordingSink.reset();
+    m_recordTap.reset();
     m_record.reset();
     if (m_demoFeed) {
         m_demoFeed->Stop();
@@ -185,7 +185,7 @@ void CPavixApp::SetRecordAttached(bool attached) {
     if (!m_record || !m_mainFrame) {
         return;
     }
-    m_app.Connection().SetSink(attached ? static_cast<CConnectionSink*>(m_recordingSink.get())
+    m_app.Connection().SetSink(attached ? static_cast<CConnectionSink*>(m_recordTap.get())
                                         : m_connectionSink.get());
     if (attached) {
         ListenToResults();
@@ -219,8 +219,8 @@ void CPavixApp::StartDemoFeed() {
 void CPavixApp::StartConnection() {
     m_connectionSink = std::make_unique<CQtConnectionSink>(*m_mainFrame, m_app.Connection());
     if (m_record) {
-        m_recordingSink = std::make_unique<CRecordingSink>(*m_record, *m_connectionSink);
-        m_app.Connection().SetSink(m_recordingSink.get());
+        m_recordTap = std::make_unique<CRecordTap>(*m_record, *m_connectionSink);
+        m_app.Connection().SetSink(m_recordTap.get());
     } else {
         m_app.Connection().SetSink(m_connectionSink.get());
     }

@@ -14,7 +14,7 @@ class CDemoFeed;
 class CEventRecord;
 class CMainFrame;
 class CQtConnectionSink;
-class CRecordingSink;
+class CRecordTap;
 class CTerminationSignals;
 
 // How the program was started.
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<CEventRecord> m_record;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CQtConnectionSink> m_connectionSink;
-    std::unique_ptr<CRecordingSink> m_recordingSink;
+    std::unique_ptr<CRecordTap> m_recordTap;
     // The record hears of every result the display lists.
     CSubscription m_recordListening;
     bool m_sessionEnding = false;

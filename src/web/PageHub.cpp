@@ -6,6 +6,7 @@
 
 #include <QTimer>
 
+#include "platform/ThreadPriority.h"
 #include "web/LiveClient.h"
 
 // The hub's side: every connection, written only here.
@@ -160,6 +161,8 @@ CPageHub::CPageHub(const CWebLimits& limits, QString greeting, QObject* parent)
     : QObject(parent), m_worker(new Worker(*this, limits, std::move(greeting))) {
     m_thread.setObjectName("live connections");
     m_worker->moveToThread(&m_thread);
+    // The window's lines come first; a page that waits a moment skips to the newest drawing.
+    connect(&m_thread, &QThread::started, m_worker, [] { YieldToOtherThreads(); });
     m_thread.start();
 }
 

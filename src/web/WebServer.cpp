@@ -69,7 +69,13 @@ CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFon
                        std::string configFolder, const CWebLimits& limits, QObject* parent)
     : QAbstractHttpServer(parent), m_source(source), m_configFolder(configFolder), m_limits(limits),
       m_views(source, metrics, fonts, std::move(configFolder), limits), m_feed(source, limits),
-      m_spectators(TodaysRecordFile, [&source] { return source.Settings().webEventName; }) {
+      m_spectators(
+          TodaysRecordFile, [&source] { return source.Settings().webEventName; },
+          [this](QTcpSocket* socket) {
+              if (m_tcp) {
+                  m_tcp->Answered(socket);
+              }
+          }) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &CWebServer::AcceptLiveConnections);
     connect(&m_tidy, &QTimer::timeout, this, [this] {
         m_refusedViews.Flush(MonotonicMs());
@@ -275,9 +281,15 @@ bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
         // True hands the connection over to the WebSocket side, unanswered; false answers 404.
         return AcceptsUpgrade(request.url());
     }
+    if (m_spectators.Waiting(socket)) {
+        // Pipelined behind an answer still to come: left for the client to ask again.
+        m_spectators.CloseAfterAnswer(socket);
+        return true;
+    }
     QHttpServerResponder responder = makeResponder(request, socket);
     const QString path = request.url().path();
     const Route* route = FindRoute(path);
+    bool later = false;
     if (CRemoteControl::Owns(path)) {
         m_remote.Answer(request, responder, socket->peerAddress());
     } else if (request.method() != QHttpServerRequest::Method::Get) {
@@ -285,10 +297,12 @@ bool CWebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     } else if (route) {
         (this->*route->answer)(responder, request,
                                path.mid(static_cast<qsizetype>(std::strlen(route->path))));
-    } else if (!m_spectators.Answer(request, responder) && !m_announcer.Answer(request, responder)) {
+    } else if (m_spectators.Answer(request, socket, responder)) {
+        later = m_spectators.Waiting(socket);
+    } else if (!m_announcer.Answer(request, responder)) {
         AnswerMessage(responder, Status::NotFound, kNotFound);
     }
-    if (m_tcp) {
+    if (m_tcp && !later) {
         m_tcp->Answered(socket);
     }
     return true;

@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "record/PackedEntry.h"
 #include "record/RecordFiles.h"
 #include "record/Sqlite.h"
 #include "results/DisplayState.h"
@@ -38,12 +40,12 @@ protected:
     std::string Folder() const { return m_sandbox.Folder().File("records"); }
     std::string DayFile(const char* day = kToday) const { return RecordFilePath(Folder(), day); }
 
-    std::unique_ptr<CEventRecord> MakeRecord(std::size_t backlogLimit = 100000) const {
+    std::unique_ptr<CEventRecord> MakeRecord(std::size_t backlogBytes = 64 * 1024 * 1024) const {
         EventRecordOptions options;
         options.folder = Folder();
         options.batch = 10ms;
         options.retry = 20ms;
-        options.backlogLimit = backlogLimit;
+        options.backlogBytes = backlogBytes;
         return std::make_unique<CEventRecord>(options);
     }
 
@@ -89,6 +91,22 @@ TEST_F(EventRecordTest, KeepsEveryLineInOrderWithItsArrivalAndConnection) {
                                                           {t2, "3", "after a restart"}}));
     EXPECT_EQ(QueryRecord(DayFile(), "SELECT number, connected_ms FROM connections ORDER BY number"),
               (RecordRows{{"1", t0}, {"2", t1}, {"3", t2}}));
+
+    // Many lines at once, a new connection among them: still each in its place with its number.
+    {
+        auto record = MakeRecord();
+        for (int i = 0; i < 100; ++i) {
+            if (i == 40) {
+                record->AddConnected();
+            }
+            record->AddLine("burst " + std::to_string(i));
+        }
+    }
+    RecordRows burst;
+    for (int i = 0; i < 100; ++i) {
+        burst.push_back({i < 40 ? "3" : "4", "burst " + std::to_string(i)});
+    }
+    EXPECT_EQ(QueryRecord(DayFile(), "SELECT connection, line FROM lines WHERE seq > 4 ORDER BY seq"), burst);
 }
 
 TEST_F(EventRecordTest, EachLineGoesToTheFileOfItsLocalDate) {
@@ -178,10 +196,23 @@ TEST_F(EventRecordTest, ALockedDatabasePausesRecordingUntilTheLockGoes) {
     EXPECT_EQ(lines[100][0], "while locked 99");
 }
 
-TEST_F(EventRecordTest, ADamagedFileIsKeptAsideAndTheDayGoesOnInANewOne) {
+// The bytes of a database file made by the statements.
+std::string DatabaseBytes(const std::string& path, const char* sql) {
+    {
+        CSqliteDb db;
+        EXPECT_TRUE(db.Open(path, SqliteOpen::ReadWriteCreate));
+        EXPECT_TRUE(db.Execute(sql)) << db.Error().message;
+    }
+    std::string bytes = ReadFileText(path);
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+TEST_F(EventRecordTest, ADamagedOrForeignFileIsKeptAsideAndTheDayGoesOnInANewOne) {
     struct Case {
         const char* name;
         std::string contents;
+        std::string log; // what the log says before the name of the file set aside
     };
     std::string damagedDatabase;
     {
@@ -197,9 +228,27 @@ TEST_F(EventRecordTest, ADamagedFileIsKeptAsideAndTheDayGoesOnInANewOne) {
     for (const char* journal : {"-wal", "-shm"}) {
         std::filesystem::remove(DayFile() + journal);
     }
+    const std::string scratch = m_sandbox.Folder().File("scratch.db");
+    const std::string damaged = "Record: the day's database was damaged; it is kept as ";
     const Case cases[] = {
-        {"not a database at all", std::string(8192, '\x7F')},
-        {"a database with a damaged page", damagedDatabase},
+        {"not a database at all", std::string(8192, '\x7F'), damaged},
+        {"a database with a damaged page", damagedDatabase, damaged},
+        {"another program's database",
+         DatabaseBytes(scratch, "CREATE TABLE results(id INTEGER PRIMARY KEY, runner TEXT)"),
+         "Record: the day's database is not the record's (the table lines is missing (version 1)); it is "
+         "kept "
+         "as "},
+        {"the record's tables with a column missing",
+         DatabaseBytes(scratch,
+                       "CREATE TABLE lines(seq INTEGER PRIMARY KEY, arrival_ms, connection, line);"
+                       "CREATE TABLE connections(number INTEGER PRIMARY KEY, connected_ms);"
+                       "CREATE TABLE results(id INTEGER PRIMARY KEY, identity, race, number, pass, status);"
+                       "CREATE TABLE result_tags(id INTEGER PRIMARY KEY, tags)"),
+         "Record: the day's database is not the record's (the table results has the columns "
+         "id,identity,race,number,pass,status (version 1)); it is kept as "},
+        {"a later version's file", DatabaseBytes(scratch, "CREATE TABLE lines(seq); PRAGMA user_version = 3"),
+         "Record: the day's database is not the record's (written by another version of the program (schema "
+         "version 3)); it is kept as "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,13 +271,15 @@ TEST_F(EventRecordTest, ADamagedFileIsKeptAsideAndTheDayGoesOnInANewOne) {
         }
         ASSERT_FALSE(aside.empty());
         EXPECT_EQ(ReadFileText(aside), c.contents) << "kept as it was";
-        EXPECT_TRUE(LogHas("Record: the day's database was damaged; it is kept as " + aside));
+        EXPECT_TRUE(LogHas(c.log + aside)) << ReadFileText(m_sandbox.LogPath());
         EXPECT_EQ(QueryRecord(DayFile(), "SELECT count(*) FROM lines"), (RecordRows{{"1"}}));
     }
 }
 
 TEST_F(EventRecordTest, AFullBacklogDropsNewLinesAndSaysSo) {
-    auto record = MakeRecord(5);
+    // Room for five of the lines.
+    const std::size_t room = 5 * PackLine(0, "line 0").Footprint();
+    auto record = MakeRecord(room);
     record->AddLine("first");
     ASSERT_TRUE(record->WaitUntilWritten(5s));
     CSqliteDb other;
@@ -241,7 +292,11 @@ TEST_F(EventRecordTest, AFullBacklogDropsNewLinesAndSaysSo) {
     record->AddConnected(); // never dropped: the lines after it depend on its number
     EXPECT_EQ(record->Dropped(), 7);
     ASSERT_TRUE(WaitUntil(
-        [&] { return LogHas("Record: falling behind; new lines are not recorded while 5 wait"); }, 5s));
+        [&] {
+            return LogHas("Record: falling behind; new lines are not recorded while " + std::to_string(room) +
+                          " bytes wait");
+        },
+        5s));
 
     ASSERT_TRUE(other.Execute("COMMIT"));
     ASSERT_TRUE(record->WaitUntilWritten(5s));

@@ -11,7 +11,9 @@
 
 #include "record/EventRecord.h"
 #include "record/RecordFiles.h"
+#include "record/Sqlite.h"
 #include "support/FakeClock.h"
+#include "support/RecordRows.h"
 #include "support/SettingsSandbox.h"
 
 namespace {
@@ -96,6 +98,14 @@ protected:
     CRecordQuery m_query;
 };
 
+// The day file as the earlier version of the program left it: the same tables, no name index.
+void MakeEarlierVersion(const std::string& path) {
+    CSqliteDb db;
+    ASSERT_TRUE(db.Open(path, SqliteOpen::ReadWriteCreate));
+    ASSERT_TRUE(db.Execute("DROP TRIGGER result_names_follow_their_result; DROP TABLE result_names;"
+                           "DROP TABLE result_names_moved; PRAGMA user_version = 0"));
+}
+
 TEST_F(RecordQueryTest, AnswersNewestFirstByRaceBibOrNameAPageAtATime) {
     struct Case {
         const char* name;
@@ -121,14 +131,46 @@ TEST_F(RecordQueryTest, AnswersNewestFirstByRaceBibOrNameAPageAtATime) {
         {"quotes and wildcards are plain text", {"", "%' OR 1=1 --", 50, 0}, {}, "null"},
         {"no fewer than one result", {"", "", 0, 0}, {15}, "15"},
         {"an unknown race", {"42KM", "", 50, 0}, {}, "null"},
+        {"a name's middle", {"", "rtine", 50, 0}, {15, 10, 5}, "null"},
+        {"a name's page after the newest", {"", "martin", 2, 11}, {10, 6}, "6"},
+        {"a quote in a name's word", {"", "mar\"tin", 50, 0}, {}, "null"},
+        {"short words only", {"", "a e", 50, 0}, {15, 14, 11, 10, 9, 6, 5, 4, 1}, "null"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string json = Ask(c.query);
-        EXPECT_EQ(Ids(json), c.ids) << json;
-        EXPECT_EQ(Next(json), c.next) << json;
-        EXPECT_NE(json.find("\"races\":[\"10KM\",\"5KM\",\"Semi\"]"), std::string::npos) << json;
+    // The name index answers as the file of the earlier version, which has none, answers by reading
+    // every name.
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "with the name index" : "a file of the earlier version");
+        if (!indexed) {
+            MakeEarlierVersion(m_path);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string json = Ask(c.query);
+            EXPECT_EQ(Ids(json), c.ids) << json;
+            EXPECT_EQ(Next(json), c.next) << json;
+            EXPECT_NE(json.find("\"races\":[\"10KM\",\"5KM\",\"Semi\"]"), std::string::npos) << json;
+        }
     }
+}
+
+TEST_F(RecordQueryTest, AFileOfTheEarlierVersionGetsTheNameIndexOfItsRowsAtTheNextWrite) {
+    MakeEarlierVersion(m_path);
+    {
+        EventRecordOptions options;
+        options.folder = m_sandbox.Folder().File("records");
+        CEventRecord record(options);
+        record.OnResultListed(Result(kCompetitors[0], 4), 2);
+        // Listed again: the row takes the next id, and its names follow it in the index.
+        record.OnResultListed(Result(kCompetitors[1], 1), 2);
+        ASSERT_TRUE(record.WaitUntilWritten(5s));
+        EXPECT_EQ(record.Status().pause, RecordPause::None);
+    }
+    EXPECT_EQ(QueryRecord(m_path, "PRAGMA user_version"), (RecordRows{{"2"}}));
+    // Every row of the day is in the index, the earlier ones and the new one.
+    EXPECT_EQ(QueryRecord(m_path, "SELECT count(*) FROM result_names WHERE result_names MATCH 'martin'"),
+              (RecordRows{{"7"}}));
+    EXPECT_EQ(Ids(Ask({"", "ller", 50, 0})), (std::vector<int>{17, 12, 7}));
+    EXPECT_EQ(Ids(Ask({"", "julien", 50, 0})), (std::vector<int>{16, 11, 6, 1}));
 }
 
 TEST_F(RecordQueryTest, AResultCarriesWhatASpectatorReadsAsUtf8Json) {

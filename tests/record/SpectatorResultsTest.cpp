@@ -177,7 +177,7 @@ TEST_F(SpectatorResultsTest, FollowsTheDayFromItsFirstResultToTheNextDay) {
         std::filesystem::create_directories(RecordFolder());
         CSqliteDb db;
         ASSERT_TRUE(db.Open(TodaysRecordFile(), SqliteOpen::ReadWriteCreate));
-        ASSERT_TRUE(db.Execute("PRAGMA journal_mode = WAL; PRAGMA user_version = 1"));
+        ASSERT_TRUE(db.Execute("PRAGMA journal_mode = WAL"));
     }
     EXPECT_EQ(m_results.Answer({}).body, none.body);
     EXPECT_EQ(LogCount("cannot be read"), 0);

@@ -3,6 +3,8 @@
 //   - at a steady rate (default 20,000 lines a second for 10 s): the largest backlog, what was
 //     dropped, how long the last entries took to be written after the end, and the process's
 //     processor time;
+//   - 100,000 lines at once with the program's bound on the backlog: what is dropped, and the
+//     resident memory before, at its highest and after;
 //   - flat out (200,000 lines handed over at once): how many entries a second the record writes.
 // The lines are those of the generated race meetings; each result line also hands over its
 // decoded result, which the display would list. Run it pinned: taskset -c 2,3 brevane-record-driver
@@ -102,7 +104,7 @@ void FlatOut(const std::string& home, const std::vector<Received>& received) {
     constexpr std::size_t kLines = 200000;
     EventRecordOptions options;
     options.folder = Folder(home, "flat");
-    options.backlogLimit = 1000000;
+    options.backlogBytes = std::size_t(1) << 30;
     CEventRecord record(options);
     record.AddConnected();
     std::size_t entries = 0;
@@ -123,6 +125,30 @@ void FlatOut(const std::string& home, const std::vector<Received>& received) {
                 seconds, static_cast<double>(kLines) / seconds, static_cast<double>(entries) / seconds);
 }
 
+// 100,000 lines at once with the program's own bound on the backlog: what is dropped, and the
+// resident memory before, once all is handed over, and after it is written.
+void Burst(const std::string& home, const std::vector<Received>& received) {
+    constexpr std::size_t kLines = 100000;
+    EventRecordOptions options;
+    options.folder = Folder(home, "burst");
+    CEventRecord record(options);
+    record.AddConnected();
+    record.WaitUntilWritten(10s);
+    const double before = ResidentMegabytes();
+    for (std::size_t i = 0; i < kLines; ++i) {
+        HandOver(record, received[i % received.size()]);
+    }
+    const double handedOver = ResidentMegabytes();
+    const std::size_t backlog = record.Backlog();
+    record.WaitUntilWritten(120s);
+    // The memory goes back just after the last write.
+    std::this_thread::sleep_for(500ms);
+    std::printf("burst: %zu lines at once, the program's bound: backlog %zu entries, dropped %lld; resident "
+                "%.1f MB before, %.1f MB once handed over, %.1f MB after written\n",
+                kLines, backlog, static_cast<long long>(record.Dropped()), before, handedOver,
+                ResidentMegabytes());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +166,7 @@ int main(int argc, char** argv) {
     SetDataFolderOverride(home); // the log
     const std::vector<Received> received = RaceMeetings(40000);
     Steady(home, received, rate, seconds);
+    Burst(home, received);
     FlatOut(home, received);
     return 0;
 }

@@ -6,9 +6,9 @@
 // Stands between the connection thread and the sink that shows its lines: each line and each new
 // connection is handed to the record first, which never waits, then passed on as it came.
 // Threads: called on the connection thread, as every sink is.
-class CRecordingSink : public CConnectionSink {
+class CRecordTap : public CConnectionSink {
 public:
-    CRecordingSink(CEventRecord& record, CConnectionSink& next);
+    CRecordTap(CEventRecord& record, CConnectionSink& next);
 
     void PostLine(WindowMessage message, std::string line) override;
     void PostConnectionState(ConnectionState state) override;
