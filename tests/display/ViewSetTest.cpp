@@ -1,3 +1,4 @@
+// The view set with real configuration files: which views there are, their sponsor turns, when due.
 #include "display/ViewSet.h"
 
 #include <cstdio>
