@@ -52,6 +52,7 @@
 #include "intake/TagList.h"
 #include "platform/ProcessUsage.h"
 #include "platform/Socket.h"
+#include "record/EventRecord.h"
 #include "results/InfoModes.h"
 #include "support/EnvironmentScope.h"
 #include "support/Figures.h"
@@ -494,16 +495,23 @@ private:
         const std::uintmax_t logBefore = LogBytes();
         const BurstFigures figures = Burst(kLines);
         const double logMb = static_cast<double>(LogBytes() - logBefore) / (1024 * 1024);
+        // The record writes on after the display has listed everything: the memory it took is
+        // seen once it is done.
+        const auto listed = Clock::now();
+        const bool written = m_app.Record() && m_app.Record()->WaitUntilWritten(60s);
+        const double writtenMs = Ms(Clock::now() - listed);
+        Pump(500ms);
+        const double residentWritten = ResidentMegabytes();
         m_app.SetRecordAttached(true);
         SetLogLevel(0);
         std::printf(
             "%d lines at once, log level %d (%.1f MB logged), %s the record: %.0f lines/s, all listed "
-            "%.0f ms after the first byte%s; resident %.1f MB before, %.1f MB at most, %.1f MB after "
-            "%s\n",
+            "%.0f ms after the first byte%s; resident %.1f MB before, %.1f MB at most, %.1f MB after, "
+            "%.1f MB once the record had written everything (%.0f ms later%s) %s\n",
             kLines, logLevel, logMb, record == Record::Attached ? "with" : "without",
             kLines / (figures.fromFirstByteMs / 1000), figures.fromFirstByteMs,
             figures.complete ? "" : " (not all arrived)", figures.residentBeforeMb, figures.residentPeakMb,
-            figures.residentAfterMb, Load().c_str());
+            figures.residentAfterMb, residentWritten, writtenMs, written ? "" : ", not all", Load().c_str());
         Pump(1s);
     }
 
