@@ -3,10 +3,11 @@
 
 #include <utility>
 
-#include "config/Log.h"
+#include "base/Clock.h"
 
-CLiveClient::CLiveClient(CUpgradedSocket connection, const CWebLimits& limits, QObject* parent)
-    : QObject(parent), m_connection(std::move(connection)), m_limits(limits) {
+CLiveClient::CLiveClient(CUpgradedSocket connection, const CWebLimits& limits, CThrottledLog& drops,
+                         QObject* parent)
+    : QObject(parent), m_connection(std::move(connection)), m_limits(limits), m_drops(drops) {
     QWebSocket* socket = m_connection.socket.get();
     socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
     socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
@@ -88,7 +89,8 @@ void CLiveClient::Watch() {
 }
 
 void CLiveClient::Drop(const char* reason) {
-    WriteLog(0, "Web display: page at %s %s and was disconnected", Peer().toUtf8().constData(), reason);
+    m_drops.Write(MonotonicMs(), "Web display: page at %s %s and was disconnected",
+                  Peer().toUtf8().constData(), reason);
     m_closed = true;
     m_connection.socket->abort();
     emit closed(this);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "config/ThrottledLog.h"
 #include "web/UpgradedSocket.h"
 #include "web/WebLimits.h"
 
@@ -22,7 +23,9 @@ public:
     // Pages say nothing; anything larger closes the connection.
     static constexpr quint64 kMaxIncomingBytes = 1024;
 
-    CLiveClient(CUpgradedSocket connection, const CWebLimits& limits, QObject* parent = nullptr);
+    // `drops` says why connections were dropped, a few a minute: it outlives the client, on its thread.
+    CLiveClient(CUpgradedSocket connection, const CWebLimits& limits, CThrottledLog& drops,
+                QObject* parent = nullptr);
     ~CLiveClient() override;
 
     // Sent now if what went before has gone out, else kept in place of any drawing kept before.
@@ -48,6 +51,7 @@ private:
 
     CUpgradedSocket m_connection;
     CWebLimits m_limits;
+    CThrottledLog& m_drops;
     QElapsedTimer m_lastHeard;
     // The newest drawing offered while the previous one was still going out.
     QByteArray m_kept;

@@ -6,6 +6,7 @@
 
 #include <QTimer>
 
+#include "base/Clock.h"
 #include "platform/ThreadPriority.h"
 #include "web/LiveClient.h"
 
@@ -84,7 +85,8 @@ private:
     };
 
     CLiveClient* Take(CUpgradedSocket connection, const CWebLimits& limits) {
-        auto* client = new CLiveClient(std::move(connection), limits, this);
+        m_drops.Flush(MonotonicMs());
+        auto* client = new CLiveClient(std::move(connection), limits, m_drops, this);
         connect(client, &CLiveClient::closed, this, &Worker::Remove);
         m_watch.start();
         return client;
@@ -121,6 +123,7 @@ private:
     }
 
     void Watch() {
+        m_drops.Flush(MonotonicMs());
         for (auto& [view, pages] : m_views) {
             // A page dropped on the way leaves the list: walk a copy.
             const std::vector<CLiveClient*> watched = pages.pages;
@@ -150,6 +153,8 @@ private:
 
     CPageHub& m_hub;
     CWebLimits m_limits;
+    // Anyone can open pages and let them fall behind: a few lines a minute say so.
+    CThrottledLog m_drops{"pages and readers disconnected"};
     QString m_greeting;
     std::map<int, ViewPages> m_views;
     std::unordered_map<CLiveClient*, int> m_viewOf;

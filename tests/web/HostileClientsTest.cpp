@@ -211,4 +211,18 @@ TEST_F(HostileClientsTest, AFloodOfRefusedPagesWritesAFewLines) {
     EXPECT_EQ(LogLinesWith("a further layout or size was refused"), CThrottledLog::kWrittenPerInterval);
 }
 
+TEST_F(HostileClientsTest, PagesLeftSilentByTheDozenWriteAFewLines) {
+    CWebLimits limits;
+    limits.silenceMs = 200;
+    limits.watchMs = 100;
+    Start(limits);
+    std::vector<std::unique_ptr<StuckPeer>> silent;
+    for (int i = 0; i < 12; ++i) {
+        silent.push_back(std::make_unique<StuckPeer>(Port()));
+    }
+    ASSERT_TRUE(WaitForEvents([&] { return server->Views().Pages() == 12; }));
+    EXPECT_TRUE(WaitForEvents([&] { return server->Views().Pages() == 0; }));
+    EXPECT_EQ(LogLinesWith("and was disconnected"), CThrottledLog::kWrittenPerInterval);
+}
+
 } // namespace
