@@ -63,17 +63,17 @@ public:
     explicit CClientUnderTest(CConnectionSink& sink) : m_listener(ListenTcp("127.0.0.1", 0)) {
         SetIniPath("/tmp/brevane-connection-bench.ini");
         const int port = LocalPort(m_listener);
-        ProgramSettings().Update([port](SettingsValues& values) {
+        m_settings.Update([port](SettingsValues& values) {
             values.host = "127.0.0.1";
             values.port = port;
         });
-        SetConnectionSink(&sink);
-        StartConnectionThread();
+        m_connection.SetSink(&sink);
+        m_connection.Start();
         m_peer = AcceptClient(m_listener, 5000);
     }
     ~CClientUnderTest() {
-        StopConnectionThread();
-        SetConnectionSink(nullptr);
+        m_connection.Stop();
+        m_connection.SetSink(nullptr);
         CloseSocket(m_peer);
         CloseSocket(m_listener);
     }
@@ -82,6 +82,8 @@ public:
 private:
     SocketHandle m_listener;
     SocketHandle m_peer = kNoSocket;
+    CProgramSettings m_settings;
+    CConnectionClient m_connection{m_settings};
 };
 
 void WaitFor(const CCountingSink& sink, long long lines) {

@@ -17,6 +17,7 @@
 
 #include "results/DisplayState.h"
 #include "results/SilentDisplayHost.h"
+#include "support/StateParts.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ void FillTo(CDisplayState& state, int items) {
 // 100,000 lines with the list at its bound: it passes 5,000 items and is purged again and again.
 void BM_LinesAtTheBound(benchmark::State& state) {
     CSilentDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState display(host, delayed);
+    StateParts parts;
+    CDisplayState display(host, parts);
     display.SetLines(10);
     FillTo(display, 5001);
     for (auto _ : state) {
@@ -100,8 +101,8 @@ BENCHMARK(BM_LinesAtTheBound)->Unit(benchmark::kMillisecond);
 // list redraw and at most one Alt question per batch.
 void BM_LinesInBatches(benchmark::State& state) {
     CSilentDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState display(host, delayed);
+    StateParts parts;
+    CDisplayState display(host, parts);
     display.SetLines(10);
     FillTo(display, 5001);
     std::vector<ReceivedLine> received;
@@ -124,8 +125,8 @@ void BM_LineCostBySize(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
     constexpr int kBatch = 100;
     CSilentDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState display(host, delayed);
+    StateParts parts;
+    CDisplayState display(host, parts);
     display.SetLines(10);
     size_t next = 0;
     for (auto _ : state) {
@@ -149,10 +150,10 @@ void BM_MemoryOf5000Results(benchmark::State& state) {
     Lines(); // made before the first reading
     for (auto _ : state) {
         CSilentDisplayHost host;
-        CDelayedDisplay delayed;
+        StateParts parts;
         const size_t before = mallinfo2().uordblks;
         {
-            CDisplayState display(host, delayed);
+            CDisplayState display(host, parts);
             display.SetLines(10);
             FillTo(display, 5000);
             megabytes = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);

@@ -77,7 +77,7 @@ class SettingsFile {
 public:
     SettingsFile() : m_previous(GetIniPath()) {
         SetIniPath(Path());
-        ReadStartupSettings();
+        CProgramSettings().ReadStartupSettings();
         for (int i = 1; i <= 9; ++i) {
             WriteIniString("Filters", "RaceFilterString_" + std::to_string(i),
                            "Race " + std::to_string(i) + "|1,2,3,4|1-12|0");

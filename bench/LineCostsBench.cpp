@@ -28,10 +28,6 @@ private:
     std::filesystem::path m_path;
 };
 
-void SetLogLevel(int level) {
-    ProgramSettings().Update([level](SettingsValues& values) { values.logLevel = level; });
-}
-
 // A message above the log level: the test before any formatting.
 void BM_LogMessageSkipped(benchmark::State& state) {
     SetLogLevel(0);
@@ -63,8 +59,9 @@ BENCHMARK(BM_LogFolderCheck);
 
 // The list lock as every addition takes it, with nobody else holding it.
 void BM_ListLockFree(benchmark::State& state) {
+    CResourceMutex listLock(kListLockName, true);
     for (auto _ : state) {
-        const CResourceLock lock(ListLock(), kListLockTimeoutMs);
+        const CResourceLock lock(listLock, kListLockTimeoutMs);
         benchmark::DoNotOptimize(lock.IsLocked());
     }
 }
@@ -72,8 +69,9 @@ BENCHMARK(BM_ListLockFree);
 
 // A copy of the settings values under their lock, as a caller that reads one of them pays.
 void BM_SettingsValuesCopy(benchmark::State& state) {
+    const CProgramSettings settings;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ProgramSettings().Values());
+        benchmark::DoNotOptimize(settings.Values());
     }
 }
 BENCHMARK(BM_SettingsValuesCopy);

@@ -20,9 +20,10 @@ const std::string kRes1 =
 
 void ParseLines(benchmark::State& state, const std::string& line) {
     std::string kind;
+    const CRaceFilters filters;
     for (auto _ : state) {
         TagList tags;
-        benchmark::DoNotOptimize(ParseResultLine(&RaceFilters(), line, &tags, kind));
+        benchmark::DoNotOptimize(ParseResultLine(&filters, line, &tags, kind));
         benchmark::DoNotOptimize(tags);
     }
     state.SetItemsProcessed(state.iterations());

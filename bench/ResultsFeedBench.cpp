@@ -10,6 +10,7 @@
 #include "results/ResultsFeed.h"
 #include "results/ResultsJson.h"
 #include "results/SilentDisplayHost.h"
+#include "support/StateParts.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ struct FullList {
     }
 
     CSilentDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state{host, delayed};
+    StateParts parts;
+    CDisplayState state{host, parts};
 };
 
 FullList& List() {

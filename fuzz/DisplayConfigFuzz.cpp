@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "config/DisplayConfig.h"
+#include "config/Log.h"
 #include "config/Settings.h"
 
 namespace {
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const ScratchFile scratch;
     // The values brought into range are logged; the fuzzer's log would only fill the user's folder.
     static const bool quiet = [] {
-        ProgramSettings().Update([](SettingsValues& values) { values.logLevel = -1; });
+        SetLogLevel(-1);
         return true;
     }();
     (void)quiet;

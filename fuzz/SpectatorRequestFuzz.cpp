@@ -14,6 +14,7 @@
 #include "FuzzInput.h"
 #include "JsonCheck.h"
 #include "config/FileLocations.h"
+#include "config/Log.h"
 #include "config/Settings.h"
 #include "intake/ResultParser.h"
 #include "record/RecordFiles.h"
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::filesystem::temp_directory_path() / ("brevane-fuzz-spectators-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     SetDataFolderOverride(folder.string());
-    ProgramSettings().Update([](SettingsValues& values) { values.logLevel = -1; });
+    SetLogLevel(-1);
     const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())
                                    .count();

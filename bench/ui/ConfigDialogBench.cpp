@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "WindowBenchMain.h"
+#include "support/StateParts.h"
 #include "ui/Dlg2ndMon.h"
 #include "ui/Dlg2ndMonConfig.h"
 #include "ui/QtConversions.h"
@@ -26,8 +27,9 @@ void Type(QWidget* field, Qt::Key key, const QString& text) {
 
 // A 1080p display of `lines` lines filled from the sample results, and its dialog.
 void KeystrokeToPaintedDisplay(benchmark::State& state, int lines) {
-    CDisplayState shown;
-    auto window = std::make_unique<CDlg2ndMon>(shown);
+    StateParts parts;
+    CDisplayState shown(parts);
+    auto window = std::make_unique<CDlg2ndMon>(shown, parts.settings);
     C2ndMonConfig config = window->AppliedConfig();
     config.m_lines = lines;
     window->ApplyDisplayConfig(config);

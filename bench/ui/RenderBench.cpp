@@ -18,6 +18,7 @@
 #include "results/DisplayState.h"
 #include "results/SilentDisplayHost.h"
 #include "support/ImageFixtures.h"
+#include "support/StateParts.h"
 #include "support/TempFolder.h"
 #include "ui/QtCanvas.h"
 
@@ -62,8 +63,8 @@ void PaintResults(benchmark::State& bench, int width, int height, int lines, boo
     config.m_lines = lines;
     const CScreenFrame frame = MakeScreenFrame({0, 0, width, height}, 0, config, nullptr);
     CSilentDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state(host, delayed);
+    StateParts parts;
+    CDisplayState state(host, parts);
     state.SetLines(lines);
     for (int i = 0; i < lines; ++i) {
         state.OnResultLine(ResultLine(i));
@@ -80,8 +81,8 @@ void PaintInformation(benchmark::State& bench, int mode, bool warm) {
     C2ndMonConfig config;
     const CScreenFrame frame = MakeScreenFrame({0, 0, 1920, 1080}, 0, config, nullptr);
     CSilentDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state(host, delayed);
+    StateParts parts;
+    CDisplayState state(host, parts);
     state.OnInfoLine("NFO:8 10KM\\00:42:17\\5KM\\00:00:00\\SEMI-MARATHON\\01:02:03");
     state.SetInfoMode(mode);
     CFlagImages flags(FlagFolder());

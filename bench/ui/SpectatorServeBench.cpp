@@ -74,6 +74,7 @@ class NoWindow : public IDisplaySource {
 public:
     CDisplayState* State() override { return nullptr; }
     std::optional<CWindowShown> Window() override { return std::nullopt; }
+    SettingsValues Settings() const override { return {}; }
 };
 
 bool Complete(const QByteArray& answer) {

@@ -19,6 +19,7 @@
 #include "image/FlagImages.h"
 #include "results/DisplayState.h"
 #include "results/SilentDisplayHost.h"
+#include "support/StateParts.h"
 #include "ui/QtCanvas.h"
 #include "ui/QtTextMetrics.h"
 
@@ -44,8 +45,8 @@ struct Screen {
 
     C2ndMonConfig config;
     CSilentDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state{host, delayed};
+    StateParts parts;
+    CDisplayState state{host, parts};
     int next = 0;
 };
 

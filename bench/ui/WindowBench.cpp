@@ -13,6 +13,7 @@
 
 #include "WindowBenchMain.h"
 #include "intake/TagList.h"
+#include "support/StateParts.h"
 #include "ui/Dlg2ndMon.h"
 
 namespace {
@@ -34,8 +35,9 @@ std::unique_ptr<TagList> Record(int i) {
 }
 
 // A window of the given size showing `lines` lines, exposed on the offscreen screen.
-std::unique_ptr<CDlg2ndMon> ExposedWindow(CDisplayState& shown, int width, int height, int lines) {
-    auto window = std::make_unique<CDlg2ndMon>(shown);
+std::unique_ptr<CDlg2ndMon> ExposedWindow(CDisplayState& shown, const CProgramSettings& settings, int width,
+                                          int height, int lines) {
+    auto window = std::make_unique<CDlg2ndMon>(shown, settings);
     C2ndMonConfig config = window->AppliedConfig();
     config.m_lines = lines;
     window->ApplyDisplayConfig(config);
@@ -49,8 +51,9 @@ std::unique_ptr<CDlg2ndMon> ExposedWindow(CDisplayState& shown, int width, int h
 
 // The window repainted whole, as when it is uncovered: the lines are drawn already.
 void FullRepaint(benchmark::State& state, int width, int height, int lines) {
-    CDisplayState shown;
-    auto window = ExposedWindow(shown, width, height, lines);
+    StateParts parts;
+    CDisplayState shown(parts);
+    auto window = ExposedWindow(shown, parts.settings, width, height, lines);
     for (int i = 0; i < lines; ++i) {
         window->State().AddTagList(Record(i));
     }
@@ -80,8 +83,9 @@ void Show(CDlg2ndMon& window, Shown how) {
 
 // A whole screen of lines never drawn before, then the repaint that shows them.
 void NewScreenOfLines(benchmark::State& state, int width, int height, int lines, Shown how) {
-    CDisplayState shown;
-    auto window = ExposedWindow(shown, width, height, lines);
+    StateParts parts;
+    CDisplayState shown(parts);
+    auto window = ExposedWindow(shown, parts.settings, width, height, lines);
     int next = 0;
     for (auto _ : state) {
         for (int i = 0; i < lines; ++i) {
@@ -96,8 +100,9 @@ void NewScreenOfLines(benchmark::State& state, int width, int height, int lines,
 // paced as the window paces the list's frames, each frame's own time is left, the X server's
 // work done in between.
 void OneNewLine(benchmark::State& state, int width, int height, int lines, Shown how, bool paced = false) {
-    CDisplayState shown;
-    auto window = ExposedWindow(shown, width, height, lines);
+    StateParts parts;
+    CDisplayState shown(parts);
+    auto window = ExposedWindow(shown, parts.settings, width, height, lines);
     int next = 0;
     for (; next < lines; ++next) {
         window->State().AddTagList(Record(next));

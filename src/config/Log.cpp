@@ -9,7 +9,6 @@
 #include "base/Chrono.h"
 #include "base/Clock.h"
 #include "config/FileLocations.h"
-#include "config/Settings.h"
 #include "platform/Files.h"
 
 namespace {
@@ -17,9 +16,11 @@ namespace {
 constexpr size_t kMaxMessage = 4095;
 
 std::atomic<TimeWords> g_monthNames{TimeWords::English};
+// Read without a lock before every message, from any thread.
+std::atomic<int> g_level{0};
 
 bool LevelWritten(int level) {
-    return level <= ProgramSettings().LogLevel();
+    return level <= g_level.load(std::memory_order_relaxed);
 }
 
 std::string TimeStamp() {
@@ -89,6 +90,10 @@ void WriteLogText(int level, std::string_view text) {
         return;
     }
     Append(text.substr(0, kMaxMessage));
+}
+
+void SetLogLevel(int level) {
+    g_level.store(level, std::memory_order_relaxed);
 }
 
 void SetLogMonthNames(TimeWords words) {

@@ -19,6 +19,9 @@ void WriteLog(int level, const char* format, ...) __attribute__((format(gnu_prin
 // Writes the text as it is, cut to 4095 characters.
 void WriteLogText(int level, std::string_view text);
 
+// The level above which messages are dropped (LogLevel); the program's settings keep it up to date.
+void SetLogLevel(int level);
+
 // The words of the month names in the time stamps: English until the display window first shows
 // the date, the user's from then on.
 void SetLogMonthNames(TimeWords words);

@@ -5,6 +5,7 @@
 
 // A timed, recursive lock shared by every CNamedMutex of the same name in the process. The holding
 // thread may lock it again at once; each Lock is matched by an Unlock.
+// Threads: any; a lock is held by the thread that took it.
 class CNamedMutex {
 public:
     explicit CNamedMutex(const std::string& name);

@@ -1,7 +1,6 @@
-// The program-wide settings: their start values, read from the settings file and written back.
+// The settings of a run: their start values, read from the settings file and written back.
 #include "config/Settings.h"
 
-#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -13,12 +12,6 @@
 using namespace SettingsKeys;
 
 namespace {
-
-std::mutex g_settingsMutex;
-SettingsValues g_values;
-// The log level as well, for the log's test before every message: a copy kept in step with
-// g_values under its lock, read without it.
-std::atomic<int> g_logLevel{SettingsValues{}.logLevel};
 
 constexpr const char* kDisplayFilterString = "DisplayFilterString";
 constexpr const char* kNoRaceFilter = "<none>";
@@ -63,16 +56,6 @@ void WriteWeb(const SettingsValues& values) {
     WriteIniString(kWeb, "Names", values.webNames);
 }
 
-// Changes the web section's values in memory and writes the section.
-void ChangeWebSettings(const std::function<void(SettingsValues&)>& change) {
-    SettingsValues saved;
-    ProgramSettings().Update([&](SettingsValues& values) {
-        change(values);
-        saved = values;
-    });
-    WriteWeb(saved);
-}
-
 void ReadWeb(SettingsValues& values) {
     values.webEnabled = ReadIniBool(kWeb, "Enabled", values.webEnabled);
     values.webPort = ReadIniInt(kWeb, kPort, values.webPort);
@@ -110,33 +93,31 @@ void ReadBackLanguage() {
 } // namespace
 
 SettingsValues CProgramSettings::Values() const {
-    std::lock_guard lock(g_settingsMutex);
-    return g_values;
+    std::lock_guard lock(m_mutex);
+    return m_values;
 }
 
 void CProgramSettings::Update(const std::function<void(SettingsValues&)>& change) {
-    std::lock_guard lock(g_settingsMutex);
-    change(g_values);
-    g_logLevel.store(g_values.logLevel, std::memory_order_relaxed);
+    int logLevel = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        change(m_values);
+        logLevel = m_values.logLevel;
+    }
+    SetLogLevel(logLevel);
 }
 
-int CProgramSettings::LogLevel() const {
-    return g_logLevel.load(std::memory_order_relaxed);
+void CProgramSettings::ChangeWebSettings(const std::function<void(SettingsValues&)>& change) {
+    SettingsValues saved;
+    Update([&](SettingsValues& values) {
+        change(values);
+        saved = values;
+    });
+    WriteWeb(saved);
 }
 
-void CProgramSettings::Reset() {
-    std::lock_guard lock(g_settingsMutex);
-    g_values = SettingsValues{};
-    g_logLevel.store(g_values.logLevel, std::memory_order_relaxed);
-}
-
-CProgramSettings& ProgramSettings() {
-    static CProgramSettings settings;
-    return settings;
-}
-
-void ReadStartupSettings() {
-    SettingsValues values = ProgramSettings().Values();
+void CProgramSettings::ReadStartupSettings() {
+    SettingsValues values = Values();
     ReadConnection(values);
     MoveOldDisplayFilter();
     values.logLevel = ReadBackInt(kSettings, kLogLevel, 0);
@@ -149,7 +130,7 @@ void ReadStartupSettings() {
     values.useLastReducedPosition = ReadBackBool(k2Mon, "BUseLastReducedPosition", false);
     values.topMostWhenReduced = ReadBackBool(k2Mon, "BTopMostWhenReduced", false);
     ReadWeb(values);
-    ProgramSettings().Update([&values](SettingsValues& current) { current = values; });
+    Update([&values](SettingsValues& current) { current = values; });
 }
 
 LanguageChoice ReadLanguageChoice(const std::string& file) {
@@ -160,9 +141,11 @@ Language ChosenLanguage(const std::string& file) {
     return ChooseLanguage(ReadLanguageChoice(file), MessagesLocaleName());
 }
 
-void LoadFilterSettings(const FilterSettingsHooks& hooks) {
+void CProgramSettings::LoadFilterSettings(const FilterSettingsHooks& hooks) {
     const bool discard = ReadBackBool(kFilters, "BDiscardUnfilteredRaces", false);
-    ProgramSettings().Update([discard](SettingsValues& values) { values.discardUnfilteredRaces = discard; });
+    if (hooks.setDiscardUnfilteredRaces) {
+        hooks.setDiscardUnfilteredRaces(discard);
+    }
     WriteLog(100, "Filters: BDiscardUnfilteredRaces: %s", discard ? "YES" : "NO");
 
     const std::string allRaces = ReadIniString(kFilters, kAllRacesFilterString, "");
@@ -184,36 +167,35 @@ void LoadFilterSettings(const FilterSettingsHooks& hooks) {
     }
 }
 
-void RunSettingsStartup(const FilterSettingsHooks& hooks) {
+void CProgramSettings::RunSettingsStartup(const FilterSettingsHooks& hooks) {
     ReadStartupSettings();
     WriteStartBanner();
     LoadFilterSettings(hooks);
 }
 
-void RereadLiveSettings() {
-    const SettingsValues current = ProgramSettings().Values();
+void CProgramSettings::RereadLiveSettings() {
+    const SettingsValues current = Values();
     const int logLevel = ReadIniInt(kSettings, kLogLevel, current.logLevel);
     const bool endOfList = ReadIniBool(kSettings, kDisplayAlwaysEndOfList, current.displayAlwaysEndOfList);
-    ProgramSettings().Update([&](SettingsValues& values) {
+    Update([&](SettingsValues& values) {
         values.logLevel = logLevel;
         values.displayAlwaysEndOfList = endOfList;
     });
 }
 
-int ReadTimeoutConnectSeconds() {
-    int seconds =
-        ReadIniInt(kConnection, kTimeoutConnectSeconds, ProgramSettings().Values().timeoutConnectSeconds);
+int CProgramSettings::ReadTimeoutConnectSeconds() {
+    int seconds = ReadIniInt(kConnection, kTimeoutConnectSeconds, Values().timeoutConnectSeconds);
     if (seconds <= 0) {
         seconds = kDefaultTimeoutConnectSeconds;
     }
-    ProgramSettings().Update([seconds](SettingsValues& values) { values.timeoutConnectSeconds = seconds; });
+    Update([seconds](SettingsValues& values) { values.timeoutConnectSeconds = seconds; });
     WriteIniInt(kConnection, kTimeoutConnectSeconds, seconds);
     return seconds;
 }
 
-void SaveConnectionSettings(const std::string& host, int port, int reconnectSeconds) {
+void CProgramSettings::SaveConnectionSettings(const std::string& host, int port, int reconnectSeconds) {
     SettingsValues saved;
-    ProgramSettings().Update([&](SettingsValues& values) {
+    Update([&](SettingsValues& values) {
         values.host = host;
         values.port = port;
         values.reconnectSeconds = reconnectSeconds;
@@ -222,7 +204,7 @@ void SaveConnectionSettings(const std::string& host, int port, int reconnectSeco
     WriteConnection(saved);
 }
 
-void SaveWebSettings(bool enabled, int port, const std::string& address) {
+void CProgramSettings::SaveWebSettings(bool enabled, int port, const std::string& address) {
     ChangeWebSettings([&](SettingsValues& values) {
         values.webEnabled = enabled;
         values.webPort = port;
@@ -230,7 +212,7 @@ void SaveWebSettings(bool enabled, int port, const std::string& address) {
     });
 }
 
-void SaveRemoteControl(bool enabled) {
+void CProgramSettings::SaveRemoteControl(bool enabled) {
     ChangeWebSettings([enabled](SettingsValues& values) {
         values.webRemoteControl = enabled;
         if (enabled && values.webRemoteToken.size() < kRemoteTokenMinimumDigits) {
@@ -239,10 +221,10 @@ void SaveRemoteControl(bool enabled) {
     });
 }
 
-void RenewRemoteToken() {
+void CProgramSettings::RenewRemoteToken() {
     ChangeWebSettings([](SettingsValues& values) { values.webRemoteToken = NewSecretToken(); });
 }
 
-void SaveShareHost(const std::string& host) {
+void CProgramSettings::SaveShareHost(const std::string& host) {
     ChangeWebSettings([&host](SettingsValues& values) { values.webShareHost = host; });
 }

@@ -5,6 +5,8 @@
 
 // The generated race meeting served on a free loopback port, so the program can be tried without
 // the timing software. It plays ten times faster than real time and starts again when done.
+// Threads: Start, Stop and the destructor on one thread; the race is served on a thread of its own,
+// which shares only the stop flag.
 class CDemoFeed {
 public:
     CDemoFeed() = default;

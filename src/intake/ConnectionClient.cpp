@@ -4,7 +4,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -14,6 +13,24 @@
 #include "config/Settings.h"
 #include "intake/LineKinds.h"
 
+// What one connection thread shares with its client. The thread holds it too, so it outlives a
+// stop that stopped waiting.
+struct ConnectionRun {
+    ConnectionRun(CProgramSettings& programSettings, CConnectionSink* firstSink, CLineGate* firstGate)
+        : settings(programSettings), sink(firstSink), gate(firstGate) {}
+
+    // Read before each attempt and while waiting between attempts, never after a stop.
+    CProgramSettings& settings;
+    std::atomic<bool> stop{false};
+    std::mutex
+        mutex; // guards sink, gate, socket and ended, and orders every post before a stop or a new sink
+    CConnectionSink* sink;
+    CLineGate* gate;
+    std::condition_variable changed;
+    SocketHandle socket = kNoSocket;
+    bool ended = false;
+};
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -22,21 +39,6 @@ constexpr std::size_t kReceiveBlockBytes = 64 * 1024;
 constexpr auto kWaitStep = 250ms;
 // How long a stop waits for the thread before leaving it to end on its own.
 constexpr auto kStopWait = 900ms;
-
-// What one connection thread shares with StopConnectionThread. The thread holds it too, so it
-// outlives a stop that stopped waiting.
-struct ConnectionRun {
-    explicit ConnectionRun(CConnectionSink* firstSink) : sink(firstSink) {}
-
-    std::atomic<bool> stop{false};
-    std::mutex
-        mutex; // guards sink, gate, socket and ended, and orders every post before a stop or a new sink
-    CConnectionSink* sink;
-    CLineGate* gate = nullptr;
-    std::condition_variable changed;
-    SocketHandle socket = kNoSocket;
-    bool ended = false;
-};
 
 // Hands something to the sink unless a stop came first.
 template <typename Post> void PostUnlessStopped(ConnectionRun& run, Post post) {
@@ -60,7 +62,7 @@ bool WaitStep(ConnectionRun& run) {
 // before every step, ended by a new host or port or a stop.
 void WaitBeforeRetry(ConnectionRun& run, const std::string& host, int port) {
     for (std::int64_t step = 0;; ++step) {
-        const SettingsValues now = ProgramSettings().Values();
+        const SettingsValues now = run.settings.Values();
         // In 64 bits: four steps per second of a hand-edited period may not fit in an int.
         if (step >= std::int64_t{now.reconnectSeconds} * 4 || now.host != host || now.port != port) {
             return;
@@ -73,9 +75,9 @@ void WaitBeforeRetry(ConnectionRun& run, const std::string& host, int port) {
 
 SocketHandle ConnectWithRetry(ConnectionRun& run) {
     for (;;) {
-        const SettingsValues settings = ProgramSettings().Values();
+        const SettingsValues settings = run.settings.Values();
         PostState(run, CONNECTION_CONNECTING);
-        const int timeout = ReadTimeoutConnectSeconds();
+        const int timeout = run.settings.ReadTimeoutConnectSeconds();
         const SocketHandle socket = ConnectOnce(settings.host, settings.port, timeout, run.stop);
         if (socket != kNoSocket) {
             return socket;
@@ -143,65 +145,48 @@ void ConnectionThread(std::shared_ptr<ConnectionRun> run) {
     run->changed.notify_all();
 }
 
-// The one connection thread of the program. Never destroyed: a thread left to finish a lookup
-// at exit must not find it gone.
-struct ConnectionThreadSlot {
-    std::mutex mutex; // serialises start and stop
-    CConnectionSink* sink = nullptr;
-    CLineGate* gate = nullptr;
-    std::shared_ptr<ConnectionRun> run;
-    // The running thread's run for ConnectionRoomMade, which must not wait for a stop to end.
-    std::mutex currentMutex;
-    std::shared_ptr<ConnectionRun> current;
-    std::thread thread;
-    bool stopAtExit = false;
-};
-
-ConnectionThreadSlot& Slot() {
-    static auto* slot = new ConnectionThreadSlot;
-    return *slot;
-}
-
-// Makes the run the one ConnectionRoomMade wakes, or none.
-void SetCurrentRun(ConnectionThreadSlot& slot, std::shared_ptr<ConnectionRun> run) {
-    std::lock_guard lock(slot.currentMutex);
-    slot.current = std::move(run);
-}
-
 } // namespace
 
 WindowMessage LineMessage(std::string_view line) {
     return IsInformationLine(line) ? WM_INFO_LINE : WM_RESULT_LINE;
 }
 
-void SetConnectionSink(CConnectionSink* sink) {
-    ConnectionThreadSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    slot.sink = sink;
-    if (slot.run) {
-        std::lock_guard runLock(slot.run->mutex);
-        slot.run->sink = sink;
-        slot.run->changed.notify_all();
+CConnectionClient::CConnectionClient(CProgramSettings& settings) : m_settings(settings) {}
+
+CConnectionClient::~CConnectionClient() {
+    Stop();
+}
+
+void CConnectionClient::SetCurrentRun(std::shared_ptr<ConnectionRun> run) {
+    std::lock_guard lock(m_currentMutex);
+    m_current = std::move(run);
+}
+
+void CConnectionClient::SetSink(CConnectionSink* sink) {
+    std::lock_guard lock(m_mutex);
+    m_sink = sink;
+    if (m_run) {
+        std::lock_guard runLock(m_run->mutex);
+        m_run->sink = sink;
+        m_run->changed.notify_all();
     }
 }
 
-void SetConnectionGate(CLineGate* gate) {
-    ConnectionThreadSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    slot.gate = gate;
-    if (slot.run) {
-        std::lock_guard runLock(slot.run->mutex);
-        slot.run->gate = gate;
-        slot.run->changed.notify_all();
+void CConnectionClient::SetGate(CLineGate* gate) {
+    std::lock_guard lock(m_mutex);
+    m_gate = gate;
+    if (m_run) {
+        std::lock_guard runLock(m_run->mutex);
+        m_run->gate = gate;
+        m_run->changed.notify_all();
     }
 }
 
-void ConnectionRoomMade() {
-    ConnectionThreadSlot& slot = Slot();
+void CConnectionClient::RoomMade() {
     std::shared_ptr<ConnectionRun> run;
     {
-        std::lock_guard lock(slot.currentMutex);
-        run = slot.current;
+        std::lock_guard lock(m_currentMutex);
+        run = m_current;
     }
     if (run) {
         // Under the lock, so that a thread about to wait has either seen the room or is waiting.
@@ -210,32 +195,23 @@ void ConnectionRoomMade() {
     }
 }
 
-bool StartConnectionThread() {
-    ConnectionThreadSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    if (slot.run) {
+bool CConnectionClient::Start() {
+    std::lock_guard lock(m_mutex);
+    if (m_run) {
         return false;
     }
-    if (!slot.stopAtExit) {
-        // Registered after the settings exist, so the stop runs before they are destroyed.
-        ProgramSettings();
-        std::atexit(StopConnectionThread);
-        slot.stopAtExit = true;
-    }
-    slot.run = std::make_shared<ConnectionRun>(slot.sink);
-    slot.run->gate = slot.gate;
-    SetCurrentRun(slot, slot.run);
-    slot.thread = std::thread(ConnectionThread, slot.run);
+    m_run = std::make_shared<ConnectionRun>(m_settings, m_sink, m_gate);
+    SetCurrentRun(m_run);
+    m_thread = std::thread(ConnectionThread, m_run);
     return true;
 }
 
-void StopConnectionThread() {
-    ConnectionThreadSlot& slot = Slot();
-    std::lock_guard lock(slot.mutex);
-    if (!slot.run) {
+void CConnectionClient::Stop() {
+    std::lock_guard lock(m_mutex);
+    if (!m_run) {
         return;
     }
-    ConnectionRun& run = *slot.run;
+    ConnectionRun& run = *m_run;
     bool ended = false;
     {
         std::unique_lock runLock(run.mutex);
@@ -248,17 +224,17 @@ void StopConnectionThread() {
         ended = run.changed.wait_for(runLock, kStopWait, [&run] { return run.ended; });
     }
     if (ended) {
-        slot.thread.join();
+        m_thread.join();
     } else {
-        slot.thread.detach();
+        m_thread.detach();
     }
-    SetCurrentRun(slot, nullptr);
-    slot.run.reset();
+    SetCurrentRun(nullptr);
+    m_run.reset();
 }
 
-bool IsConnectionThreadRunning() {
-    std::lock_guard lock(Slot().mutex);
-    return Slot().run != nullptr;
+bool CConnectionClient::IsRunning() const {
+    std::lock_guard lock(m_mutex);
+    return m_run != nullptr;
 }
 
 SocketHandle ConnectOnce(const std::string& host, int port, int timeoutSeconds,

@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "intake/LineFraming.h"
@@ -35,32 +38,64 @@ public:
 // WM_INFO_LINE for a line longer than three characters that starts with "NFO", else WM_RESULT_LINE.
 WindowMessage LineMessage(std::string_view line);
 
-// Where lines and states go, for the running thread and those started later; null drops them.
-// When it returns, no call into the previous sink is in progress or will come, so a sink can
-// detach itself this way before it is destroyed.
-void SetConnectionSink(CConnectionSink* sink);
+class CProgramSettings;
+// What one connection thread shares with its client.
+struct ConnectionRun;
 
-// The gate the thread asks before each line, for the running thread and those started later; null
-// lets every line through. When it returns, the previous gate is no longer asked.
-void SetConnectionGate(CLineGate* gate);
+// The connection to the timing software: at most one thread at a time, which connects to the
+// host and port of the settings, with retries, and hands every line to the sink.
+// Threads: Start, Stop, SetSink, SetGate and IsRunning from one thread (the user-interface
+// thread); RoomMade from whoever takes the lines; the sink and the gate are called on the
+// connection thread, never under a lock of the caller's.
+class CConnectionClient {
+public:
+    // The settings outlive the client.
+    explicit CConnectionClient(CProgramSettings& settings);
+    // Stops the thread.
+    ~CConnectionClient();
+    CConnectionClient(const CConnectionClient&) = delete;
+    CConnectionClient& operator=(const CConnectionClient&) = delete;
 
-// Whoever takes the lines calls it when it has made room after the gate said no: the thread that
-// waits reads on.
-void ConnectionRoomMade();
+    // Where lines and states go, for the running thread and those started later; null drops
+    // them. When it returns, no call into the previous sink is in progress or will come, so a
+    // sink can detach itself this way before it is destroyed.
+    void SetSink(CConnectionSink* sink);
 
-// Starts the connection thread: connect to the host and port of the settings, with retries, and
-// hand every line to the sink. False when one runs already.
-bool StartConnectionThread();
+    // The gate the thread asks before each line, for the running thread and those started later;
+    // null lets every line through. When it returns, the previous gate is no longer asked.
+    void SetGate(CLineGate* gate);
 
-// Stops the connection thread whatever it is doing (reading, connecting, waiting between
-// attempts) and returns once it has ended; nothing reaches the sink afterwards. Takes well under a
-// second, except that a host-name lookup cannot be interrupted: after 900 ms the thread is left
-// to end on its own when the lookup returns, posting nothing. Does nothing when no thread runs.
-// Called at program exit as well (registered with the first start), so that the thread neither
-// keeps the process alive nor aborts it.
-void StopConnectionThread();
+    // Whoever takes the lines calls it when it has made room after the gate said no: the thread
+    // that waits reads on.
+    void RoomMade();
 
-bool IsConnectionThreadRunning();
+    // Starts the connection thread: connect to the host and port of the settings, with retries,
+    // and hand every line to the sink. False when one runs already.
+    bool Start();
+
+    // Stops the connection thread whatever it is doing (reading, connecting, waiting between
+    // attempts) and returns once it has ended; nothing reaches the sink afterwards. Takes well
+    // under a second, except that a host-name lookup cannot be interrupted: after 900 ms the
+    // thread is left to end on its own when the lookup returns, posting nothing and reading
+    // nothing of the client's. Does nothing when no thread runs.
+    void Stop();
+
+    bool IsRunning() const;
+
+private:
+    // Makes the run the one RoomMade wakes, or none.
+    void SetCurrentRun(std::shared_ptr<ConnectionRun> run);
+
+    CProgramSettings& m_settings;
+    mutable std::mutex m_mutex; // serialises start and stop, and guards what follows
+    CConnectionSink* m_sink = nullptr;
+    CLineGate* m_gate = nullptr;
+    std::shared_ptr<ConnectionRun> m_run;
+    std::thread m_thread;
+    // The running thread's run for RoomMade, which must not wait for a stop to end.
+    std::mutex m_currentMutex;
+    std::shared_ptr<ConnectionRun> m_current;
+};
 
 // One attempt: the host by name or dotted IPv4 address, a non-blocking connect and a wait of at
 // most timeoutSeconds whole seconds, cut short by cancel. A connected socket or kNoSocket.

@@ -5,7 +5,6 @@
 
 #include "base/Tokens.h"
 #include "config/Log.h"
-#include "config/Settings.h"
 
 namespace {
 
@@ -65,26 +64,17 @@ bool CRaceFilters::Accepts(std::string_view race, std::string_view detector, int
         WriteLog(kFilterLogLevel, "Filter: Accepted by race filter");
         matched = true;
     }
-    if (!m_raceFilters.empty() && !matched && ProgramSettings().Values().discardUnfilteredRaces) {
+    if (!m_raceFilters.empty() && !matched && m_discardUnfiltered) {
         WriteLog(kFilterLogLevel, "Filter: Discarded by BDiscardUnfilteredRaces");
         return false;
     }
     return true;
 }
 
-void CRaceFilters::Reset() {
-    m_allRaces.Clear();
-    m_raceFilters.clear();
-}
-
-CRaceFilters& RaceFilters() {
-    static CRaceFilters filters;
-    return filters;
-}
-
-FilterSettingsHooks RaceFilterHooks() {
+FilterSettingsHooks CRaceFilters::LoadingHooks() {
     return {
-        [](const std::string& text) { RaceFilters().SetAllRacesFilter(text); },
-        [](const std::string& text) { RaceFilters().AddRaceFilter(text); },
+        [this](bool discard) { SetDiscardUnfilteredRaces(discard); },
+        [this](const std::string& text) { SetAllRacesFilter(text); },
+        [this](const std::string& text) { AddRaceFilter(text); },
     };
 }

@@ -48,13 +48,3 @@ int CDelayedDisplay::DisplayDelay() const {
 size_t CDelayedDisplay::QueuedCount() const {
     return m_queue.size();
 }
-
-void CDelayedDisplay::Reset() {
-    m_queue.clear();
-    m_delay = 0;
-}
-
-CDelayedDisplay& DelayedDisplay() {
-    static CDelayedDisplay delayed;
-    return delayed;
-}

@@ -20,10 +20,10 @@ struct CDelayedResult {
 constexpr int FLUSH_DUE = 0;
 constexpr int FLUSH_ALL = 1;
 
-// The display delay and the results it holds, first in, first out. Program-wide: the delay
-// outlives a display window and every run starts without one. Entries still queued when it is
-// destroyed are freed, never shown.
-// Threads: the user-interface thread alone, so it takes no lock; a release may call back in.
+// The display delay and the results it holds, first in, first out. The application object holds
+// the program's: the delay outlives a display window and every run starts without one. Entries still queued
+// when it is destroyed are freed, never shown. Threads: the user-interface thread alone, so it takes no lock;
+// a release may call back in.
 class CDelayedDisplay {
 public:
     // Where a released result goes (the display window's HandleTagList).
@@ -39,12 +39,8 @@ public:
 
     int DisplayDelay() const;
     size_t QueuedCount() const;
-    // No delay and an empty queue, as at program start (tests).
-    void Reset();
 
 private:
     std::deque<CDelayedResult> m_queue;
     int m_delay = 0;
 };
-
-CDelayedDisplay& DelayedDisplay();

@@ -12,11 +12,13 @@
 #include "intake/ResultParser.h"
 #include "results/ResultStatus.h"
 
-CDisplayState::CDisplayState(CDelayedDisplay& delayed) : m_delayed(delayed), m_samples(GetProgramFolder()) {
+CDisplayState::CDisplayState(const CDisplayStateParts& parts)
+    : m_parts(parts), m_samples(GetProgramFolder()) {
     m_host.window = std::make_shared<CDisplayStateHost*>(&m_noWindow);
 }
 
-CDisplayState::CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed) : CDisplayState(delayed) {
+CDisplayState::CDisplayState(CDisplayStateHost& host, const CDisplayStateParts& parts)
+    : CDisplayState(parts) {
     *m_host.window = &host;
 }
 
@@ -34,16 +36,16 @@ void CDisplayState::OnResultLine(std::string_view line) {
     }
     auto tags = std::make_unique<TagList>();
     std::string kind;
-    const int status = ParseResultLine(&RaceFilters(), line, tags.get(), kind);
+    const int status = ParseResultLine(&m_parts.filters, line, tags.get(), kind);
     // Podium lines are shown at once, whatever the display delay.
     if (kind.starts_with("POD")) {
         HandlePodiumLine(std::move(tags), kind);
     } else if (!IsDisplayableStatus(status)) {
         return;
-    } else if (m_delayed.DisplayDelay() == 0) {
+    } else if (m_parts.delayed.DisplayDelay() == 0) {
         HandleTagList(std::move(tags), status);
     } else {
-        m_delayed.QueueDelayedResult(std::move(tags), status);
+        m_parts.delayed.QueueDelayedResult(std::move(tags), status);
     }
 }
 
@@ -108,13 +110,13 @@ void CDisplayState::SetLines(int lines) {
 }
 
 void CDisplayState::OnEndOfListTimer() {
-    if (ProgramSettings().Values().displayAlwaysEndOfList && !IsAltHeldOverWindow()) {
+    if (m_parts.settings.Values().displayAlwaysEndOfList && !IsAltHeldOverWindow()) {
         SetListPosition(LogIfMoved::Yes);
     }
 }
 
 void CDisplayState::OnSettingsTimer() {
-    RereadLiveSettings();
+    m_parts.settings.RereadLiveSettings();
 }
 
 CDelayedDisplay::Release CDisplayState::ReleaseToList() {
@@ -122,11 +124,15 @@ CDelayedDisplay::Release CDisplayState::ReleaseToList() {
 }
 
 void CDisplayState::FlushDelayedResults(int mode) {
-    m_delayed.FlushDelayedResults(mode, ReleaseToList());
+    m_parts.delayed.FlushDelayedResults(mode, ReleaseToList());
 }
 
 void CDisplayState::SetDisplayDelay(int ms) {
-    m_delayed.SetDisplayDelay(ms, ReleaseToList());
+    m_parts.delayed.SetDisplayDelay(ms, ReleaseToList());
+}
+
+int CDisplayState::DisplayDelay() const {
+    return m_parts.delayed.DisplayDelay();
 }
 
 void CDisplayState::SetInfoMode(int mode) {

@@ -17,11 +17,23 @@
 #include "results/DisplayHost.h"
 #include "results/InfoModes.h"
 #include "results/LinkWatch.h"
+#include "results/ListLock.h"
 #include "results/RaceInfo.h"
 #include "results/ResultList.h"
 #include "results/SampleLines.h"
 #include "results/SilentDisplayHost.h"
 #include "results/SpecialList.h"
+
+class CProgramSettings;
+class CRaceFilters;
+
+// What a display state reads and uses without owning it: the application object's parts, or a
+// test's own.
+struct CDisplayStateParts {
+    CProgramSettings& settings;
+    CRaceFilters& filters;
+    CDelayedDisplay& delayed;
+};
 
 enum class LogIfMoved {
     No,
@@ -36,10 +48,10 @@ enum class LogIfMoved {
 // Threads: the user-interface thread alone.
 class CDisplayState {
 public:
-    // The delayed display is program-wide; tests give each state a queue of its own.
-    explicit CDisplayState(CDelayedDisplay& delayed = DelayedDisplay());
+    // The parts outlive the state.
+    explicit CDisplayState(const CDisplayStateParts& parts);
     // Shown in this window for its whole life.
-    CDisplayState(CDisplayStateHost& host, CDelayedDisplay& delayed = DelayedDisplay());
+    CDisplayState(CDisplayStateHost& host, const CDisplayStateParts& parts);
     CDisplayState(const CDisplayState&) = delete;
     CDisplayState& operator=(const CDisplayState&) = delete;
 
@@ -93,6 +105,7 @@ public:
     // The main frame's 50 ms timer calls FlushDelayedResults(FLUSH_DUE).
     void FlushDelayedResults(int mode);
     void SetDisplayDelay(int ms);
+    int DisplayDelay() const;
 
     // --- Information modes and special lists ---
 
@@ -138,6 +151,8 @@ public:
     int InfoMode() const { return m_infoMode; }
     const CSpecialList& SpecialList() const { return m_specialList; }
     const CRaceInformation& RaceInformation() const { return m_raceInformation; }
+    // The filters the lines go through; the display settings dialog edits them in place.
+    CRaceFilters& Filters() const { return m_parts.filters; }
     // How many times the content was released: other drawings of the state drop their sponsor
     // picture when this changes, as the window does.
     int SponsorReleases() const { return m_sponsorReleases; }
@@ -197,6 +212,8 @@ private:
     void TellListed(const TagList& tags, int status);
     CDelayedDisplay::Release ReleaseToList();
     void StartPodiumBlock();
+    // Under the list lock: the newest rows shown; false when they were shown already.
+    bool MoveToNewest(LogIfMoved log);
     // Tells the host when the link's status is no longer the one it was told last.
     void ReportLink();
     // Takes the message away once its time is over (the link timer's tick).
@@ -204,8 +221,11 @@ private:
 
     CSilentDisplayHost m_noWindow;
     CObservedHost m_host;
-    CDelayedDisplay& m_delayed;
+    CDisplayStateParts m_parts;
     CObservers<const TagList&, int> m_listedObservers;
+    // Brackets every change of the list and of its position, so that another holder of a lock of
+    // that name never sees the list half changed.
+    CResourceMutex m_listLock{kListLockName, true};
     CResultList m_results;
     int m_lines = 5;
     int m_infoMode = INFO_RESULTS;

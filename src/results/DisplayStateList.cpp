@@ -48,17 +48,20 @@ void CDisplayState::TellListed(const TagList& tags, int status) {
 
 int CDisplayState::AddTagList(std::unique_ptr<TagList> tags) {
     WriteLog(75, "Adding result. Before adding result, we had %d items in list", m_results.Count());
-    const CResourceLock lock(ListLock(), kListLockTimeoutMs);
-    if (m_results.Count() > kMaxItems) {
-        WriteLog(25, "Purge resultList window content");
-        m_results.DropOldest(kPurgeCount);
-        WriteLog(25, "Purge resultList window content done");
+    {
+        const CResourceLock lock(m_listLock, kListLockTimeoutMs);
+        if (m_results.Count() > kMaxItems) {
+            WriteLog(25, "Purge resultList window content");
+            m_results.DropOldest(kPurgeCount);
+            WriteLog(25, "Purge resultList window content done");
+        }
+        m_results.Append(std::move(tags));
+        const int top = m_results.Count() - m_lines;
+        if (top >= 0 && !IsAltHeldOverWindow()) {
+            m_results.SetTopIndex(top);
+        }
     }
-    m_results.Append(std::move(tags));
-    const int top = m_results.Count() - m_lines;
-    if (top >= 0 && !IsAltHeldOverWindow()) {
-        m_results.SetTopIndex(top);
-    }
+    // The window and the other readers are told once the lock is given back.
     if (m_infoMode == INFO_RESULTS) {
         m_host.ShowList(true);
     }
@@ -67,16 +70,22 @@ int CDisplayState::AddTagList(std::unique_ptr<TagList> tags) {
 }
 
 void CDisplayState::SetListPosition(LogIfMoved log) {
-    const CResourceLock lock(ListLock(), kListLockTimeoutMs);
+    if (MoveToNewest(log)) {
+        ListChanged();
+    }
+}
+
+bool CDisplayState::MoveToNewest(LogIfMoved log) {
+    const CResourceLock lock(m_listLock, kListLockTimeoutMs);
     if (m_results.Empty()) {
-        return;
+        return false;
     }
     // With fewer items than rows the list shows them from the first one.
     const int newestTop = m_results.Count() - m_lines;
     const int top = m_results.NewestTop(m_lines);
     const int shown = m_results.TopIndex();
     if (shown == top) {
-        return;
+        return false;
     }
     if (log == LogIfMoved::Yes) {
         const char* format =
@@ -86,7 +95,7 @@ void CDisplayState::SetListPosition(LogIfMoved log) {
         WriteLog(75, format, m_results.Count(), m_lines, shown);
     }
     m_results.SetTopIndex(top);
-    ListChanged();
+    return true;
 }
 
 void CDisplayState::ScrollList(int rows) {

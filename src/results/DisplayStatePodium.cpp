@@ -14,7 +14,7 @@ bool ReadPlace(std::string_view kind, int& place) {
 } // namespace
 
 void CDisplayState::HandleSpecialList(std::string_view line) {
-    m_specialList.Take(line);
+    m_specialList.Take(line, m_parts.filters);
     SetInfoMode(INFO_PODIUM);
     m_host.SelectInformationChoice(INFO_PODIUM);
     m_host.Repaint(Erase::No);

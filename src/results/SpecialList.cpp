@@ -15,11 +15,11 @@ constexpr std::string_view kEntrySeparator = "\xA7";
 // Each entry is the payload of a result line of its own.
 constexpr std::string_view kEntryPrefix = "RES:1 ";
 
-void DecodeEntry(std::string_view entry, TagList& slot) {
+void DecodeEntry(std::string_view entry, TagList& slot, const CRaceFilters& filters) {
     std::string line(kEntryPrefix);
     line += entry;
     std::string kind;
-    ParseResultLine(&RaceFilters(), line, &slot, kind);
+    ParseResultLine(&filters, line, &slot, kind);
 }
 
 } // namespace
@@ -38,32 +38,32 @@ void CSpecialList::EmptySlots() {
     }
 }
 
-void CSpecialList::Take(std::string_view line) {
+void CSpecialList::Take(std::string_view line, const CRaceFilters& filters) {
     const size_t titleEnd = line.find(']');
     m_title = line.substr(0, titleEnd + 1);
     const std::vector<std::string> entries = SplitTokens(line.substr(titleEnd + 1), kEntrySeparator);
     if (ClassifyLine(line) == LineKind::PodiumPlusList) {
-        TakeFilledEntries(entries);
+        TakeFilledEntries(entries, filters);
     } else {
-        TakeEveryEntry(entries);
+        TakeEveryEntry(entries, filters);
     }
 }
 
-void CSpecialList::TakeEveryEntry(const std::vector<std::string>& entries) {
+void CSpecialList::TakeEveryEntry(const std::vector<std::string>& entries, const CRaceFilters& filters) {
     EmptySlots();
     for (size_t k = 0; k < entries.size() && k < m_slots.size(); ++k) {
-        DecodeEntry(entries[k], m_slots[k]);
+        DecodeEntry(entries[k], m_slots[k], filters);
     }
 }
 
-void CSpecialList::TakeFilledEntries(const std::vector<std::string>& entries) {
+void CSpecialList::TakeFilledEntries(const std::vector<std::string>& entries, const CRaceFilters& filters) {
     if (entries.empty()) {
         return;
     }
     // The first entry comes as a whole result line; it says whether the list is worth taking.
     TagList scratch;
     std::string kind;
-    if (!IsDisplayableStatus(ParseResultLine(&RaceFilters(), entries.front(), &scratch, kind))) {
+    if (!IsDisplayableStatus(ParseResultLine(&filters, entries.front(), &scratch, kind))) {
         return;
     }
     EmptySlots();
@@ -73,7 +73,7 @@ void CSpecialList::TakeFilledEntries(const std::vector<std::string>& entries) {
             break;
         }
         if (!entry.empty()) {
-            DecodeEntry(entry, m_slots[filled++]);
+            DecodeEntry(entry, m_slots[filled++], filters);
         }
     }
 }

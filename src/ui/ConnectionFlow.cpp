@@ -31,21 +31,22 @@ QString DropQuestion() {
 // The old thread lets go of its socket before the new one connects.
 constexpr std::chrono::milliseconds kRestartPause{2};
 
-void RunDialog(QWidget* parent) {
-    const SettingsValues current = ProgramSettings().Values();
+void RunDialog(QWidget* parent, CProgramSettings& settings) {
+    const SettingsValues current = settings.Values();
     CDlgSockInterface dialog(parent);
     // Modal to its owner alone, not to the whole program: the tray icon must still take clicks,
     // so that its menu (Exit, Display, the settings) stays at hand while the dialog runs.
     dialog.setWindowModality(Qt::WindowModal);
     dialog.SetValues(current.host, current.port, current.reconnectSeconds);
     if (dialog.exec() == QDialog::Accepted) {
-        SaveConnectionSettings(dialog.Host(), dialog.Port(), dialog.ReconnectSeconds());
+        settings.SaveConnectionSettings(dialog.Host(), dialog.Port(), dialog.ReconnectSeconds());
     }
 }
 
 } // namespace
 
-void RunConnectionCommand(QWidget* parent, bool& dialogOpen, const std::function<bool()>& isConnected) {
+void RunConnectionCommand(QWidget* parent, CProgramSettings& settings, CConnectionClient& connection,
+                          bool& dialogOpen, const std::function<bool()>& isConnected) {
     if (dialogOpen) {
         return;
     }
@@ -55,11 +56,11 @@ void RunConnectionCommand(QWidget* parent, bool& dialogOpen, const std::function
         return;
     }
     dialogOpen = true;
-    RunDialog(parent);
+    RunDialog(parent, settings);
     dialogOpen = false;
     if (isConnected()) {
-        StopConnectionThread();
+        connection.Stop();
         std::this_thread::sleep_for(kRestartPause);
-        StartConnectionThread();
+        connection.Start();
     }
 }

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class CConnectionClient;
+class CProgramSettings;
 class QWidget;
 
 // The "Connection Parameters..." command. While connected, a question warns that the connection
@@ -9,4 +11,5 @@ class QWidget;
 // tray greys its item meanwhile); OK keeps and writes the new parameters. When the program is
 // connected afterwards, the connection thread is restarted, whichever button closed the dialog.
 // Does nothing while dialogOpen is already set.
-void RunConnectionCommand(QWidget* parent, bool& dialogOpen, const std::function<bool()>& isConnected);
+void RunConnectionCommand(QWidget* parent, CProgramSettings& settings, CConnectionClient& connection,
+                          bool& dialogOpen, const std::function<bool()>& isConnected);

@@ -48,8 +48,8 @@ const QRect kCloseButtonUnits(352, 3, 12, 12);
 
 } // namespace
 
-CDlg2ndMon::CDlg2ndMon(CDisplayState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_state(state) {
+CDlg2ndMon::CDlg2ndMon(CDisplayState& state, const CProgramSettings& settings, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_state(state), m_settings(settings) {
     setObjectName("displayWindow");
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The native window is cleared to the screens' own background, never to white.
@@ -64,7 +64,7 @@ CDlg2ndMon::CDlg2ndMon(CDisplayState& state, QWidget* parent)
     resize(DialogUnitsToPixels(kTemplateClientUnits, base).size());
     CreateCloseButton();
     m_closeButton->setGeometry(DialogUnitsToPixels(kCloseButtonUnits, base));
-    m_handleHeight = ProgramSettings().Values().reducedHandleHeight;
+    m_handleHeight = m_settings.Values().reducedHandleHeight;
     // The window starts reduced, so a stored mode 0 places nothing: the button follows the strip now.
     m_closeButton->setVisible(ShowsCloseButton(m_handleHeight));
     m_endOfListTimer = MakeTimer(kEndOfListTimerId, kEndOfListTimerMs);
@@ -118,7 +118,7 @@ void CDlg2ndMon::RestoreReducedRect() {
     const int left = ReadIniInt(kReducedWindow, "Left", 0);
     const int right = ReadIniInt(kReducedWindow, "Right", 0);
     // Only the saved position comes back; the size stays the template's.
-    if (ProgramSettings().Values().useLastReducedPosition && right - left > 0) {
+    if (m_settings.Values().useLastReducedPosition && right - left > 0) {
         move(left, top);
     }
     m_reducedRect = ToRect(geometry());
@@ -231,7 +231,7 @@ void CDlg2ndMon::FadeOut() {
 }
 
 void CDlg2ndMon::SetScreenMode(int mode) {
-    const SettingsValues settings = ProgramSettings().Values();
+    const SettingsValues settings = m_settings.Values();
     CScreenModeInputs inputs;
     inputs.reducedRect = m_reducedRect;
     inputs.primaryArea = PrimaryScreenArea();
@@ -347,7 +347,7 @@ CScreenFrame CDlg2ndMon::CurrentFrame() {
 CListLook CDlg2ndMon::ListLook() const {
     // Whatever else the rows are drawn with changes with the configuration, the sex colours
     // setting or the resolution.
-    const bool sexColours = ProgramSettings().Values().displaySexColorBackground;
+    const bool sexColours = m_settings.Values().displaySexColorBackground;
     const auto style =
         (m_configVersion << 16) | (static_cast<std::uint64_t>(logicalDpiY()) << 1) | (sexColours ? 1u : 0u);
     return {m_layout.listRect, m_layout.lineHeight, style};
@@ -467,7 +467,7 @@ void CDlg2ndMon::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QtCanvas canvas(painter, m_paintCache);
     const CScreenFrame frame = CurrentFrame();
-    const CLineStyle lineStyle{m_config, m_flagImages, ProgramSettings().Values().displaySexColorBackground};
+    const CLineStyle lineStyle{m_config, m_flagImages, m_settings.Values().displaySexColorBackground};
     PaintDisplay(canvas, frame, m_state, lineStyle, CListPaint{m_listVisible});
     if (m_state.InfoMode() == INFO_RESULTS && m_listVisible) {
         m_lastListPaintMs = MonotonicMs();

@@ -52,8 +52,8 @@ public:
     static constexpr int kLinkTimerId = 8461;
     static constexpr int kLinkTimerMs = 1000;
 
-    // Shows that state while the window lives; the state outlives it.
-    explicit CDlg2ndMon(CDisplayState& state, QWidget* parent = nullptr);
+    // Shows that state while the window lives; the state and the settings outlive it.
+    CDlg2ndMon(CDisplayState& state, const CProgramSettings& settings, QWidget* parent = nullptr);
     ~CDlg2ndMon() override;
 
     // Places the window for a screen mode (0 reduced, 1 maximum, n >= 2 full screen on monitor
@@ -174,6 +174,7 @@ private:
     std::uint64_t m_configVersion = 0;
     CListOnScreen m_listOnScreen;
     CDisplayState& m_state;
+    const CProgramSettings& m_settings;
     CSubscription m_shown;
     bool m_listVisible = false;
     QPushButton* m_closeButton = nullptr;

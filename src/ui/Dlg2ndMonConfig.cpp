@@ -326,7 +326,7 @@ void CDlg2ndMonConfig::RefillInformationChoices() {
     m_informationList->setCurrentIndex(RefilledChoiceIndex(previous, m_informationList->count()));
     m_filling = false;
     OnInformationChosen();
-    const int delaySeconds = DelayedDisplay().DisplayDelay() / 1000;
+    const int delaySeconds = m_window ? m_window->State().DisplayDelay() / 1000 : 0;
     const int delay = m_delayList->findData(delaySeconds);
     if (delay >= 0) {
         m_filling = true;
@@ -438,8 +438,10 @@ void CDlg2ndMonConfig::OnShow() {
 }
 
 void CDlg2ndMonConfig::OnFilter() {
-    CDlgDisplayFilter dialog(RaceFilters().AllRacesFilter(), this);
-    dialog.exec();
+    if (m_window) {
+        CDlgDisplayFilter dialog(m_window->State().Filters().AllRacesFilter(), this);
+        dialog.exec();
+    }
 }
 
 void CDlg2ndMonConfig::OnClearResults() {

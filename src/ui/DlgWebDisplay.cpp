@@ -105,7 +105,7 @@ QVBoxLayout* QrCodeBox(QWidget* parent, const ServedPage& page, const QString& a
 CDlgWebDisplay::CDlgWebDisplay(CWebDisplay& web, QWidget* parent) : QDialog(parent), m_web(web) {
     setObjectName("webDisplayDialog");
     setWindowTitle(UiText(kTitle));
-    const SettingsValues settings = ProgramSettings().Values();
+    const SettingsValues settings = m_web.ProgramSettings().Values();
 
     m_enabled = new QCheckBox(UiText(kEnabled), this);
     m_enabled->setObjectName("webEnabled");
@@ -175,14 +175,14 @@ bool CDlgWebDisplay::Apply() {
         m_address->selectAll();
         return false;
     }
-    SaveWebSettings(m_enabled->isChecked(), m_port->value(), CoreText(address));
-    SaveRemoteControl(m_remote->isChecked());
+    m_web.ProgramSettings().SaveWebSettings(m_enabled->isChecked(), m_port->value(), CoreText(address));
+    m_web.ProgramSettings().SaveRemoteControl(m_remote->isChecked());
     m_web.ApplySettings();
     return true;
 }
 
 void CDlgWebDisplay::RenewKey() {
-    RenewRemoteToken();
+    m_web.ProgramSettings().RenewRemoteToken();
     m_web.ApplyRemoteSettings();
 }
 
@@ -206,7 +206,7 @@ void CDlgWebDisplay::FillHosts() {
 }
 
 void CDlgWebDisplay::OnHostChosen() {
-    SaveShareHost(CoreText(ChosenHost()));
+    m_web.ProgramSettings().SaveShareHost(CoreText(ChosenHost()));
     m_web.PublishSpectatorAddress();
     ShowPages();
 }

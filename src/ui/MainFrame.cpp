@@ -19,7 +19,7 @@
 #include "intake/WindowMessages.h"
 #include "platform/Files.h"
 #include "record/RecordStatus.h"
-#include "results/DelayedDisplay.h"
+#include "results/Application.h"
 #include "results/InformationChoices.h"
 #include "ui/ConnectionFlow.h"
 #include "ui/Dlg2ndMon.h"
@@ -32,7 +32,7 @@
 #include "ui/UserPrompts.h"
 #include "ui/WebDisplay.h"
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame(CApplication& app) : m_app(app), m_state(app.DisplayStateParts()) {
     setObjectName(QStringLiteral("mainFrame"));
     m_delayedResultsTimer.setObjectName(QStringLiteral("timer%1").arg(kDelayedResultsTimerId));
     m_delayedResultsTimer.setInterval(kDelayedResultsIntervalMs);
@@ -59,8 +59,9 @@ void CMainFrame::Create() {
     }
     EnsureWindows();
     ShowDisplayWindow();
-    m_webDisplay = std::make_unique<CWebDisplay>([this] { return m_displayWindow.get(); },
-                                                 static_cast<IRemoteCommands&>(*this), m_announcer);
+    m_webDisplay =
+        std::make_unique<CWebDisplay>([this] { return m_displayWindow.get(); },
+                                      static_cast<IRemoteCommands&>(*this), m_announcer, m_app.Settings());
     connect(m_webDisplay.get(), &CWebDisplay::relayStatusChanged, this, &CMainFrame::UpdateTray);
     m_webDisplay->ApplySettings();
     m_delayedResultsTimer.start();
@@ -169,7 +170,8 @@ void CMainFrame::OnCommand(int command) {
         m_settingsDialog->raise();
         break;
     case ID_TRAY_CONNECTION:
-        RunConnectionCommand(nullptr, m_connectionDialogOpen, [this] { return m_connected; });
+        RunConnectionCommand(nullptr, m_app.Settings(), m_app.Connection(), m_connectionDialogOpen,
+                             [this] { return m_connected; });
         break;
     case ID_TRAY_DISPLAY:
     case ID_TRAY_DISPLAY_TOGGLE:
@@ -205,7 +207,7 @@ void CMainFrame::OnCommand(int command) {
 void CMainFrame::OnConnectionState(int state) {
     m_connectionState = state;
     m_connected = state == CONNECTION_CONNECTED;
-    const SettingsValues settings = ProgramSettings().Values();
+    const SettingsValues settings = m_app.Settings().Values();
     // The log keeps the connection history; operators and tests read it there.
     WriteLog(100, "Tray: %s", TrayToolTip(state, settings.host, settings.port).c_str());
     if (m_displayWindow) {
@@ -236,7 +238,7 @@ void CMainFrame::OnLines(std::span<const ReceivedLine> lines) {
 
 void CMainFrame::UpdateTray() {
     const CLinkStatus link = m_displayWindow ? m_displayWindow->State().LinkStatus() : CLinkStatus{};
-    const SettingsValues settings = ProgramSettings().Values();
+    const SettingsValues settings = m_app.Settings().Values();
     const std::string relayNote =
         m_webDisplay && m_webDisplay->RelayStopped() ? RelayStoppedNote() : std::string();
     m_toolTip = UiText(TrayToolTipWithNote(
@@ -266,7 +268,7 @@ void CMainFrame::OnRefreshInformationChoices() {
 
 void CMainFrame::EnsureWindows() {
     if (!m_displayWindow) {
-        m_displayWindow = std::make_unique<CDlg2ndMon>(m_state);
+        m_displayWindow = std::make_unique<CDlg2ndMon>(m_state, m_app.Settings());
         m_displayWindow->installEventFilter(this);
         connect(m_displayWindow.get(), &CDlg2ndMon::showDisplaySettingsRequested, this,
                 &CMainFrame::OnShowDisplaySettings);

@@ -16,6 +16,7 @@
 #include "results/DisplayState.h"
 #include "web/RemoteCommands.h"
 
+class CApplication;
 class CDlg2ndMon;
 class CDlg2ndMonConfig;
 class CDlgWebDisplay;
@@ -35,7 +36,8 @@ public:
     static constexpr int kDelayedResultsTimerId = 9558;
     static constexpr int kDelayedResultsIntervalMs = 50;
 
-    CMainFrame();
+    // The application's parts outlive the frame.
+    explicit CMainFrame(CApplication& app);
     ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -112,6 +114,7 @@ private:
     QAction* m_startAtLoginAction = nullptr;
     QAction* m_webOpenAction = nullptr;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
+    CApplication& m_app;
     CDisplayState m_state;
     std::unique_ptr<CDlg2ndMon> m_displayWindow;
     // Declared after the display window, which it is linked to, so that it goes first.

@@ -59,9 +59,9 @@ CPavixApp::~CPavixApp() {
 
 void CPavixApp::ExitInstance() {
     // The thread posts to the frame through the sink: it ends before either goes.
-    StopConnectionThread();
-    SetConnectionSink(nullptr);
-    SetConnectionGate(nullptr);
+    m_app.Connection().Stop();
+    m_app.Connection().SetSink(nullptr);
+    m_app.Connection().SetGate(nullptr);
     // The record writes what waits and ends before the frame that listens to it goes.
     m_recordListening.Cancel();
     m_recordTap.reset();
@@ -115,7 +115,7 @@ bool CPavixApp::InitInstance() {
         StartDemoFeed();
     }
 
-    m_mainFrame = std::make_unique<CMainFrame>();
+    m_mainFrame = std::make_unique<CMainFrame>(m_app);
     connect(m_mainFrame.get(), &CMainFrame::aboutRequested, this, &CPavixApp::OnAppAbout);
     if (m_record) {
         ListenToResults();
@@ -154,7 +154,7 @@ bool CPavixApp::AcquireGuard() {
 
 void CPavixApp::LoadFilters() {
     // Reads and writes back the start-up keys, writes the log's banner, then hands the filters over.
-    RunSettingsStartup(RaceFilterHooks());
+    m_app.ReadSettingsAtStartup();
 }
 
 void CPavixApp::StartRecord() {
@@ -185,7 +185,8 @@ void CPavixApp::SetRecordAttached(bool attached) {
     if (!m_record || !m_mainFrame) {
         return;
     }
-    SetConnectionSink(attached ? static_cast<CConnectionSink*>(m_recordTap.get()) : m_connectionSink.get());
+    m_app.Connection().SetSink(attached ? static_cast<CConnectionSink*>(m_recordTap.get())
+                                        : m_connectionSink.get());
     if (attached) {
         ListenToResults();
     } else {
@@ -207,7 +208,7 @@ void CPavixApp::StartDemoFeed() {
     }
     // In memory only: the settings file keeps the user's own host and port, and its own web
     // display settings; the demo's page is served to this machine alone.
-    ProgramSettings().Update([port](SettingsValues& values) {
+    m_app.Settings().Update([port](SettingsValues& values) {
         values.host = "127.0.0.1";
         values.port = port;
         values.webEnabled = true;
@@ -216,16 +217,16 @@ void CPavixApp::StartDemoFeed() {
 }
 
 void CPavixApp::StartConnection() {
-    m_connectionSink = std::make_unique<CQtConnectionSink>(*m_mainFrame);
+    m_connectionSink = std::make_unique<CQtConnectionSink>(*m_mainFrame, m_app.Connection());
     if (m_record) {
         m_recordTap = std::make_unique<CRecordTap>(*m_record, *m_connectionSink);
-        SetConnectionSink(m_recordTap.get());
+        m_app.Connection().SetSink(m_recordTap.get());
     } else {
-        SetConnectionSink(m_connectionSink.get());
+        m_app.Connection().SetSink(m_connectionSink.get());
     }
     // The window's queue holds the thread back, whatever stands between them.
-    SetConnectionGate(m_connectionSink.get());
-    StartConnectionThread();
+    m_app.Connection().SetGate(m_connectionSink.get());
+    m_app.Connection().Start();
 }
 
 void CPavixApp::EndOnTerminationSignals() {

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "base/Observers.h"
+#include "results/Application.h"
 
 class CAboutDlg;
 class CDemoFeed;
@@ -61,6 +62,8 @@ private:
     void ExitInstance();
 
     StartOptions m_options;
+    // First, so that everything made from its parts goes before it.
+    CApplication m_app;
     std::unique_ptr<CDemoFeed> m_demoFeed;
     std::unique_ptr<CEventRecord> m_record;
     std::unique_ptr<CMainFrame> m_mainFrame;

@@ -17,8 +17,9 @@ std::size_t CQtConnectionSink::BytesOf(const Report& report) {
     return sizeof(Report) + report.line.size();
 }
 
-CQtConnectionSink::CQtConnectionSink(CMainFrame& frame, std::size_t maxQueuedBytes)
-    : m_frame(frame), m_maxQueuedBytes(maxQueuedBytes) {}
+CQtConnectionSink::CQtConnectionSink(CMainFrame& frame, CConnectionClient& connection,
+                                     std::size_t maxQueuedBytes)
+    : m_frame(frame), m_connection(connection), m_maxQueuedBytes(maxQueuedBytes) {}
 
 void CQtConnectionSink::PostLine(WindowMessage message, std::string line) {
     Queue({message, 0, std::move(line)});
@@ -74,7 +75,7 @@ bool CQtConnectionSink::TakeBatch(std::vector<ReceivedLine>& lines, std::optiona
         m_refused = false;
     }
     if (refused) {
-        ConnectionRoomMade();
+        m_connection.RoomMade();
     }
     return true;
 }

@@ -22,6 +22,8 @@ class CMainFrame;
 // milliseconds, and then yields to the event loop, so a burst of thousands of lines never
 // freezes the screen. The sink must outlive the connection thread; what is still queued when it
 // goes is dropped.
+// Threads: PostLine, PostConnectionState and HasRoom on the connection thread, which touches only
+// the queue (under its lock); everything else on the user-interface thread.
 class CQtConnectionSink : public QObject, public CConnectionSink, public CLineGate {
     Q_OBJECT
 
@@ -31,7 +33,9 @@ public:
     // Lines handed on in one batch at most: a few milliseconds of work even at log level 100.
     static constexpr std::size_t kMaxBatchLines = 256;
 
-    explicit CQtConnectionSink(CMainFrame& frame, std::size_t maxQueuedBytes = kMaxQueuedBytes);
+    // `connection` is told when room is made after the gate said no.
+    CQtConnectionSink(CMainFrame& frame, CConnectionClient& connection,
+                      std::size_t maxQueuedBytes = kMaxQueuedBytes);
 
     void PostLine(WindowMessage message, std::string line) override;
     void PostConnectionState(ConnectionState state) override;
@@ -56,6 +60,7 @@ private:
     void Drain();
 
     CMainFrame& m_frame;
+    CConnectionClient& m_connection;
     const std::size_t m_maxQueuedBytes;
     mutable std::mutex m_mutex;
     std::deque<Report> m_pending;

@@ -14,14 +14,15 @@
 #include "web/WebServer.h"
 
 CWebDisplay::CWebDisplay(std::function<CDlg2ndMon*()> window, IRemoteCommands& remote,
-                         const CAnnouncer& announcer, QObject* parent)
-    : QObject(parent), m_window(std::move(window)), m_remote(remote), m_announcer(announcer) {}
+                         const CAnnouncer& announcer, CProgramSettings& settings, QObject* parent)
+    : QObject(parent), m_window(std::move(window)), m_remote(remote), m_announcer(announcer),
+      m_settings(settings) {}
 
 CWebDisplay::~CWebDisplay() = default;
 
 void CWebDisplay::ApplySettings() {
     Stop();
-    const SettingsValues settings = ProgramSettings().Values();
+    const SettingsValues settings = m_settings.Values();
     if (settings.webEnabled) {
         m_server = std::make_unique<CWebServer>(static_cast<IDisplaySource&>(*this), m_metrics, m_fonts,
                                                 GetDataFolder());
@@ -39,7 +40,7 @@ void CWebDisplay::ApplySettings() {
 
 void CWebDisplay::ApplyRemoteSettings() {
     if (m_server) {
-        const SettingsValues settings = ProgramSettings().Values();
+        const SettingsValues settings = m_settings.Values();
         m_server->Remote().SetCommands(&m_remote);
         m_server->Remote().SetToken(settings.webRemoteControl ? settings.webRemoteToken : std::string());
     }
@@ -79,7 +80,7 @@ bool CWebDisplay::IsRemoteOn() const {
 }
 
 QString CWebDisplay::RemotePage() const {
-    return QStringLiteral("/control#") + QString::fromStdString(ProgramSettings().Values().webRemoteToken);
+    return QStringLiteral("/control#") + QString::fromStdString(m_settings.Values().webRemoteToken);
 }
 
 void CWebDisplay::Stop() {
@@ -116,7 +117,7 @@ QStringList MachineAddresses() {
 } // namespace
 
 QStringList CWebDisplay::Hosts() const {
-    const QString listening = QString::fromStdString(ProgramSettings().Values().webAddress);
+    const QString listening = QString::fromStdString(m_settings.Values().webAddress);
     if (!listening.isEmpty()) {
         return {listening};
     }
@@ -126,7 +127,7 @@ QStringList CWebDisplay::Hosts() const {
 }
 
 QString CWebDisplay::ShareHost() const {
-    const QString chosen = QString::fromStdString(Cp1252ToUtf8(ProgramSettings().Values().webShareHost));
+    const QString chosen = QString::fromStdString(Cp1252ToUtf8(m_settings.Values().webShareHost));
     const QStringList hosts = Hosts();
     return chosen.isEmpty() && !hosts.isEmpty() ? hosts.front() : chosen;
 }
@@ -151,7 +152,7 @@ QStringList CWebDisplay::Addresses() const {
     if (!IsListening()) {
         return addresses;
     }
-    const QString listening = QString::fromStdString(ProgramSettings().Values().webAddress);
+    const QString listening = QString::fromStdString(m_settings.Values().webAddress);
     for (const QString& host : listening.isEmpty() ? MachineAddresses() : QStringList{listening}) {
         addresses << PageAddress(host, QStringLiteral("/"));
     }
@@ -169,11 +170,15 @@ CDisplayState* CWebDisplay::State() {
     return window ? &window->State() : nullptr;
 }
 
+SettingsValues CWebDisplay::Settings() const {
+    return m_settings.Values();
+}
+
 std::optional<CWindowShown> CWebDisplay::Window() {
     CDlg2ndMon* window = m_window();
     if (!window) {
         return std::nullopt;
     }
     return CWindowShown{window->State(), window->AppliedConfig(), window->SponsorPictures(),
-                        ProgramSettings().Values().displaySexColorBackground};
+                        m_settings.Values().displaySexColorBackground};
 }

@@ -23,13 +23,16 @@ class CWebDisplay : public QObject, private IDisplaySource {
 
 public:
     // `window` gives the display window, or none while there is none; `remote` carries out the
-    // commands of the operator's remote; `announcer` is what the speaker's screen shows.
+    // commands of the operator's remote; `announcer` is what the speaker's screen shows;
+    // `settings` say how it listens and what the pages carry.
     CWebDisplay(std::function<CDlg2ndMon*()> window, IRemoteCommands& remote, const CAnnouncer& announcer,
-                QObject* parent = nullptr);
+                CProgramSettings& settings, QObject* parent = nullptr);
     ~CWebDisplay() override;
 
     // Listens as the settings say, or stops when they say it is off.
     void ApplySettings();
+    // The settings it listens by; its dialog changes them.
+    CProgramSettings& ProgramSettings() const { return m_settings; }
     // Turns the remote on or off and gives it the settings' token, without a restart: pages
     // stay open, and an old token stops working at once.
     void ApplyRemoteSettings();
@@ -68,11 +71,13 @@ signals:
 private:
     CDisplayState* State() override;
     std::optional<CWindowShown> Window() override;
+    SettingsValues Settings() const override;
     void StartRelay();
 
     std::function<CDlg2ndMon*()> m_window;
     IRemoteCommands& m_remote;
     const CAnnouncer& m_announcer;
+    CProgramSettings& m_settings;
     CQtTextMetrics m_metrics;
     CQtFontCatalogue m_fonts;
     std::unique_ptr<CWebServer> m_server;

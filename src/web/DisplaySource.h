@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "config/Settings.h"
 #include "display/ViewSet.h"
 
 class CDisplayState;
@@ -16,4 +17,6 @@ public:
     // The state as the window shows it, with its configuration and sponsor pictures; none while
     // there is no display window.
     virtual std::optional<CWindowShown> Window() = 0;
+    // The program's settings now (the event's name the spectators' page carries).
+    virtual SettingsValues Settings() const = 0;
 };

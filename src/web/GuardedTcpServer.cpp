@@ -202,8 +202,9 @@ CWebLimits WithinDescriptors(CWebLimits limits) {
 
 } // namespace
 
-CGuardedTcpServer::CGuardedTcpServer(const CWebLimits& limits, QObject* parent)
-    : QTcpServer(parent), m_limits(WithinDescriptors(limits)) {
+CGuardedTcpServer::CGuardedTcpServer(const CWebLimits& limits, std::function<SettingsValues()> settings,
+                                     QObject* parent)
+    : QTcpServer(parent), m_limits(WithinDescriptors(limits)), m_settings(std::move(settings)) {
     // A burst of connections (a room of screens coming back at once) waits in the system's queue
     // rather than being turned away there.
     setListenBacklogSize(1024);
@@ -267,7 +268,8 @@ CGuardedTcpServer::Admission CGuardedTcpServer::Admit(QTcpSocket* socket, const 
     const Guard* guard = GuardOf(socket->peerAddress(), socket->peerPort());
     const std::string host = HostOfHeader(ViewOf(hostHeader));
     const qint64 now = MonotonicMs();
-    if ((guard && guard->BadHost()) || (!hostHeader.isEmpty() && host.empty()) || !m_machine.Serves(host)) {
+    if ((guard && guard->BadHost()) || (!hostHeader.isEmpty() && host.empty()) ||
+        !m_machine.Serves(host, m_settings())) {
         m_refusedRequests.Write(
             now, "Web display: a request from %s for the host \"%s\" was refused: not a name of this machine",
             socket->peerAddress().toString().toUtf8().constData(), hostHeader.left(100).constData());

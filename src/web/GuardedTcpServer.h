@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -38,7 +39,9 @@ public:
         TooFast,
     };
 
-    explicit CGuardedTcpServer(const CWebLimits& limits, QObject* parent = nullptr);
+    // `settings` gives the settings now, for the names the server answers for.
+    CGuardedTcpServer(const CWebLimits& limits, std::function<SettingsValues()> settings,
+                      QObject* parent = nullptr);
     ~CGuardedTcpServer() override;
 
     int OpenConnections() const { return static_cast<int>(m_guards.size()); }
@@ -78,6 +81,7 @@ private:
 
     CWebLimits m_limits;
     CMachineAddresses m_machine;
+    std::function<SettingsValues()> m_settings;
     std::map<PeerKey, QPointer<Guard>> m_guards;
     std::map<QString, Share> m_shares;
     QTimer m_resume;

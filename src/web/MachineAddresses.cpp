@@ -49,8 +49,7 @@ bool CMachineAddresses::IsOwn(const QHostAddress& peer) {
 namespace {
 
 // The share host and the further names of the settings.
-bool NamedInSettings(const std::string& host) {
-    const SettingsValues values = ProgramSettings().Values();
+bool NamedInSettings(const std::string& host, const SettingsValues& values) {
     if (!values.webShareHost.empty() && HostOfHeader(values.webShareHost) == host) {
         return true;
     }
@@ -64,11 +63,12 @@ bool NamedInSettings(const std::string& host) {
 
 } // namespace
 
-bool CMachineAddresses::Serves(const std::string& host) const {
+bool CMachineAddresses::Serves(const std::string& host, const SettingsValues& settings) const {
     const QString name = QString::fromStdString(host);
     const QString bare = name.startsWith('[') ? name.mid(1, name.size() - 2) : name;
     return name.isEmpty() || !QHostAddress(bare).isNull() || name == QLatin1String("localhost") ||
-           name.endsWith(QLatin1String(".localhost")) || m_names.contains(name) || NamedInSettings(host);
+           name.endsWith(QLatin1String(".localhost")) || m_names.contains(name) ||
+           NamedInSettings(host, settings);
 }
 
 QString PeerGroup(const QHostAddress& peer) {

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "config/Settings.h"
+
 // What the web server knows of the machine it runs on: its own addresses (those of its network
 // interfaces, 127.0.0.1 and ::1 among them), whose clients are the operator's and get room others
 // cannot take, and the names it answers for, so that a page of another site whose name was made to
@@ -20,9 +22,9 @@ public:
     bool IsOwn(const QHostAddress& peer);
     // A Host header's host (lower case, no port, see RequestHead.h) the server answers for: any
     // address written as one, "localhost" and names below it, the machine's name with or without
-    // its domain or ".local", the share host and the names of Names in [Web]; an empty one (no
-    // Host header: HTTP/1.0 programs) too.
-    bool Serves(const std::string& host) const;
+    // its domain or ".local", the share host and the names of Names in [Web] of the settings; an
+    // empty one (no Host header: HTTP/1.0 programs) too.
+    bool Serves(const std::string& host, const SettingsValues& settings) const;
 
 private:
     void Refresh();

@@ -12,7 +12,6 @@
 #include <QUrlQuery>
 
 #include "base/Windows1252.h"
-#include "config/Settings.h"
 #include "web/HttpParts.h"
 
 namespace {
@@ -34,9 +33,9 @@ constexpr CPageFile kPageFiles[] = {
 
 // The page carries the event's name; its script reads it from the document, and behind a relay
 // where to listen.
-QByteArray PageText(const CPageFile& file, const QHttpServerRequest& request) {
+QByteArray PageText(const CPageFile& file, const QHttpServerRequest& request, const std::string& eventName) {
     QByteArray text = LocalisedWebResource(file.resource);
-    const QString event = QString::fromStdString(Cp1252ToUtf8(ProgramSettings().Values().webEventName));
+    const QString event = QString::fromStdString(Cp1252ToUtf8(eventName));
     text.replace("<meta name=\"event\" content=\"\">",
                  "<meta name=\"event\" content=\"" + event.toHtmlEscaped().toUtf8() + "\">");
     return QByteArray(file.resource).endsWith(".html") ? WithRelayPath(text, "lang", RelayPath(request))
@@ -87,9 +86,9 @@ QByteArray HttpAnswer(const SpectatorAnswer& answer) {
 
 } // namespace
 
-CSpectatorPage::CSpectatorPage(std::function<std::string()> dayFile,
+CSpectatorPage::CSpectatorPage(std::function<std::string()> dayFile, std::function<std::string()> eventName,
                                std::function<void(QTcpSocket*)> answered)
-    : m_dayFile(std::move(dayFile)), m_answered(std::move(answered)) {}
+    : m_dayFile(std::move(dayFile)), m_eventName(std::move(eventName)), m_answered(std::move(answered)) {}
 
 bool CSpectatorPage::Answer(const QHttpServerRequest& request, QTcpSocket* socket,
                             QHttpServerResponder& responder) {
@@ -100,7 +99,7 @@ bool CSpectatorPage::Answer(const QHttpServerRequest& request, QTcpSocket* socke
     }
     const CPageFile* file = FindPageFile(kPageFiles, path);
     if (file) {
-        AnswerPageFile(responder, PageText(*file, request), *file, kPagePolicy);
+        AnswerPageFile(responder, PageText(*file, request, m_eventName()), *file, kPagePolicy);
     }
     return file != nullptr;
 }

@@ -23,9 +23,11 @@ class QTcpSocket;
 // that answers never come out of order.
 class CSpectatorPage {
 public:
-    // `dayFile` gives the path of the record's file of the current day; `answered` is called with
-    // the connection each time an answer was written on it later.
-    CSpectatorPage(std::function<std::string()> dayFile, std::function<void(QTcpSocket*)> answered);
+    // `dayFile` gives the path of the record's file of the current day, `eventName` the name the
+    // page carries; `answered` is called with the connection each time an answer was written on
+    // it later.
+    CSpectatorPage(std::function<std::string()> dayFile, std::function<std::string()> eventName,
+                   std::function<void(QTcpSocket*)> answered);
 
     // True when the request's path is one of the page's; the answer is then written, or will be.
     bool Answer(const QHttpServerRequest& request, QTcpSocket* socket, QHttpServerResponder& responder);
@@ -39,6 +41,7 @@ private:
     void Deliver(QTcpSocket* socket, const SpectatorAnswer& answer);
 
     std::function<std::string()> m_dayFile;
+    std::function<std::string()> m_eventName;
     std::function<void(QTcpSocket*)> m_answered;
     // Lives on the event loop's thread: the answers come back to it. Declared before the reader,
     // so that the reader has stopped before the answers it sent are dropped with it.

@@ -25,6 +25,7 @@
 #include "record/RecordFiles.h"
 #include "record/SpectatorResults.h"
 #include "results/ResultsJson.h"
+#include "web/DisplaySource.h"
 #include "web/GuardedTcpServer.h"
 #include "web/HttpParts.h"
 
@@ -68,13 +69,15 @@ QByteArray PngOf(const DibImage& image) {
 
 CWebServer::CWebServer(IDisplaySource& source, ITextMetrics& metrics, const IFontCatalogue& fonts,
                        std::string configFolder, const CWebLimits& limits, QObject* parent)
-    : QAbstractHttpServer(parent), m_configFolder(configFolder), m_limits(limits),
+    : QAbstractHttpServer(parent), m_source(source), m_configFolder(configFolder), m_limits(limits),
       m_views(source, metrics, fonts, std::move(configFolder), limits), m_feed(source, limits),
-      m_spectators(TodaysRecordFile, [this](QTcpSocket* socket) {
-          if (m_tcp) {
-              m_tcp->Answered(socket);
-          }
-      }) {
+      m_spectators(
+          TodaysRecordFile, [&source] { return source.Settings().webEventName; },
+          [this](QTcpSocket* socket) {
+              if (m_tcp) {
+                  m_tcp->Answered(socket);
+              }
+          }) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &CWebServer::AcceptLiveConnections);
     connect(&m_tidy, &QTimer::timeout, this, [this] {
         m_refusedViews.Flush(MonotonicMs());
@@ -116,7 +119,8 @@ bool CWebServer::Listen(const QString& address, int port) {
     } else if (port < 0 || port > 65535) {
         m_error = QStringLiteral("port %1 is outside 0 to 65535").arg(port);
     } else {
-        auto* tcp = new CGuardedTcpServer(m_limits, this);
+        auto* tcp = new CGuardedTcpServer(
+            m_limits, [&source = m_source] { return source.Settings(); }, this);
         if (tcp->listen(host, static_cast<quint16>(port))) {
             m_tcp = tcp;
             bind(m_tcp);

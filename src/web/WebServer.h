@@ -138,6 +138,7 @@ private:
     // Too much waits unsent to take on another large answer now.
     bool Busy() const;
 
+    IDisplaySource& m_source;
     std::string m_configFolder;
     CWebLimits m_limits;
     // Outlives what publishes through it.

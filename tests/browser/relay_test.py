@@ -7,6 +7,7 @@ signed, both refused and said so; and two nginx in network namespaces of their o
 server. Run by ctest under tests/e2e/RunUnderXvfb.sh."""
 
 import asyncio
+import fcntl
 import json
 import os
 import subprocess
@@ -220,11 +221,22 @@ class SharedRedisTest(unittest.TestCase):
     publishes to one, and readers on both get every message in order."""
 
     NAMESPACES = (('brevane-relay-a', '10.231.1'), ('brevane-relay-b', '10.231.2'))
+    # The namespaces, links and addresses are the machine's: runs of this test in other checkouts
+    # take turns, and whatever a killed run left is removed first.
+    LOCK = '/tmp/brevane-relay-namespaces.lock'
+
+    def take_turn(self):
+        lock = open(self.LOCK, 'w')
+        self.addCleanup(lock.close)
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        self.addCleanup(fcntl.flock, lock, fcntl.LOCK_UN)
 
     def namespace(self, name, net):
+        outside, inside = name[-1] + '-brv-out', name[-1] + '-brv-in'
+        subprocess.run(['ip', 'netns', 'del', name], stderr=subprocess.DEVNULL)
+        subprocess.run(['ip', 'link', 'del', outside], stderr=subprocess.DEVNULL)
         subprocess.run(['ip', 'netns', 'add', name], check=True)
         self.addCleanup(subprocess.run, ['ip', 'netns', 'del', name])
-        outside, inside = name[-1] + '-brv-out', name[-1] + '-brv-in'
         for command in (['ip', 'link', 'add', outside, 'type', 'veth', 'peer', 'name', inside],
                         ['ip', 'link', 'set', inside, 'netns', name],
                         ['ip', 'addr', 'add', net + '.1/24', 'dev', outside],
@@ -238,6 +250,7 @@ class SharedRedisTest(unittest.TestCase):
     def test_two_relays_sharing_redis_give_every_message_to_both(self):
         if subprocess.run(['ip', 'netns', 'list'], capture_output=True).returncode != 0:
             self.skipTest('no network namespaces here')
+        self.take_turn()
         for name, net in self.NAMESPACES:
             self.namespace(name, net)
         redis_port = free_port()

@@ -21,13 +21,21 @@ protected:
 
     // Runs the start-up and records what it hands to the filters.
     void Start() {
-        RunSettingsStartup({
+        m_settings.RunSettingsStartup({
+            [this](bool discard) { m_discard = discard; },
             [this](const std::string& text) { m_allRaces.push_back(text); },
             [this](const std::string& text) { m_raceFilters.push_back(text); },
         });
     }
 
+    // The values back at their start, as in a new run.
+    void Restart() {
+        m_settings.Update([](SettingsValues& values) { values = SettingsValues{}; });
+    }
+
     SettingsSandbox m_sandbox;
+    CProgramSettings m_settings;
+    std::optional<bool> m_discard;
     std::vector<std::string> m_allRaces;
     std::vector<std::string> m_raceFilters;
 };
@@ -57,7 +65,7 @@ TEST_F(SettingsStartupTest, TakesTheFileValuesAndLogsTheFiltersAtLevel100) {
           "RaceFilterString_4=Race 4|3\nRaceFilterString_7=Race 7|1\nRaceFilterString_8=<none>\n");
     Start();
 
-    const SettingsValues values = ProgramSettings().Values();
+    const SettingsValues values = m_settings.Values();
     EXPECT_EQ(values.host, "timing.local");
     EXPECT_EQ(values.port, 9000);
     EXPECT_EQ(values.reconnectSeconds, 5);
@@ -67,7 +75,7 @@ TEST_F(SettingsStartupTest, TakesTheFileValuesAndLogsTheFiltersAtLevel100) {
     EXPECT_EQ(values.reducedHandleHeight, 44);
     EXPECT_TRUE(values.useLastReducedPosition);
     EXPECT_TRUE(values.topMostWhenReduced);
-    EXPECT_TRUE(values.discardUnfilteredRaces);
+    EXPECT_EQ(m_discard, true);
     EXPECT_TRUE(values.webEnabled);
     EXPECT_EQ(values.webPort, 8080);
     EXPECT_EQ(values.webAddress, "192.168.1.20");
@@ -105,7 +113,7 @@ TEST_F(SettingsStartupTest, MovesAnOldDisplayFilterToItsCurrentKey) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Given("[Settings]\n" + c.settingsLine + "[Filters]\nAllRacesFilterString=9\n");
-        ReadStartupSettings();
+        m_settings.ReadStartupSettings();
         EXPECT_EQ(ReadIniString("Filters", "AllRacesFilterString", "?"), c.allRacesAfter);
         EXPECT_EQ(ReadIniString("Settings", "DisplayFilterString", "gone"), c.oldKeyAfter);
     }
@@ -119,30 +127,30 @@ TEST_F(SettingsStartupTest, TimeoutOfZeroOrLessBecomesTwoAndIsWrittenBack) {
     const TimeoutCase cases[] = {{"-5", 2}, {"0", 2}, {"7", 7}, {"", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        ProgramSettings().Reset();
+        Restart();
         Given(std::string("[Connection]\nTimeoutConnectSeconds=") + c.stored + "\n");
-        EXPECT_EQ(ReadTimeoutConnectSeconds(), c.expected);
-        EXPECT_EQ(ProgramSettings().Values().timeoutConnectSeconds, c.expected);
+        EXPECT_EQ(m_settings.ReadTimeoutConnectSeconds(), c.expected);
+        EXPECT_EQ(m_settings.Values().timeoutConnectSeconds, c.expected);
         EXPECT_EQ(FileText(), "[Connection]\nTimeoutConnectSeconds=" + std::to_string(c.expected) + "\n");
     }
 }
 
 TEST_F(SettingsStartupTest, LiveReReadTakesEditsAndKeepsValuesOfMissingKeys) {
-    ReadStartupSettings();
+    m_settings.ReadStartupSettings();
     WriteIniString("Settings", "LogLevel", "100");
     DeleteIniKey("Settings", "BDisplayAlwaysEndOfList");
     const std::string before = FileText();
-    RereadLiveSettings();
-    EXPECT_EQ(ProgramSettings().LogLevel(), 100);
-    EXPECT_TRUE(ProgramSettings().Values().displayAlwaysEndOfList);
+    m_settings.RereadLiveSettings();
+    EXPECT_EQ(m_settings.Values().logLevel, 100);
+    EXPECT_TRUE(m_settings.Values().displayAlwaysEndOfList);
     EXPECT_EQ(FileText(), before);
 }
 
 TEST_F(SettingsStartupTest, ConnectionAndWebSettingsAreKeptAndWrittenInOrder) {
-    SaveConnectionSettings("10.0.0.5", 8100, 20);
-    SaveWebSettings(true, 8200, "127.0.0.1");
-    EXPECT_EQ(ProgramSettings().Values().host, "10.0.0.5");
-    EXPECT_EQ(ProgramSettings().Values().webPort, 8200);
+    m_settings.SaveConnectionSettings("10.0.0.5", 8100, 20);
+    m_settings.SaveWebSettings(true, 8200, "127.0.0.1");
+    EXPECT_EQ(m_settings.Values().host, "10.0.0.5");
+    EXPECT_EQ(m_settings.Values().webPort, 8200);
     EXPECT_EQ(FileText(), "[Connection]\nPort=8100\nHost=10.0.0.5\nReconnectSeconds=20\n"
                           "\n[Web]\nEnabled=1\nPort=8200\nAddress=127.0.0.1\nRemoteControl=0\nRemoteToken=\n"
                           "ShareHost=\nEventName=\nNames=\n");
@@ -150,29 +158,29 @@ TEST_F(SettingsStartupTest, ConnectionAndWebSettingsAreKeptAndWrittenInOrder) {
 
 TEST_F(SettingsStartupTest, TheRemotesKeyIsMadeWhenItIsFirstTurnedOnAndKeptUntilRenewed) {
     Start();
-    SaveRemoteControl(false);
-    EXPECT_EQ(ProgramSettings().Values().webRemoteToken, "") << "off, no key is made";
-    SaveRemoteControl(true);
-    const std::string key = ProgramSettings().Values().webRemoteToken;
+    m_settings.SaveRemoteControl(false);
+    EXPECT_EQ(m_settings.Values().webRemoteToken, "") << "off, no key is made";
+    m_settings.SaveRemoteControl(true);
+    const std::string key = m_settings.Values().webRemoteToken;
     EXPECT_EQ(key.size(), 32u);
     EXPECT_EQ(ReadIniString("Web", "RemoteToken", ""), key);
-    SaveRemoteControl(false);
-    SaveRemoteControl(true);
-    ProgramSettings().Reset();
+    m_settings.SaveRemoteControl(false);
+    m_settings.SaveRemoteControl(true);
+    Restart();
     Start();
-    EXPECT_TRUE(ProgramSettings().Values().webRemoteControl);
-    EXPECT_EQ(ProgramSettings().Values().webRemoteToken, key) << "the same key after a restart";
+    EXPECT_TRUE(m_settings.Values().webRemoteControl);
+    EXPECT_EQ(m_settings.Values().webRemoteToken, key) << "the same key after a restart";
 
-    RenewRemoteToken();
-    EXPECT_NE(ProgramSettings().Values().webRemoteToken, key);
-    EXPECT_EQ(ReadIniString("Web", "RemoteToken", ""), ProgramSettings().Values().webRemoteToken);
+    m_settings.RenewRemoteToken();
+    EXPECT_NE(m_settings.Values().webRemoteToken, key);
+    EXPECT_EQ(ReadIniString("Web", "RemoteToken", ""), m_settings.Values().webRemoteToken);
 
     // Turned on by hand with a key too short to be safe: a proper one is made.
-    ProgramSettings().Reset();
+    Restart();
     Given("[Web]\nRemoteControl=1\nRemoteToken=1234\n");
     Start();
-    EXPECT_EQ(ProgramSettings().Values().webRemoteToken.size(), 32u);
-    EXPECT_EQ(ReadIniString("Web", "RemoteToken", ""), ProgramSettings().Values().webRemoteToken);
+    EXPECT_EQ(m_settings.Values().webRemoteToken.size(), 32u);
+    EXPECT_EQ(ReadIniString("Web", "RemoteToken", ""), m_settings.Values().webRemoteToken);
 }
 
 TEST_F(SettingsStartupTest, LanguageFollowsTheSettingThenTheMessagesLocale) {
@@ -224,7 +232,7 @@ TEST_F(SettingsStartupTest, LanguageIsWrittenBackAndAnUnknownValueIsLoggedAsAuto
     for (const auto& [stored, written] : cases) {
         SCOPED_TRACE(stored);
         Given(std::string("[Settings]\nLanguage=") + stored + "\n");
-        ReadStartupSettings();
+        m_settings.ReadStartupSettings();
         EXPECT_EQ(ReadIniString("Settings", "Language", "?"), written);
     }
     EXPECT_NE(LogText().find("Settings: Language=deutsch is none of auto, fr and en; auto is used"),

@@ -13,6 +13,7 @@
 #include "support/RecordingCanvas.h"
 #include "support/RecordingDisplayHost.h"
 #include "support/SettingsSandbox.h"
+#include "support/StateParts.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ protected:
 
     SettingsSandbox sandbox;
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state{host, delayed};
+    StateParts parts;
+    CDisplayState state{host, parts};
     C2ndMonConfig config;
     CFlagImages flags{sandbox.Folder().Path()};
     CLineStyle style{config, flags, true};

@@ -17,6 +17,7 @@
 #include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
+#include "support/StateParts.h"
 
 namespace {
 
@@ -181,8 +182,8 @@ TEST(DrawListPicturesTest, GoByIdentifierForAsLongAsTheyLive) {
 TEST(DrawListPaintTest, CarriesWhatThePaintersDrawOnAnyCanvas) {
     SettingsSandbox sandbox;
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state{host, delayed};
+    StateParts parts;
+    CDisplayState state{host, parts};
     C2ndMonConfig config;
     config.m_sponsorHeight = 60;
     CFlagImages flags{sandbox.Folder().Path()};
@@ -256,8 +257,8 @@ protected:
 
     SettingsSandbox sandbox;
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state{host, delayed};
+    StateParts parts;
+    CDisplayState state{host, parts};
     C2ndMonConfig config;
     FixedTextMetrics metrics;
     CDrawResources resources;

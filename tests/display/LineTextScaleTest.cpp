@@ -12,6 +12,7 @@
 #include "results/SilentDisplayHost.h"
 #include "support/GeometryPrinting.h"
 #include "support/RecordingCanvas.h"
+#include "support/StateParts.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -45,8 +46,8 @@ std::vector<RecordedText> PaintedTexts(C2ndMonConfig config, const Screen& scree
     config.m_lines = lines;
     const CScreenFrame frame = MakeScreenFrame(screen.client, screen.handleHeight, config, nullptr);
     CSilentDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state(host, delayed);
+    StateParts parts;
+    CDisplayState state(host, parts);
     state.SetLines(lines);
     FeedResults(state);
     TempFolder noFlags;

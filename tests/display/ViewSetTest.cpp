@@ -17,6 +17,7 @@
 #include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
+#include "support/StateParts.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -106,8 +107,8 @@ protected:
     TempFolder pictures;
     FakeClock clock{1797604215, 0, 1000};
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state{host, delayed};
+    StateParts parts;
+    CDisplayState state{host, parts};
     C2ndMonConfig windowConfig = [] {
         C2ndMonConfig config;
         config.m_sponsorHeight = 50;

@@ -1,6 +1,6 @@
 // Starts the connection thread, waits until it reports the state named on the command line, says
-// "ready" and returns from main without stopping the thread: the process must still end at once
-// and cleanly. Arguments: settings file, port, awaited state (131 or 132).
+// "ready" and returns from main without stopping the thread itself: the client's end stops it, and
+// the process must still end at once and cleanly. Arguments: settings file, port, awaited state (131 or 132).
 
 #include <atomic>
 #include <chrono>
@@ -26,13 +26,15 @@ int main(int argc, char** argv) {
     SetIniPath(argv[1]);
     const int port = std::atoi(argv[2]);
     const int awaited = std::atoi(argv[3]);
-    ProgramSettings().Update([port](SettingsValues& values) {
+    CProgramSettings settings;
+    settings.Update([port](SettingsValues& values) {
         values.host = "127.0.0.1";
         values.port = port;
         values.reconnectSeconds = 60;
     });
-    SetConnectionSink(&g_sink);
-    StartConnectionThread();
+    CConnectionClient connection(settings);
+    connection.SetSink(&g_sink);
+    connection.Start();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (g_sink.Last() != awaited) {
         if (std::chrono::steady_clock::now() > deadline) {

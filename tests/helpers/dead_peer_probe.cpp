@@ -77,13 +77,15 @@ int main(int argc, char** argv) {
         return Fail("cannot listen on the namespace's loopback");
     }
     SetIniPath(argv[1]);
-    ProgramSettings().Update([](SettingsValues& values) {
+    CProgramSettings settings;
+    settings.Update([](SettingsValues& values) {
         values.host = "127.0.0.1";
         values.port = kPort;
         values.reconnectSeconds = 3;
     });
-    SetConnectionSink(&g_sink);
-    StartConnectionThread();
+    CConnectionClient connection(settings);
+    connection.SetSink(&g_sink);
+    connection.Start();
     const SocketHandle first = AcceptClient(listener, 10000);
     if (first == kNoSocket) {
         return Fail("the client did not connect");
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - vanished);
     std::printf("reconnected after %lld ms\n", static_cast<long long>(took.count()));
     std::fflush(stdout);
-    StopConnectionThread();
+    connection.Stop();
     CloseSocket(second);
     CloseSocket(listener);
     return 0;

@@ -80,15 +80,15 @@ int FreePort() {
 
 class ConnectionClientTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetConnectionSink(&m_sink); }
+    void SetUp() override { m_connection.SetSink(&m_sink); }
     void TearDown() override {
-        StopConnectionThread();
-        SetConnectionSink(nullptr);
-        SetConnectionGate(nullptr);
+        m_connection.Stop();
+        m_connection.SetSink(nullptr);
+        m_connection.SetGate(nullptr);
     }
 
     void UsePort(int port, int reconnectSeconds = 10) {
-        ProgramSettings().Update([&](SettingsValues& values) {
+        m_programSettings.Update([&](SettingsValues& values) {
             values.host = "127.0.0.1";
             values.port = port;
             values.reconnectSeconds = reconnectSeconds;
@@ -114,6 +114,8 @@ protected:
     CRecordingSink m_sink;
     int m_case = 0;
     std::size_t m_consumed = 0;
+    CProgramSettings m_programSettings;
+    CConnectionClient m_connection{m_programSettings};
 };
 
 TEST_F(ConnectionClientTest, HandsOverEveryLineFramedAndKindedByTheNfoRule) {
@@ -141,7 +143,7 @@ TEST_F(ConnectionClientTest, HandsOverEveryLineFramedAndKindedByTheNfoRule) {
 
     CLoopbackServer server;
     UsePort(server.Port());
-    ASSERT_TRUE(StartConnectionThread());
+    ASSERT_TRUE(m_connection.Start());
     ASSERT_TRUE(server.Accept());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +168,7 @@ TEST_F(ConnectionClientTest, ReconnectsAtOnceAfterABareLineFeedOrAPeerThatCloses
     };
     CLoopbackServer server;
     UsePort(server.Port(), 60);
-    ASSERT_TRUE(StartConnectionThread());
+    ASSERT_TRUE(m_connection.Start());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(server.Accept());
@@ -187,9 +189,9 @@ TEST_F(ConnectionClientTest, ReconnectsAtOnceAfterABareLineFeedOrAPeerThatCloses
 
 TEST_F(ConnectionClientTest, WithoutServerAlternatesConnectingAndNotConnectedOncePerPeriod) {
     UsePort(FreePort(), 1);
-    ASSERT_TRUE(StartConnectionThread());
+    ASSERT_TRUE(m_connection.Start());
     ASSERT_TRUE(WaitUntil([&] { return m_sink.Count(CONNECTION_CONNECTING) >= 3; }, 6s));
-    StopConnectionThread();
+    m_connection.Stop();
 
     std::vector<Delivery> states = m_sink.Deliveries();
     ASSERT_GE(states.size(), 5u);
@@ -209,9 +211,9 @@ TEST_F(ConnectionClientTest, ReconnectSecondsOfZeroOrLessRetryWithoutWaiting) {
         SCOPED_TRACE(seconds);
         UsePort(FreePort(), seconds);
         const int before = m_sink.Count(CONNECTION_CONNECTING);
-        ASSERT_TRUE(StartConnectionThread());
+        ASSERT_TRUE(m_connection.Start());
         EXPECT_TRUE(WaitUntil([&] { return m_sink.Count(CONNECTION_CONNECTING) >= before + 10; }, 2s));
-        StopConnectionThread();
+        m_connection.Stop();
     }
 }
 
@@ -222,21 +224,21 @@ TEST_F(ConnectionClientTest, AVeryLongReconnectPeriodStillWaits) {
         UsePort(FreePort(), seconds);
         const int attempts = m_sink.Count(CONNECTION_CONNECTING);
         const int failures = m_sink.Count(CONNECTION_NOT_CONNECTED);
-        ASSERT_TRUE(StartConnectionThread());
+        ASSERT_TRUE(m_connection.Start());
         ASSERT_TRUE(WaitUntil([&] { return m_sink.Count(CONNECTION_NOT_CONNECTED) > failures; }));
         EXPECT_FALSE(WaitUntil([&] { return m_sink.Count(CONNECTION_CONNECTING) > attempts + 1; }, 300ms));
-        StopConnectionThread();
+        m_connection.Stop();
     }
 }
 
 TEST_F(ConnectionClientTest, ANewPortEndsTheWaitBetweenAttempts) {
     UsePort(FreePort(), 60);
-    ASSERT_TRUE(StartConnectionThread());
+    ASSERT_TRUE(m_connection.Start());
     ASSERT_TRUE(WaitUntil([&] { return m_sink.Count(CONNECTION_NOT_CONNECTED) == 1; }));
 
     CLoopbackServer server;
     const auto changed = Clock::now();
-    ProgramSettings().Update([&](SettingsValues& values) { values.port = server.Port(); });
+    m_programSettings.Update([&](SettingsValues& values) { values.port = server.Port(); });
     ASSERT_TRUE(server.Accept(2s));
     ASSERT_TRUE(WaitUntil([&] { return m_sink.Count(CONNECTION_CONNECTED) == 1; }));
     EXPECT_LT(m_sink.Deliveries().back().at - changed, 600ms) << "the next 250 ms check sees the change";
@@ -251,15 +253,15 @@ TEST_F(ConnectionClientTest, ConnectTimeOutBelowOneIsStoredBackAsTwo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         WriteIniString(SettingsKeys::kConnection, SettingsKeys::kTimeoutConnectSeconds, c.stored);
-        ProgramSettings().Update([](SettingsValues& values) { values.timeoutConnectSeconds = 2; });
+        m_programSettings.Update([](SettingsValues& values) { values.timeoutConnectSeconds = 2; });
         UsePort(FreePort(), 60);
         const int before = m_sink.Count(CONNECTION_NOT_CONNECTED);
-        ASSERT_TRUE(StartConnectionThread());
+        ASSERT_TRUE(m_connection.Start());
         ASSERT_TRUE(WaitUntil([&] { return m_sink.Count(CONNECTION_NOT_CONNECTED) > before; }));
-        StopConnectionThread();
+        m_connection.Stop();
         EXPECT_EQ(ReadIniString(SettingsKeys::kConnection, SettingsKeys::kTimeoutConnectSeconds, "?"),
                   c.written);
-        EXPECT_EQ(ProgramSettings().Values().timeoutConnectSeconds, std::stoi(c.written));
+        EXPECT_EQ(m_programSettings.Values().timeoutConnectSeconds, std::stoi(c.written));
     }
 }
 
@@ -288,7 +290,7 @@ TEST_F(ConnectionClientTest, StopReturnsPromptlyInEveryPhaseAndNothingArrivesAft
             UsePort(FreePort(), 60);
         }
         const int connectingBefore = m_sink.Count(CONNECTION_CONNECTING);
-        ASSERT_TRUE(StartConnectionThread());
+        ASSERT_TRUE(m_connection.Start());
         const int awaited = c.phase == Phase::Reading   ? CONNECTION_CONNECTED
                             : c.phase == Phase::Waiting ? CONNECTION_NOT_CONNECTED
                                                         : CONNECTION_CONNECTING;
@@ -304,9 +306,9 @@ TEST_F(ConnectionClientTest, StopReturnsPromptlyInEveryPhaseAndNothingArrivesAft
         }
 
         const auto started = Clock::now();
-        StopConnectionThread();
+        m_connection.Stop();
         EXPECT_LT(Clock::now() - started, 1s);
-        EXPECT_FALSE(IsConnectionThreadRunning());
+        EXPECT_FALSE(m_connection.IsRunning());
         if (c.phase == Phase::Reading) {
             EXPECT_TRUE(server.WaitClientClosed()) << "the socket is closed";
         }
@@ -326,10 +328,10 @@ TEST_F(ConnectionClientTest, StopOrANewSinkWhileLinesStreamInEndsTheDeliveries) 
         CRecordingSink next;
         SCOPED_TRACE(c.name);
         CRecordingSink sink;
-        SetConnectionSink(&sink);
+        m_connection.SetSink(&sink);
         CLoopbackServer server;
         UsePort(server.Port(), 60);
-        ASSERT_TRUE(StartConnectionThread());
+        ASSERT_TRUE(m_connection.Start());
         ASSERT_TRUE(server.Accept());
         std::atomic<bool> sending{true};
         std::thread sender([&] {
@@ -338,19 +340,19 @@ TEST_F(ConnectionClientTest, StopOrANewSinkWhileLinesStreamInEndsTheDeliveries) 
         });
         ASSERT_TRUE(WaitUntil([&] { return sink.Lines().size() > 1000; }));
         if (c.stops) {
-            StopConnectionThread();
+            m_connection.Stop();
         } else {
-            SetConnectionSink(&next);
+            m_connection.SetSink(&next);
         }
         const std::size_t delivered = sink.Deliveries().size();
         // Stopped, the thread has ended; with another sink, the lines that follow go there.
         if (c.stops) {
-            EXPECT_FALSE(IsConnectionThreadRunning());
+            EXPECT_FALSE(m_connection.IsRunning());
         } else {
             ASSERT_TRUE(WaitUntil([&] { return next.Lines().size() > 100; }));
         }
         EXPECT_EQ(sink.Deliveries().size(), delivered) << "nothing arrives once it returned";
-        StopConnectionThread(); // the client's close ends a send in progress
+        m_connection.Stop(); // the client's close ends a send in progress
         sending = false;
         sender.join();
     }
@@ -359,6 +361,7 @@ TEST_F(ConnectionClientTest, StopOrANewSinkWhileLinesStreamInEndsTheDeliveries) 
 // A gate the test opens and closes, as a queue that fills and drains.
 class CTestGate : public CLineGate {
 public:
+    explicit CTestGate(CConnectionClient& connection) : m_connection(connection) {}
     bool HasRoom() const override {
         if (!m_open) {
             ++m_refusals;
@@ -369,21 +372,22 @@ public:
     int Refusals() const { return m_refusals; }
     void Open() {
         m_open = true;
-        ConnectionRoomMade();
+        m_connection.RoomMade();
     }
     void Close() { m_open = false; }
 
 private:
+    CConnectionClient& m_connection;
     std::atomic<bool> m_open{true};
     mutable std::atomic<int> m_refusals{0};
 };
 
 TEST_F(ConnectionClientTest, AClosedGateHoldsTheLinesBackUntilItOpensAndLosesNone) {
-    CTestGate gate;
-    SetConnectionGate(&gate);
+    CTestGate gate(m_connection);
+    m_connection.SetGate(&gate);
     CLoopbackServer server;
     UsePort(server.Port(), 60);
-    ASSERT_TRUE(StartConnectionThread());
+    ASSERT_TRUE(m_connection.Start());
     ASSERT_TRUE(server.Accept());
     ASSERT_EQ(LinesFor(server, "first\n").size(), 1u);
 
@@ -403,7 +407,7 @@ TEST_F(ConnectionClientTest, AClosedGateHoldsTheLinesBackUntilItOpensAndLosesNon
     ASSERT_TRUE(server.Send("never\n"));
     ASSERT_TRUE(WaitUntil([&] { return gate.Refusals() > refused; }));
     const auto started = Clock::now();
-    StopConnectionThread();
+    m_connection.Stop();
     EXPECT_LT(Clock::now() - started, 1s);
     EXPECT_FALSE(m_sink.HasLine("never"));
 }

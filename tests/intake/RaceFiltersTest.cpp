@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "config/IniStore.h"
+#include "config/Log.h"
 #include "support/LogMessages.h"
 #include "support/SettingsSandbox.h"
 
@@ -16,18 +17,15 @@ using Messages = std::vector<std::string>;
 
 class RaceFiltersTest : public ::testing::Test {
 protected:
-    RaceFiltersTest() {
-        ProgramSettings().Update([](SettingsValues& values) { values.logLevel = 100; });
-    }
-    ~RaceFiltersTest() override { RaceFilters().Reset(); }
+    RaceFiltersTest() { SetLogLevel(100); }
 
     // Loads the filters from a settings file holding the given "Filters" keys.
     CRaceFilters& Load(const std::vector<std::pair<std::string, std::string>>& keys) {
         for (const auto& [key, value] : keys) {
             WriteIniString("Filters", key, value);
         }
-        LoadFilterSettings(RaceFilterHooks());
-        return RaceFilters();
+        m_settings.LoadFilterSettings(m_filters.LoadingHooks());
+        return m_filters;
     }
     Messages TakeLog() {
         Messages messages = LogMessages(m_sandbox.LogPath());
@@ -36,6 +34,8 @@ protected:
     }
 
     SettingsSandbox m_sandbox;
+    CProgramSettings m_settings;
+    CRaceFilters m_filters;
 };
 
 TEST_F(RaceFiltersTest, StartUpLoadsTheFiltersInKeyOrder) {
@@ -48,7 +48,7 @@ TEST_F(RaceFiltersTest, StartUpLoadsTheFiltersInKeyOrder) {
         {"RaceFilterString_9", ""},
         {"RaceFilterString_10", "Ignored|1"},
     });
-    EXPECT_TRUE(ProgramSettings().Values().discardUnfilteredRaces);
+    EXPECT_TRUE(filters.DiscardsUnfilteredRaces());
     EXPECT_EQ(filters.AllRacesFilter().ToString(), "20\\30");
     ASSERT_EQ(filters.RaceFilterList().size(), 3u);
     EXPECT_EQ(filters.RaceFilterList()[0].RaceName(), "10KM");
@@ -58,10 +58,10 @@ TEST_F(RaceFiltersTest, StartUpLoadsTheFiltersInKeyOrder) {
 
 TEST_F(RaceFiltersTest, KeepsAtMostNineRaceFilters) {
     for (int n = 1; n <= 10; ++n) {
-        RaceFilters().AddRaceFilter("Race " + std::to_string(n) + "|1");
+        m_filters.AddRaceFilter("Race " + std::to_string(n) + "|1");
     }
-    ASSERT_EQ(RaceFilters().RaceFilterList().size(), CRaceFilters::kMaxRaceFilters);
-    EXPECT_EQ(RaceFilters().RaceFilterList().back().RaceName(), "Race 9");
+    ASSERT_EQ(m_filters.RaceFilterList().size(), CRaceFilters::kMaxRaceFilters);
+    EXPECT_EQ(m_filters.RaceFilterList().back().RaceName(), "Race 9");
 }
 
 TEST_F(RaceFiltersTest, NoFiltersAcceptsEverythingWithOneLogLine) {

@@ -33,20 +33,21 @@ const std::string kRes = "RES:1 " + kFixed;
 
 class ResultParserTest : public ::testing::Test {
 protected:
-    ~ResultParserTest() override { RaceFilters().Reset(); }
-
     struct Parsed {
         int status;
         std::string kind;
         TagList tags;
     };
-    static Parsed Parse(std::string_view line, const CRaceFilters* raceFilters = &RaceFilters()) {
+    static Parsed Parse(std::string_view line, const CRaceFilters* raceFilters) {
         Parsed parsed;
         parsed.status = ParseResultLine(raceFilters, line, &parsed.tags, parsed.kind);
         return parsed;
     }
+    // Through the test's filters, none unless loaded.
+    Parsed Parse(std::string_view line) const { return Parse(line, &m_filters); }
 
     SettingsSandbox m_sandbox;
+    CRaceFilters m_filters;
 };
 
 TEST_F(ResultParserTest, DetectionLineGivesTheFullRecordInKeywordOrder) {
@@ -200,13 +201,13 @@ TEST_F(ResultParserTest, ClearLineIsNoResult) {
 
 TEST_F(ResultParserTest, RaceFiltersApplyToLinesFromTheTimingSoftwareOnly) {
     WriteIniString("Filters", "RaceFilterString_1", "10KM|99");
-    LoadFilterSettings(RaceFilterHooks());
+    CProgramSettings().LoadFilterSettings(m_filters.LoadingHooks());
     TagList tags;
     tags.Append("KEEP", "1");
     std::string kind;
-    EXPECT_EQ(ParseResultLine(&RaceFilters(), kRes, &tags, kind), PARSE_FILTERED_OUT);
+    EXPECT_EQ(ParseResultLine(&m_filters, kRes, &tags, kind), PARSE_FILTERED_OUT);
     EXPECT_EQ(tags.Size(), 1u);
-    EXPECT_EQ(ParseResultLine(&RaceFilters(), kRes, nullptr, kind), PARSE_FILTERED_OUT);
+    EXPECT_EQ(ParseResultLine(&m_filters, kRes, nullptr, kind), PARSE_FILTERED_OUT);
     EXPECT_EQ(Parse(kRes, nullptr).status, 1);
     EXPECT_EQ(Parse("POD:1 " + kFixed).status, 1);
 }

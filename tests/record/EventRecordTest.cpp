@@ -21,6 +21,7 @@
 #include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
+#include "support/StateParts.h"
 #include "support/TimeZoneScope.h"
 
 namespace {
@@ -127,8 +128,8 @@ TEST_F(EventRecordTest, EachLineGoesToTheFileOfItsLocalDate) {
 TEST_F(EventRecordTest, ResultsHoldTheLatestListedLineOfEachCompetitorAndPass) {
     auto record = MakeRecord();
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state(host, delayed);
+    StateParts parts;
+    CDisplayState state(host, parts);
     state.SetLines(10);
     const CSubscription listening = state.ObserveListedResults(
         [&record](const TagList& tags, int status) { record->OnResultListed(tags, status); });

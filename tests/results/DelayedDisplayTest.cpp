@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "results/Application.h"
 #include "support/DisplayStateFixture.h"
 #include "support/ResultRecords.h"
 
@@ -25,19 +26,19 @@ protected:
 
 TEST_F(DelayedDisplayTest, ResultAppearsAtTheFirstTickAfterItsDelay) {
     m_state.SetDisplayDelay(5000);
-    m_delayed.QueueDelayedResult(MakeResult(7, "00:10:00"), 2);
+    m_parts.delayed.QueueDelayedResult(MakeResult(7, "00:10:00"), 2);
     TickFor(5000);
     EXPECT_TRUE(Listed().empty()) << "exactly 5 s later it is not yet due";
     Tick();
     EXPECT_EQ(Listed(), std::vector<std::string>{"7"});
-    EXPECT_EQ(m_delayed.QueuedCount(), 0u);
+    EXPECT_EQ(m_parts.delayed.QueuedCount(), 0u);
 }
 
 TEST_F(DelayedDisplayTest, ShorterDelayCountsFromEachArrival) {
     m_state.SetDisplayDelay(10000);
-    m_delayed.QueueDelayedResult(MakeResult(1, "00:10:00"), 2);
+    m_parts.delayed.QueueDelayedResult(MakeResult(1, "00:10:00"), 2);
     TickFor(7000);
-    m_delayed.QueueDelayedResult(MakeResult(2, "00:10:00"), 2);
+    m_parts.delayed.QueueDelayedResult(MakeResult(2, "00:10:00"), 2);
     TickFor(1000);
 
     m_state.SetDisplayDelay(5000);
@@ -52,31 +53,31 @@ TEST_F(DelayedDisplayTest, ShorterDelayCountsFromEachArrival) {
 TEST_F(DelayedDisplayTest, NoDelayReleasesEverythingInArrivalOrder) {
     m_state.SetDisplayDelay(30000);
     for (int number : {3, 1, 2}) {
-        m_delayed.QueueDelayedResult(MakeResult(number, "00:10:00"), 2);
+        m_parts.delayed.QueueDelayedResult(MakeResult(number, "00:10:00"), 2);
         m_clock.Advance(100);
     }
     m_state.SetDisplayDelay(0);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"3", "1", "2"}));
-    EXPECT_EQ(m_delayed.QueuedCount(), 0u);
-    EXPECT_EQ(m_delayed.DisplayDelay(), 0);
+    EXPECT_EQ(m_parts.delayed.QueuedCount(), 0u);
+    EXPECT_EQ(m_parts.delayed.DisplayDelay(), 0);
 }
 
 TEST_F(DelayedDisplayTest, SecondOfTwoIdenticalResultsIsDroppedOnRelease) {
     m_state.SetDisplayDelay(5000);
-    m_delayed.QueueDelayedResult(MakeResult(4, "00:10:00"), 2);
+    m_parts.delayed.QueueDelayedResult(MakeResult(4, "00:10:00"), 2);
     TickFor(1000);
-    m_delayed.QueueDelayedResult(MakeResult(4, "00:10:00"), 2);
+    m_parts.delayed.QueueDelayedResult(MakeResult(4, "00:10:00"), 2);
     TickFor(4050);
     EXPECT_EQ(Listed(), std::vector<std::string>{"4"});
-    EXPECT_EQ(m_delayed.QueuedCount(), 1u);
+    EXPECT_EQ(m_parts.delayed.QueuedCount(), 1u);
     TickFor(1000);
     EXPECT_EQ(Listed(), std::vector<std::string>{"4"});
-    EXPECT_EQ(m_delayed.QueuedCount(), 0u);
+    EXPECT_EQ(m_parts.delayed.QueuedCount(), 0u);
 }
 
 TEST_F(DelayedDisplayTest, ClearingTheListLeavesTheQueue) {
     m_state.SetDisplayDelay(5000);
-    m_delayed.QueueDelayedResult(MakeResult(1, "00:10:00"), 2);
+    m_parts.delayed.QueueDelayedResult(MakeResult(1, "00:10:00"), 2);
     m_state.ClearList();
     TickFor(5050);
     EXPECT_EQ(Listed(), std::vector<std::string>{"1"});
@@ -84,18 +85,43 @@ TEST_F(DelayedDisplayTest, ClearingTheListLeavesTheQueue) {
 
 TEST_F(DelayedDisplayTest, UnknownFlushModeAndSameDelayChangeNothing) {
     m_state.SetDisplayDelay(5000);
-    m_delayed.QueueDelayedResult(MakeResult(1, "00:10:00"), 2);
+    m_parts.delayed.QueueDelayedResult(MakeResult(1, "00:10:00"), 2);
     m_clock.Advance(60000);
     m_state.FlushDelayedResults(2);
     m_state.SetDisplayDelay(5000);
-    EXPECT_EQ(m_delayed.QueuedCount(), 1u);
+    EXPECT_EQ(m_parts.delayed.QueuedCount(), 1u);
     m_state.FlushDelayedResults(FLUSH_ALL);
     EXPECT_EQ(Listed(), std::vector<std::string>{"1"});
 }
 
-TEST(DelayedDisplayProgramWideTest, StartsWithoutDelay) {
-    EXPECT_EQ(DelayedDisplay().DisplayDelay(), 0);
-    EXPECT_EQ(DelayedDisplay().QueuedCount(), 0u);
+TEST(DelayedDisplayProgramWideTest, EveryRunStartsWithoutDelay) {
+    CApplication app;
+    EXPECT_EQ(app.Delayed().DisplayDelay(), 0);
+    EXPECT_EQ(app.Delayed().QueuedCount(), 0u);
+}
+
+// A release may call back in on its thread: here the first release turns the delay off, which
+// releases the rest in their order from inside it.
+TEST(DelayedDisplayReleaseTest, AReleaseMayCallBackIn) {
+    FakeClock clock{1772694489};
+    CDelayedDisplay delayed;
+    std::vector<std::string> released;
+    CDelayedDisplay::Release release;
+    release = [&](std::unique_ptr<TagList> tags, int) {
+        released.push_back(FindTag(tags.get(), "NUMBER", ""));
+        if (released.size() == 1) {
+            delayed.SetDisplayDelay(0, release);
+        }
+    };
+    delayed.SetDisplayDelay(5000, release);
+    for (int number : {1, 2, 3}) {
+        delayed.QueueDelayedResult(MakeResult(number, "00:10:00"), 2);
+    }
+    clock.Advance(5001);
+    delayed.FlushDelayedResults(FLUSH_DUE, release);
+    EXPECT_EQ(released, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(delayed.QueuedCount(), 0u);
+    EXPECT_EQ(delayed.DisplayDelay(), 0);
 }
 
 } // namespace

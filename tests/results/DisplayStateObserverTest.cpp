@@ -10,6 +10,7 @@
 #include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
+#include "support/StateParts.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ namespace {
 TEST(DisplayStateObserverTest, HearsOfEveryChangeTheWindowRepaintsFor) {
     SettingsSandbox sandbox;
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state(host, delayed);
+    StateParts parts;
+    CDisplayState state(host, parts);
     state.SetLines(1);
     state.OnResultLine(ResultLine(5, "00:39:00"));
     state.OnResultLine(ResultLine(6, "00:39:30"));
@@ -63,8 +64,8 @@ TEST(DisplayStateObserverTest, HearsOfEveryChangeTheWindowRepaintsFor) {
 TEST(DisplayStateObserverTest, EveryObserverOfAnEventHearsItUntilItsSubscriptionGoes) {
     SettingsSandbox sandbox;
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state(host, delayed);
+    StateParts parts;
+    CDisplayState state(host, parts);
     std::vector<std::string> listed;
     int listChanges = 0;
     std::optional<CSubscription> record = state.ObserveListedResults([&](const TagList& tags, int) {

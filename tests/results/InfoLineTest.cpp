@@ -79,7 +79,7 @@ TEST_F(InfoLineTest, AChosenRaceThatIsGoneGivesWayToAllRacesAtTheNextRefresh) {
 }
 
 TEST_F(InfoLineTest, OtherInformationLinesChangeOnlyTheLog) {
-    ProgramSettings().Update([](SettingsValues& values) { values.logLevel = 100; });
+    m_parts.settings.Update([](SettingsValues& values) { values.logLevel = 100; });
     m_state.OnInfoLine("NFO:8 10KM\\00:12:30");
     m_host.Forget();
     m_state.OnInfoLine("NFO:30 Sprintel-Pro 4.2");

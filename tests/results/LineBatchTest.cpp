@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "config/Log.h"
 #include "results/DisplayState.h"
 #include "support/FakeClock.h"
 #include "support/LogMessages.h"
 #include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
+#include "support/StateParts.h"
 
 namespace {
 
@@ -84,17 +86,15 @@ std::vector<ReceivedLine> LinesPastTheBound() {
 
 class LineBatchTest : public ::testing::Test {
 protected:
-    LineBatchTest() {
-        ProgramSettings().Update([](SettingsValues& values) { values.logLevel = 100; });
-    }
+    LineBatchTest() { SetLogLevel(100); }
 
     // The lines through a new state, in batches of `batchSize` (0: one line at a time through
     // OnResultLine and OnInfoLine), from an empty log.
     Outcome Take(const std::vector<ReceivedLine>& lines, std::size_t batchSize) {
         std::remove(m_sandbox.LogPath().c_str());
         RecordingDisplayHost host;
-        CDelayedDisplay delayed;
-        CDisplayState state(host, delayed);
+        StateParts parts;
+        CDisplayState state(host, parts);
         state.SetLines(8);
         host.Forget();
         if (batchSize == 0) {
@@ -168,8 +168,8 @@ TEST_F(LineBatchTest, ABatchRedrawsTheListOnceAndAsksForAltOnce) {
 
 TEST_F(LineBatchTest, AltHeldAtTheBatchKeepsTheListWhereItIsForTheWholeBatch) {
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state(host, delayed);
+    StateParts parts;
+    CDisplayState state(host, parts);
     state.SetLines(5);
     std::vector<ReceivedLine> lines;
     for (int bib = 1; bib <= 12; ++bib) {

@@ -9,6 +9,7 @@
 #include "support/LanguageScope.h"
 #include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
+#include "support/StateParts.h"
 #include "support/TimeZoneScope.h"
 
 namespace {
@@ -99,8 +100,8 @@ TEST_F(LinkWatchTest, TheTextsNameTheLastContactInLocalTime) {
 
 TEST_F(LinkWatchTest, TheDisplayStateTellsItsWindowOnlyWhenTheStatusChanges) {
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state(host, delayed);
+    StateParts parts;
+    CDisplayState state(host, parts);
     state.SetSilenceMinutes(2);
     state.OnConnectionState(CONNECTION_CONNECTED);
     EXPECT_EQ(state.LinkStatus().freshness, LinkFreshness::Live);

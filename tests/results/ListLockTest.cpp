@@ -9,6 +9,7 @@
 #include "results/DisplayState.h"
 #include "support/RecordingDisplayHost.h"
 #include "support/SettingsSandbox.h"
+#include "support/StateParts.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ template <typename Call> auto OnOtherThread(Call call) {
 TEST(ListLockTest, ListChangesGoOnWhenTheLockIsHeldElsewhere) {
     SettingsSandbox sandbox;
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state(host, delayed);
+    StateParts parts;
+    CDisplayState state(host, parts);
 
     std::promise<bool> taken;
     std::promise<void> done;

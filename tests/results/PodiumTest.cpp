@@ -71,7 +71,7 @@ TEST_F(PodiumTest, PlacesOutsideTheBlock) {
 }
 
 TEST_F(PodiumTest, PodiumLineKeepsTheModeAndIsLogged) {
-    ProgramSettings().Update([](SettingsValues& values) { values.logLevel = 100; });
+    m_parts.settings.Update([](SettingsValues& values) { values.logLevel = 100; });
     m_state.SetInfoMode(INFO_DATE_TIME);
     m_state.OnResultLine(PodiumLine(0, 1));
     EXPECT_EQ(m_state.InfoMode(), INFO_DATE_TIME) << "a podium line does not switch to the results";

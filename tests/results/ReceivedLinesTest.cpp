@@ -44,7 +44,7 @@ TEST_F(ReceivedLinesTest, DelayHoldsResultsButNotPodiumsOrSpecialLists) {
     m_state.OnResultLine(ResultLine(1, "00:10:00"));
     m_state.OnResultLine(ResultLine(2, "00:10:00"));
     EXPECT_TRUE(Listed().empty());
-    EXPECT_EQ(m_delayed.QueuedCount(), 2u);
+    EXPECT_EQ(m_parts.delayed.QueuedCount(), 2u);
 
     m_state.OnResultLine(PodiumLine(0, 50));
     EXPECT_EQ(Listed().front(), "50") << "a podium line is shown at once";
@@ -82,7 +82,7 @@ TEST_F(ReceivedLinesTest, ClearListKeepsTheSponsor) {
 
 TEST_F(ReceivedLinesTest, ClearLineClearsOnlyTheStateThatReceivesIt) {
     RecordingDisplayHost otherHost;
-    CDisplayState other(otherHost, m_delayed);
+    CDisplayState other(otherHost, m_parts);
     other.OnResultLine(ResultLine(1, "00:10:00"));
     m_state.OnResultLine(ResultLine(2, "00:10:00"));
     m_state.OnResultLine("CLR all now");
@@ -95,7 +95,7 @@ TEST_F(ReceivedLinesTest, ClearLineClearsOnlyTheStateThatReceivesIt) {
 
 TEST_F(ReceivedLinesTest, DecisionsAreLoggedAtLevel100) {
     const std::string kFilterLine = "Filter: Got detection for race [10KM], source [20], pass 1";
-    ProgramSettings().Update([](SettingsValues& values) { values.logLevel = 100; });
+    m_parts.settings.Update([](SettingsValues& values) { values.logLevel = 100; });
     m_state.OnResultLine(ResultLine(1, "00:10:00"));
     m_state.OnResultLine(ResultLine(1, "00:10:00"));
     m_state.OnResultLine(ResultLine(1, "00:09:59", 1));

@@ -15,7 +15,7 @@ std::string TimeOf(const TagList* tags) {
 class ResultListTest : public DisplayStateFixture {
 protected:
     void SetLogLevel(int level) {
-        ProgramSettings().Update([level](SettingsValues& values) { values.logLevel = level; });
+        m_parts.settings.Update([level](SettingsValues& values) { values.logLevel = level; });
     }
     std::string LogText() const { return ReadFileText(m_sandbox.LogPath()); }
     void AddResults(int count, int firstNumber = 1) {
@@ -183,7 +183,7 @@ TEST_F(ResultListTest, AltHeldOverTheWindowHoldsTheList) {
 TEST_F(ResultListTest, TimerLeavesTheListWhereItIsWhenTheSettingIsOff) {
     AddResults(12);
     m_state.ScrollList(-2);
-    ProgramSettings().Update([](SettingsValues& values) { values.displayAlwaysEndOfList = false; });
+    m_parts.settings.Update([](SettingsValues& values) { values.displayAlwaysEndOfList = false; });
     m_state.OnEndOfListTimer();
     EXPECT_EQ(List().TopIndex(), 0);
 }
@@ -191,13 +191,13 @@ TEST_F(ResultListTest, TimerLeavesTheListWhereItIsWhenTheSettingIsOff) {
 TEST_F(ResultListTest, SettingsTimerTakesOverEditedSettings) {
     WriteFileText(m_sandbox.IniPath(), "[Settings]\nLogLevel=75\nBDisplayAlwaysEndOfList=0\n");
     m_state.OnSettingsTimer();
-    EXPECT_EQ(ProgramSettings().Values().logLevel, 75);
-    EXPECT_FALSE(ProgramSettings().Values().displayAlwaysEndOfList);
+    EXPECT_EQ(m_parts.settings.Values().logLevel, 75);
+    EXPECT_FALSE(m_parts.settings.Values().displayAlwaysEndOfList);
 
     WriteFileText(m_sandbox.IniPath(), "");
     m_state.OnSettingsTimer();
-    EXPECT_EQ(ProgramSettings().Values().logLevel, 75) << "a missing key keeps the current value";
-    EXPECT_FALSE(ProgramSettings().Values().displayAlwaysEndOfList);
+    EXPECT_EQ(m_parts.settings.Values().logLevel, 75) << "a missing key keeps the current value";
+    EXPECT_FALSE(m_parts.settings.Values().displayAlwaysEndOfList);
 }
 
 TEST_F(ResultListTest, ALineCountBelowOneCountsAsOne) {

@@ -11,6 +11,7 @@
 #include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
+#include "support/StateParts.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ protected:
     FakeClock clock{1'700'000'000};
     SettingsSandbox sandbox;
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state{host, delayed};
+    StateParts parts;
+    CDisplayState state{host, parts};
     std::vector<std::string> messages;
     CResultsFeed feed{[this](const std::string& message) { messages.push_back(message); }};
 };
@@ -101,7 +102,7 @@ TEST_F(ResultsFeedTest, FollowsOneStateAtATimeAndToldOfAnotherSendsASnapshot) {
     feed.Follow(&state);
     Line(ResultLine(1, "00:40:00"));
     RecordingDisplayHost otherHost;
-    CDisplayState other{otherHost, delayed};
+    CDisplayState other{otherHost, parts};
     other.HandleTagList(MakeResult(42, "00:50:00"), 2);
     feed.Follow(&other);
     ASSERT_EQ(messages.size(), 2u);

@@ -8,6 +8,7 @@
 #include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
+#include "support/StateParts.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ protected:
     FakeClock clock{kStart, 123};
     SettingsSandbox sandbox;
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state{host, delayed};
+    StateParts parts;
+    CDisplayState state{host, parts};
 };
 
 TEST_F(ResultsJsonTest, TheResultsAreEveryListedItemWithItsKeywordsInUtf8) {

@@ -6,7 +6,6 @@
 
 #include "DisplayWindowFixture.h"
 #include "ModalDriver.h"
-#include "results/DelayedDisplay.h"
 #include "ui/Dlg2ndMonConfig.h"
 #include "ui/UserPrompts.h"
 
@@ -18,7 +17,6 @@ protected:
     void TearDown() override {
         dialog.reset();
         window.reset();
-        DelayedDisplay().Reset();
         UserPrompts::ResetTestState();
     }
 

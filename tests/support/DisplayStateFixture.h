@@ -9,6 +9,7 @@
 #include "FakeClock.h"
 #include "RecordingDisplayHost.h"
 #include "SettingsSandbox.h"
+#include "StateParts.h"
 #include "results/DisplayState.h"
 
 // A display state of ten rows on a recording host, with a delay queue of its own,
@@ -32,6 +33,6 @@ protected:
     SettingsSandbox m_sandbox;
     FakeClock m_clock{kStart};
     RecordingDisplayHost m_host;
-    CDelayedDisplay m_delayed;
-    CDisplayState m_state{m_host, m_delayed};
+    StateParts m_parts;
+    CDisplayState m_state{m_host, m_parts};
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsSandbox.h"
+#include "StateParts.h"
 #include "config/IniStore.h"
 #include "config/Settings.h"
 #include "ui/Dlg2ndMon.h"
@@ -17,7 +18,8 @@ class DisplayWindowFixture : public ::testing::Test {
 protected:
     // Each window shows a state of its own, which outlives it.
     std::unique_ptr<CDlg2ndMon> MakeWindow() {
-        return std::make_unique<CDlg2ndMon>(*states.emplace_back(std::make_unique<CDisplayState>()));
+        return std::make_unique<CDlg2ndMon>(*states.emplace_back(std::make_unique<CDisplayState>(parts)),
+                                            parts.settings);
     }
 
     void SetIni(const char* section, const char* key, const std::string& value) {
@@ -29,5 +31,6 @@ protected:
     static QRect Geometry(const CDlg2ndMon& window) { return window.geometry(); }
 
     SettingsSandbox sandbox;
+    StateParts parts;
     std::deque<std::unique_ptr<CDisplayState>> states;
 };

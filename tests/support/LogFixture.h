@@ -17,9 +17,7 @@ constexpr const char* kStamp = "05 March 2026 - 07:08:09";
 
 class LogFixture : public ::testing::Test {
 protected:
-    void SetLogLevel(int level) {
-        ProgramSettings().Update([level](SettingsValues& values) { values.logLevel = level; });
-    }
+    static void SetLogLevel(int level) { ::SetLogLevel(level); }
     std::string LogText() const { return ReadFileText(m_sandbox.LogPath()); }
     static std::string Line(const std::string& message) {
         return std::string(kStamp) + " : " + message + "\n";

@@ -6,20 +6,21 @@
 #include "TempFolder.h"
 #include "config/FileLocations.h"
 #include "config/IniStore.h"
+#include "config/Log.h"
 #include "config/Settings.h"
 
-// Gives one test its own data folder: the settings file, the log folder and the program-wide
-// settings values start fresh there, and everything goes back afterwards. The user's configuration
+// Gives one test its own data folder: the settings file and the log folder start fresh there, the
+// log writes every level-0 message, and everything goes back afterwards. The user's configuration
 // folder (where the autostart entry lives) is one of the sandbox's too.
 class SettingsSandbox {
 public:
     SettingsSandbox() : m_previousIniPath(GetIniPath()) {
         SetDataFolderOverride(m_folder.Path());
         SetIniPath(IniPath());
-        ProgramSettings().Reset();
+        SetLogLevel(SettingsValues{}.logLevel);
     }
     ~SettingsSandbox() {
-        ProgramSettings().Reset();
+        SetLogLevel(SettingsValues{}.logLevel);
         SetIniPath(m_previousIniPath);
         SetDataFolderOverride({});
     }

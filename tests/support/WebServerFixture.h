@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QWebSocket>
 
+#include "StateParts.h"
 #include "config/Log.h"
 #include "results/DisplayState.h"
 #include "support/DrawListReader.h"
@@ -29,10 +30,11 @@ class TestSource : public IDisplaySource {
 public:
     CDisplayState* State() override { return &state; }
     std::optional<CWindowShown> Window() override { return CWindowShown{state, config, sponsors, true}; }
+    SettingsValues Settings() const override { return parts.settings.Values(); }
 
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state{host, delayed};
+    StateParts parts;
+    CDisplayState state{host, parts};
     C2ndMonConfig config;
     CSponsorPictures sponsors;
 };

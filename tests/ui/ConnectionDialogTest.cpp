@@ -32,25 +32,26 @@ class ConnectionDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { UserPrompts::ResetTestState(); }
     void TearDown() override {
-        StopConnectionThread();
-        SetConnectionSink(nullptr);
+        connection.Stop();
+        connection.SetSink(nullptr);
         UserPrompts::ResetTestState();
     }
 
     void Connect() {
-        ProgramSettings().Update([this](SettingsValues& values) {
+        settings.Update([this](SettingsValues& values) {
             values.host = "127.0.0.1";
             values.port = server.Port();
             values.reconnectSeconds = 3;
         });
-        SetConnectionSink(&sink);
-        ASSERT_TRUE(StartConnectionThread());
+        connection.SetSink(&sink);
+        ASSERT_TRUE(connection.Start());
         ASSERT_TRUE(server.Accept());
         ASSERT_TRUE(WaitUntil([this] { return sink.connected.load(); }));
     }
 
     void RunCommand() {
-        RunConnectionCommand(nullptr, dialogOpen, [this] { return sink.connected.load(); });
+        RunConnectionCommand(nullptr, settings, connection, dialogOpen,
+                             [this] { return sink.connected.load(); });
     }
 
     static void Click(QDialog* dialog, int id) {
@@ -64,6 +65,8 @@ protected:
     CLoopbackServer server;
     ConnectedSink sink;
     bool dialogOpen = false;
+    CProgramSettings settings;
+    CConnectionClient connection{settings};
 };
 
 TEST_F(ConnectionDialogTest, CancelAtTheQuestionOpensNothingAndKeepsTheConnection) {
@@ -107,7 +110,7 @@ TEST_F(ConnectionDialogTest, CancelInTheDialogStillReconnects) {
     EXPECT_TRUE(server.WaitClientClosed());
     ASSERT_TRUE(server.Accept());
     EXPECT_EQ(server.Accepted(), 2);
-    EXPECT_EQ(ProgramSettings().Values().port, server.Port());
+    EXPECT_EQ(settings.Values().port, server.Port());
     EXPECT_EQ(ReadFileText(sandbox.IniPath()), before);
 }
 
@@ -116,13 +119,13 @@ TEST_F(ConnectionDialogTest, ANewPortReachesTheWaitingClientWithoutARestart) {
     const SocketHandle closed = ListenTcp("127.0.0.1", 0);
     const int unusedPort = LocalPort(closed);
     CloseSocket(closed);
-    ProgramSettings().Update([unusedPort](SettingsValues& values) {
+    settings.Update([unusedPort](SettingsValues& values) {
         values.host = "127.0.0.1";
         values.port = unusedPort;
         values.reconnectSeconds = 10;
     });
-    SetConnectionSink(&sink);
-    ASSERT_TRUE(StartConnectionThread());
+    connection.SetSink(&sink);
+    ASSERT_TRUE(connection.Start());
 
     CModalDriver driver([&](QDialog* dialog) {
         Edit(dialog, CDlgSockInterface::kPortId)->setText(QString::number(server.Port()));
@@ -168,8 +171,8 @@ TEST_F(ConnectionDialogTest, RefusedFieldsKeepTheDialogOpenUntilTheyAreWholeNumb
             Click(dialog, 1);
         });
         RunCommand();
-        EXPECT_EQ(ProgramSettings().Values().reconnectSeconds, 60);
-        EXPECT_EQ(ProgramSettings().Values().host, "timing-pc");
+        EXPECT_EQ(settings.Values().reconnectSeconds, 60);
+        EXPECT_EQ(settings.Values().host, "timing-pc");
         EXPECT_EQ(ReadIniInt("Connection", "ReconnectSeconds", 0), 60);
         EXPECT_EQ(ReadIniString("Connection", "Host", ""), "timing-pc");
     }

@@ -207,7 +207,7 @@ TEST_F(DisplaySettingsDialogTest, InformationChoicesFollowTheRaceListAndKeepTheD
     EXPECT_EQ(List(Id::kInformationId)->currentData().toInt(), INFO_RESULTS);
 
     List(Id::kDelayId)->setCurrentIndex(3);
-    EXPECT_EQ(DelayedDisplay().DisplayDelay(), 15000);
+    EXPECT_EQ(parts.delayed.DisplayDelay(), 15000);
     window->State().OnInfoLine("NFO:8:10 km\\00:12:03\\Relay\\00:00:00");
     dialog->RefillInformationChoices();
     EXPECT_EQ(Entries(List(Id::kInformationId)),
@@ -243,7 +243,6 @@ TEST_F(DisplaySettingsDialogTest, FilterResultsAppliesToTheNextLine) {
     filterTo("20,21");
     window->OnResultLine(QByteArray::fromStdString(ResultLine(13, "00:32:00")));
     EXPECT_EQ(window->State().Results().Count(), 1);
-    RaceFilters().Reset();
 }
 
 TEST_F(DisplaySettingsDialogTest, CopyPutsTheKeywordOnTheClipboardAndGoesToTheText) {

@@ -68,7 +68,7 @@ TEST_F(Dlg2ndMonTest, TheLastReducedPositionComesBackWhenAsked) {
     SetIni("ReducedWindow", "Top", "60");
     SetIni("ReducedWindow", "Right", "90");
     EXPECT_EQ(MakeWindow()->pos(), QPoint(0, 0));
-    ProgramSettings().Update([](SettingsValues& values) { values.useLastReducedPosition = true; });
+    parts.settings.Update([](SettingsValues& values) { values.useLastReducedPosition = true; });
     auto window = MakeWindow();
     EXPECT_EQ(window->pos(), QPoint(40, 60));
     EXPECT_EQ(window->ReducedRect().left, 40);
@@ -94,7 +94,7 @@ TEST_F(Dlg2ndMonTest, ClosingSavesTheReducedRectangleOnlyWhileReduced) {
 }
 
 TEST_F(Dlg2ndMonTest, NoDragStripHidesTheCloseButtonOnEveryWayIntoReduced) {
-    ProgramSettings().Update([](SettingsValues& values) { values.reducedHandleHeight = 0; });
+    parts.settings.Update([](SettingsValues& values) { values.reducedHandleHeight = 0; });
     auto window = MakeWindow();
     window->show();
     {

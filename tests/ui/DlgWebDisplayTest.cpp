@@ -17,6 +17,7 @@
 #include <QTcpServer>
 
 #include "config/IniStore.h"
+#include "results/Application.h"
 #include "support/LanguageScope.h"
 #include "support/SettingsSandbox.h"
 #include "ui/Dlg2ndMon.h"
@@ -77,7 +78,8 @@ protected:
 
     SettingsSandbox m_sandbox;
     LanguageScope m_language{Language::English};
-    CMainFrame m_frame;
+    CApplication m_app;
+    CMainFrame m_frame{m_app};
 };
 
 TEST_F(WebDisplayDialogTest, IsOffUntilTheOperatorTurnsItOnAndThenShowsWhereToPoint) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "display/ScreenMode.h"
+#include "results/Application.h"
 #include "results/DelayedDisplay.h"
 #include "results/InfoModes.h"
 #include "support/LanguageScope.h"
@@ -32,7 +33,6 @@ protected:
     }
     ~MainFrameDialogsTest() override {
         m_frame.TrayMenu()->hide();
-        DelayedDisplay().Reset();
         UserPrompts::ResetTestState();
     }
 
@@ -42,7 +42,8 @@ protected:
 
     SettingsSandbox m_sandbox;
     LanguageScope m_language{Language::English};
-    CMainFrame m_frame;
+    CApplication m_app;
+    CMainFrame m_frame{m_app};
 };
 
 TEST_F(MainFrameDialogsTest, DisplaySettingsShowsTheDisplayAndTheDialogLinked) {
@@ -115,7 +116,8 @@ TEST(RunOnlyScreenModeTest, TheDialogShowsItAndOnlyAChosenModeReachesTheFile) {
     SettingsSandbox sandbox;
     LanguageScope language{Language::English};
     UserPrompts::ResetTestState();
-    CMainFrame frame;
+    CApplication app;
+    CMainFrame frame{app};
     frame.SetRunOnlyScreenMode(SCREEN_MODE_MAXIMUM);
     frame.Create();
     CDlg2ndMon& window = *frame.DisplayWindow();

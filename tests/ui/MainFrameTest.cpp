@@ -19,6 +19,7 @@
 #include "intake/WindowMessages.h"
 #include "record/EventRecord.h"
 #include "record/RecordFiles.h"
+#include "results/Application.h"
 #include "support/FakeClock.h"
 #include "support/LanguageScope.h"
 #include "support/QtWait.h"
@@ -50,7 +51,7 @@ class MainFrameTest : public ::testing::Test {
 protected:
     MainFrameTest() {
         UserPrompts::ResetTestState();
-        ProgramSettings().Update([](SettingsValues& values) { values.logLevel = 100; });
+        m_app.Settings().Update([](SettingsValues& values) { values.logLevel = 100; });
         m_frame.Create();
     }
     ~MainFrameTest() override {
@@ -70,7 +71,8 @@ protected:
     TimeZoneScope m_utc{"UTC"};
     SettingsSandbox m_sandbox;
     LanguageScope m_language{Language::English};
-    CMainFrame m_frame;
+    CApplication m_app;
+    CMainFrame m_frame{m_app};
 };
 
 TEST_F(MainFrameTest, MenuHasDisplaySettingsAsDefaultAndItsItemsInOrder) {
@@ -136,7 +138,7 @@ TEST_F(MainFrameTest, ConnectionItemIsGreyedWhileItsDialogRuns) {
 }
 
 TEST_F(MainFrameTest, ConnectionStateSetsTheToolTipAndTheConnectedValue) {
-    ProgramSettings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
+    m_app.Settings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
     EXPECT_EQ(m_frame.ToolTip(),
               "Brevane - Not connected\nno contact with the timing software since 14:30:15");
 
@@ -159,7 +161,7 @@ TEST_F(MainFrameTest, ConnectionStateSetsTheToolTipAndTheConnectedValue) {
 }
 
 TEST_F(MainFrameTest, TheToolTipSaysWhenAConnectedTimingSoftwareFallsSilent) {
-    ProgramSettings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
+    m_app.Settings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
     CDlg2ndMon& window = *m_frame.DisplayWindow();
     C2ndMonConfig config = window.AppliedConfig();
     config.m_staleMinutes = 3;
@@ -178,7 +180,7 @@ TEST_F(MainFrameTest, TheToolTipSaysWhenAConnectedTimingSoftwareFallsSilent) {
 }
 
 TEST_F(MainFrameTest, APausedRecordShowsInTheToolTipUntilItResumes) {
-    ProgramSettings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
+    m_app.Settings().Update([](SettingsValues& values) { values.host = "timing-pc"; });
     m_frame.OnConnectionState(CONNECTION_CONNECTED);
     m_frame.OnRecordStatus(
         {RecordPause::DiskFull, "/data/records/Brevane-2025-06-14.db", "database or disk is full"});
@@ -205,7 +207,7 @@ TEST_F(MainFrameTest, APausedRecordShowsInTheToolTipUntilItResumes) {
 }
 
 TEST_F(MainFrameTest, ARelayThatCannotBeReachedShowsInTheToolTipAndTheLog) {
-    ProgramSettings().Update([](SettingsValues& values) {
+    m_app.Settings().Update([](SettingsValues& values) {
         values.host = "timing-pc";
         values.webEnabled = true;
         values.webPort = 0;

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 
 #include "config/Settings.h"
+#include "results/Application.h"
 #include "support/DisplayWindowFixture.h"
 #include "support/ImageFixtures.h"
 #include "support/QrDecoder.h"
@@ -35,9 +36,10 @@ TEST_F(QrCodeReadingTest, TheDialogsCodesReadAsTheAddressesShownBesideThem) {
     probe.listen(QHostAddress::LocalHost, 0);
     const int port = probe.serverPort();
     probe.close();
-    SaveWebSettings(true, port, "");
-    SaveRemoteControl(true);
-    CMainFrame frame;
+    CApplication app;
+    app.Settings().SaveWebSettings(true, port, "");
+    app.Settings().SaveRemoteControl(true);
+    CMainFrame frame{app};
     frame.Create();
     frame.OnCommand(ID_TRAY_WEB_DISPLAY);
     CDlgWebDisplay& dialog = *frame.WebDisplayDialog();

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 
 #include "intake/WindowMessages.h"
+#include "results/Application.h"
 #include "support/LanguageScope.h"
 #include "support/LoopbackServer.h"
 #include "support/QtWait.h"
@@ -31,7 +32,7 @@ std::string ResultLine(int bib) {
 class QtConnectionSinkTest : public ::testing::Test {
 protected:
     QtConnectionSinkTest() {
-        ProgramSettings().Update([](SettingsValues& values) { values.logLevel = 100; });
+        m_app.Settings().Update([](SettingsValues& values) { values.logLevel = 100; });
         m_frame.Create();
     }
 
@@ -56,8 +57,9 @@ protected:
 
     SettingsSandbox m_sandbox;
     LanguageScope m_language{Language::English};
-    CMainFrame m_frame;
-    CQtConnectionSink m_sink{m_frame};
+    CApplication m_app;
+    CMainFrame m_frame{m_app};
+    CQtConnectionSink m_sink{m_frame, m_app.Connection()};
 };
 
 TEST_F(QtConnectionSinkTest, LinesAndStatesArriveInTheOrderTheThreadPostedThem) {
@@ -129,15 +131,15 @@ TEST_F(QtConnectionSinkTest, AFullQueueStopsTheReadsSoThatTcpHoldsTheRestAndNoLi
         bytes += ResultLine(bib) + "\n";
     }
     CLoopbackServer server;
-    ProgramSettings().Update([&](SettingsValues& values) {
+    m_app.Settings().Update([&](SettingsValues& values) {
         values.host = "127.0.0.1";
         values.port = server.Port();
         values.logLevel = 0;
     });
-    CQtConnectionSink sink(m_frame, kBound);
-    SetConnectionSink(&sink);
-    SetConnectionGate(&sink);
-    ASSERT_TRUE(StartConnectionThread());
+    CQtConnectionSink sink(m_frame, m_app.Connection(), kBound);
+    m_app.Connection().SetSink(&sink);
+    m_app.Connection().SetGate(&sink);
+    ASSERT_TRUE(m_app.Connection().Start());
     ASSERT_TRUE(server.Accept());
     std::atomic<bool> sent{false};
     std::thread sender([&] { sent = server.Send(bytes); });
@@ -158,9 +160,9 @@ TEST_F(QtConnectionSinkTest, AFullQueueStopsTheReadsSoThatTcpHoldsTheRestAndNoLi
     sender.join();
     EXPECT_TRUE(sent);
     EXPECT_EQ(ListedBibs(), ListAfter(kLines));
-    StopConnectionThread();
-    SetConnectionSink(nullptr);
-    SetConnectionGate(nullptr);
+    m_app.Connection().Stop();
+    m_app.Connection().SetSink(nullptr);
+    m_app.Connection().SetGate(nullptr);
 }
 
 } // namespace

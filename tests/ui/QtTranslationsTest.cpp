@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTextLayout>
 
+#include "intake/ConnectionClient.h"
 #include "support/DisplaySettingsFixture.h"
 #include "support/LanguageScope.h"
 #include "ui/ConnectionFlow.h"
@@ -65,7 +66,9 @@ TEST_F(FrenchPromptsTest, TheConnectedQuestionSaysCancelInFrenchAndKeepsTheNameW
         box->button(QMessageBox::Cancel)->click();
     });
     bool dialogOpen = false;
-    RunConnectionCommand(nullptr, dialogOpen, [] { return true; });
+    CProgramSettings settings;
+    CConnectionClient connection(settings);
+    RunConnectionCommand(nullptr, settings, connection, dialogOpen, [] { return true; });
 
     EXPECT_EQ(cancel, "Annuler");
     EXPECT_TRUE(text.startsWith("Une connexion est actuellement en cours avec Sprintel ou Sprintel"))

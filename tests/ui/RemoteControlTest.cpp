@@ -11,6 +11,7 @@
 
 #include "config/IniStore.h"
 #include "config/Settings.h"
+#include "results/Application.h"
 #include "support/LanguageScope.h"
 #include "support/QtWait.h"
 #include "support/SettingsSandbox.h"
@@ -30,8 +31,8 @@ protected:
         probe.listen(QHostAddress::LocalHost, 0);
         m_port = probe.serverPort();
         probe.close();
-        SaveWebSettings(true, m_port, "127.0.0.1");
-        SaveRemoteControl(true);
+        m_app.Settings().SaveWebSettings(true, m_port, "127.0.0.1");
+        m_app.Settings().SaveRemoteControl(true);
         m_frame.Create();
     }
     ~RemoteControlTest() override {
@@ -39,7 +40,7 @@ protected:
         UserPrompts::ResetTestState();
     }
 
-    std::string Key() const { return ProgramSettings().Values().webRemoteToken; }
+    std::string Key() const { return m_app.Settings().Values().webRemoteToken; }
     QByteArray Origin() const { return "http://127.0.0.1:" + QByteArray::number(m_port); }
 
     // The whole answer to one request on a connection of its own.
@@ -84,7 +85,8 @@ protected:
     SettingsSandbox m_sandbox;
     LanguageScope m_language{Language::English};
     int m_port = 0;
-    CMainFrame m_frame;
+    CApplication m_app;
+    CMainFrame m_frame{m_app};
 };
 
 TEST_F(RemoteControlTest, RefusesEveryCommandWithoutTheKeyFromItsOwnPageByPost) {
@@ -172,13 +174,13 @@ TEST_F(RemoteControlTest, CommandsDoWhatTheTrayAndTheDialogDoAndAreLoggedWithThe
 
 TEST_F(RemoteControlTest, IsOffByDefaultAndARenewedKeyShutsTheOldOneOut) {
     const std::string old = Key();
-    RenewRemoteToken();
+    m_app.Settings().RenewRemoteToken();
     m_frame.WebDisplay()->ApplyRemoteSettings();
     EXPECT_EQ(StatusLine(Command("\"command\":\"show\",\"mode\":3", old)).left(12), "HTTP/1.1 403");
     EXPECT_EQ(StatusLine(Command("\"command\":\"show\",\"mode\":3", Key())).left(12), "HTTP/1.1 200");
     EXPECT_EQ(StatusLine(Send("GET /control HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")).left(12), "HTTP/1.1 200");
 
-    SaveRemoteControl(false);
+    m_app.Settings().SaveRemoteControl(false);
     m_frame.WebDisplay()->ApplyRemoteSettings();
     EXPECT_EQ(StatusLine(Command("\"command\":\"show\",\"mode\":1", Key())).left(12), "HTTP/1.1 404");
     EXPECT_EQ(StatusLine(Send("GET /control HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")).left(12), "HTTP/1.1 404");

@@ -28,7 +28,7 @@ TEST_F(ScreenModesTest, TheLayoutHasASecondMonitorLeftOfThePrimary) {
 }
 
 TEST_F(ScreenModesTest, EachModePlacesTheWindow) {
-    ProgramSettings().Update([](SettingsValues& values) { values.topMostWhenReduced = true; });
+    parts.settings.Update([](SettingsValues& values) { values.topMostWhenReduced = true; });
     auto window = MakeWindow();
     window->show();
     const QRect reduced = Geometry(*window);
@@ -62,7 +62,7 @@ TEST_F(ScreenModesTest, EachModePlacesTheWindow) {
 }
 
 TEST_F(ScreenModesTest, TheCurrentModeAgainChangesNothing) {
-    ProgramSettings().Update([](SettingsValues& values) { values.topMostWhenReduced = true; });
+    parts.settings.Update([](SettingsValues& values) { values.topMostWhenReduced = true; });
     auto window = MakeWindow();
     window->show();
     window->move(200, 100);

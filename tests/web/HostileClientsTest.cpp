@@ -136,7 +136,8 @@ TEST_F(HostileClientsTest, OnlyTheNamesAndAddressesOfThisMachineAreAnswered) {
             EXPECT_EQ(answer.count("HTTP/1.1 "), 1);
         }
     }
-    ProgramSettings().Update([](SettingsValues& values) { values.webNames = "results.club.example, other"; });
+    source.parts.settings.Update(
+        [](SettingsValues& values) { values.webNames = "results.club.example, other"; });
     EXPECT_TRUE(Send(GetFor("Results.Club.Example")).answer.startsWith("HTTP/1.1 200"));
 }
 

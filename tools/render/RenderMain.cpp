@@ -23,7 +23,9 @@
 #include "display/FontFace.h"
 #include "display/SponsorPictures.h"
 #include "image/FlagImages.h"
+#include "intake/RaceFilters.h"
 #include "intake/WindowMessages.h"
+#include "results/DelayedDisplay.h"
 #include "results/DisplayState.h"
 #include "results/SilentDisplayHost.h"
 #include "ui/QtCanvas.h"
@@ -211,7 +213,10 @@ int main(int argc, char** argv) {
     // The band shows the first of its pictures.
     const CScreenFrame frame = MakeScreenFrame(client, options->handle, config, sponsors.At(0));
     CRenderHost host;
-    CDisplayState state(host);
+    CProgramSettings settings;
+    CRaceFilters filters;
+    CDelayedDisplay delayed;
+    CDisplayState state(host, {settings, filters, delayed});
     // A layout is previewed as the event shows it, with the timing software in contact.
     state.OnConnectionState(CONNECTION_CONNECTED);
     state.SetLines(config.m_lines);
@@ -234,7 +239,7 @@ int main(int argc, char** argv) {
     {
         QPainter painter(&image);
         QtCanvas canvas(painter, cache);
-        const CLineStyle style{config, flags, ProgramSettings().Values().displaySexColorBackground};
+        const CLineStyle style{config, flags, settings.Values().displaySexColorBackground};
         PaintDisplay(canvas, frame, state, style);
     }
     SetClock(nullptr);

@@ -47,6 +47,7 @@
 #include "base/Windows1252.h"
 #include "config/FileLocations.h"
 #include "config/IniStore.h"
+#include "config/Log.h"
 #include "config/Settings.h"
 #include "intake/TagList.h"
 #include "platform/ProcessUsage.h"
@@ -258,7 +259,7 @@ private:
     // In the settings file too, which the window reads again every 5 s.
     void SetLogLevel(int level) {
         WriteIniInt(SettingsKeys::kSettings, SettingsKeys::kLogLevel, level);
-        ProgramSettings().Update([level](SettingsValues& values) { values.logLevel = level; });
+        ::SetLogLevel(level);
     }
 
     static std::uintmax_t LogBytes() {
