@@ -23,6 +23,7 @@
 #include "support/RecordingDisplayHost.h"
 #include "support/ResultRecords.h"
 #include "support/SettingsSandbox.h"
+#include "support/StateParts.h"
 
 // The fixture has accents, quotes, control characters, bytes that are not UTF-8 and empty lists:
 // a change of writer must not change what readers get.
@@ -103,8 +104,8 @@ protected:
     FakeClock clock{kStart, 123};
     SettingsSandbox sandbox;
     RecordingDisplayHost host;
-    CDelayedDisplay delayed;
-    CDisplayState state{host, delayed};
+    StateParts parts;
+    CDisplayState state{host, parts};
 };
 
 TEST_F(JsonDocumentsTest, TheFeedsDocumentsAndMessages) {
