@@ -7,7 +7,7 @@
 
 #include "FuzzInput.h"
 #include "JsonCheck.h"
-#include "base/Json.h"
+#include "base/JsonWriter.h"
 #include "intake/TagList.h"
 #include "results/ResultsJson.h"
 
@@ -19,10 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view keyword = input.Field();
         record.Append(keyword, input.Field());
     }
-    std::string item;
-    AppendListItem(item, id, &record);
-    std::string text;
-    AppendCp1252JsonString(text, std::string_view(reinterpret_cast<const char*>(data), size));
+    CJsonWriter itemJson;
+    WriteListItem(itemJson, id, &record);
+    const std::string item = itemJson.Take();
+    CJsonWriter textJson;
+    textJson.Cp1252String(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string text = textJson.Take();
     if (!JsonCheck::Valid(item) || !JsonCheck::Valid(text)) {
         std::abort();
     }

@@ -5,7 +5,7 @@
 
 BREVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config clang-format git
-  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libsqlite3-dev libqrencode-dev zbar-tools
+  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libsqlite3-dev libqrencode-dev rapidjson-dev zbar-tools
   qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-httpserver-dev qt6-websockets-dev libfontconfig-dev
   xvfb xauth trayer xdotool imagemagick chromium python3-websockets nginx libnginx-mod-nchan redis-server
   fonts-liberation fonts-dejavu-core

@@ -27,7 +27,7 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
 cmake --build "$build" -j "${BREVANE_JOBS:-6}" --target brevane_fuzz_targets
 
 # Undefined behaviour counts as a finding, not just a printed warning.
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:suppressions=$PWD/fuzz/ubsan-suppressions.txt}
 if $check; then
   for source in fuzz/*Fuzz.cpp; do
     target=$(basename "$source" .cpp)

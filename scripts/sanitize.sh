@@ -22,7 +22,7 @@ configure_and_build() {
 }
 
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:suppressions=$PWD/fuzz/ubsan-suppressions.txt}
 
 # Both stages run even when the first fails; the exit status reports either failing.
 status=0

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/Json.h"
+#include "base/JsonWriter.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ struct KeywordBits {
 
 } // namespace
 
-void AppendTagListJson(std::string& out, const TagList& tags) {
-    out += '{';
+void WriteTagList(CJsonWriter& json, const TagList& tags) {
+    json.StartObject();
     KeywordBits bits;
     // The keywords written so far, searched on a collision of their bits; kept from record to
     // record so that it allocates once.
@@ -42,19 +42,14 @@ void AppendTagListJson(std::string& out, const TagList& tags) {
             std::find(written.begin(), written.end(), tag.keyword) != written.end()) {
             continue;
         }
-        if (!written.empty()) {
-            out += ',';
-        }
         written.push_back(tag.keyword);
-        AppendCp1252JsonString(out, tag.keyword);
-        out += ':';
-        AppendCp1252JsonString(out, tag.value);
+        json.Cp1252Key(tag.keyword).Cp1252String(tag.value);
     }
-    out += '}';
+    json.EndObject();
 }
 
 std::string TagListJson(const TagList& tags) {
-    std::string json;
-    AppendTagListJson(json, tags);
-    return json;
+    CJsonWriter json(1024);
+    WriteTagList(json, tags);
+    return json.Take();
 }

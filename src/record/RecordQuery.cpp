@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "base/Json.h"
+#include "base/JsonWriter.h"
 #include "base/Numbers.h"
 #include "base/Tokens.h"
 #include "base/Windows1252.h"
@@ -138,33 +138,20 @@ std::string ResultsSql(const LiveQuery& query, std::string_view search, const st
     return sql;
 }
 
-void AppendNumber(std::string& json, std::string_view name, std::int64_t value) {
-    json += ",\"";
-    json += name;
-    json += "\":";
-    json += std::to_string(value);
-}
-
-void AppendText(std::string& json, std::string_view name, std::string_view value) {
-    json += ",\"";
-    json += name;
-    json += "\":";
-    AppendJsonString(json, value);
-}
-
-void AppendResult(std::string& json, const CSqliteStatement& row) {
-    json += "{\"id\":" + std::to_string(row.ColumnInt(0));
-    AppendText(json, "race", row.ColumnBytes(1));
-    AppendNumber(json, "number", row.ColumnInt(2));
-    AppendNumber(json, "pass", row.ColumnInt(3));
-    AppendNumber(json, "status", row.ColumnInt(4));
-    AppendNumber(json, "first", row.ColumnInt(5));
-    AppendNumber(json, "last", row.ColumnInt(6));
+void WriteResult(CJsonWriter& json, const CSqliteStatement& row) {
+    json.StartObject();
+    json.Key("id").Int(row.ColumnInt(0));
+    json.Key("race").String(row.ColumnBytes(1));
+    json.Key("number").Int(row.ColumnInt(2));
+    json.Key("pass").Int(row.ColumnInt(3));
+    json.Key("status").Int(row.ColumnInt(4));
+    json.Key("first").Int(row.ColumnInt(5));
+    json.Key("last").Int(row.ColumnInt(6));
     int column = kFixedColumns;
     for (const Field& field : kFields) {
-        AppendText(json, field.name, row.ColumnBytes(column++));
+        json.Key(field.name).String(row.ColumnBytes(column++));
     }
-    json += '}';
+    json.EndObject();
 }
 
 } // namespace
@@ -219,31 +206,27 @@ std::optional<std::vector<std::string>> CRecordQuery::Races() {
 }
 
 std::optional<std::string> CRecordQuery::ResultsJson(const LiveQuery& query) {
-    std::string json = "{\"version\":" + std::to_string(kFormatVersion);
-    if (!m_db.IsOpen() || !AppendRaces(json) || !AppendResults(json, query)) {
+    CJsonWriter json;
+    json.StartObject();
+    json.Key("version").Int(kFormatVersion);
+    if (!m_db.IsOpen() || !WriteRaces(json) || !WriteResults(json, query)) {
         return std::nullopt;
     }
-    json += '}';
-    return json;
+    json.EndObject();
+    return json.Take();
 }
 
-bool CRecordQuery::AppendRaces(std::string& json) {
+bool CRecordQuery::WriteRaces(CJsonWriter& json) {
     const std::optional<std::vector<std::string>> races = Races();
     if (!races) {
         return false;
     }
-    json += ",\"races\":[";
-    for (const std::string& race : *races) {
-        if (&race != &races->front()) {
-            json += ',';
-        }
-        AppendJsonString(json, race);
-    }
-    json += ']';
+    json.Key("races");
+    WriteTexts(json, *races);
     return true;
 }
 
-bool CRecordQuery::AppendResults(std::string& json, const LiveQuery& query) {
+bool CRecordQuery::WriteResults(CJsonWriter& json, const LiveQuery& query) {
     const std::string search(Trim(query.search));
     const std::vector<std::string> words =
         SearchedBib(search) ? std::vector<std::string>() : SearchWords(search);
@@ -269,23 +252,32 @@ bool CRecordQuery::AppendResults(std::string& json, const LiveQuery& query) {
     // One more than asked tells whether another page follows.
     results.BindNamedInt(":limit", limit + 1);
 
-    json += ",\"results\":[";
+    json.Key("results").StartArray();
     int count = 0;
     std::int64_t lastId = 0;
     bool more = false;
     StepResult step;
     while ((step = results.Step()) == StepResult::Row) {
-        if (count == limit) {
+        if (count++ == limit) {
             more = true;
             break;
         }
-        if (count++ > 0) {
-            json += ',';
-        }
         lastId = results.ColumnInt(0);
-        AppendResult(json, results);
+        WriteResult(json, results);
     }
-    json += "],\"next\":";
-    json += more ? std::to_string(lastId) : "null";
+    json.EndArray();
+    if (more) {
+        json.Key("next").Int(lastId);
+    } else {
+        json.Key("next").Null();
+    }
     return more || step == StepResult::Done;
+}
+
+void WriteTexts(CJsonWriter& json, const std::vector<std::string>& texts) {
+    json.StartArray();
+    for (const std::string& text : texts) {
+        json.String(text);
+    }
+    json.EndArray();
 }

@@ -22,6 +22,8 @@ struct LiveQuery {
 // arrival of the first line for that competitor and pass), one race or all, searched by bib or by
 // the words of a name in any order (case and accents do not matter). Opens the file for reading
 // only; the record's thread writes on meanwhile.
+class CJsonWriter;
+
 class CRecordQuery {
 public:
     // False when the file cannot be read (none yet, damaged, locked).
@@ -50,9 +52,12 @@ public:
 private:
     // How many of the named tables (quoted, comma-separated) the file holds.
     std::optional<std::int64_t> CountTables(const char* names);
-    bool AppendRaces(std::string& json);
-    bool AppendResults(std::string& json, const LiveQuery& query);
+    bool WriteRaces(CJsonWriter& json);
+    bool WriteResults(CJsonWriter& json, const LiveQuery& query);
 
     std::string m_path;
     CSqliteDb m_db;
 };
+
+// ["<text>",...] of UTF-8 texts, as the answers list the races.
+void WriteTexts(CJsonWriter& json, const std::vector<std::string>& texts);

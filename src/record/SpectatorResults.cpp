@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <random>
 
-#include "base/Json.h"
+#include "base/JsonWriter.h"
 #include "base/Language.h"
 #include "base/Numbers.h"
 #include "base/Tokens.h"
@@ -22,8 +22,6 @@ constexpr std::size_t kMaxKeptAnswers = 256;
 constexpr std::size_t kMaxKeptBytes = 4 * 1024 * 1024;
 // How much of an unknown race's name the answer repeats.
 constexpr std::size_t kMaxEchoedRace = 60;
-
-constexpr std::string_view kNoResults = "{\"version\":1,\"races\":[],\"results\":[],\"next\":null}";
 
 constexpr TextPair kSearchTooLong{"Une recherche tient en 60 caract\xE8res au plus.",
                                   "A search is at most 60 characters long."};
@@ -51,29 +49,20 @@ std::optional<std::int64_t> ReadNumber(std::string_view text, std::int64_t low, 
     return value && *value >= low && *value <= high ? value : std::nullopt;
 }
 
-void AppendRaceList(std::string& json, const std::vector<std::string>& races) {
-    json += ",\"races\":[";
-    for (std::size_t i = 0; i < races.size(); ++i) {
-        if (i > 0) {
-            json += ',';
-        }
-        AppendJsonString(json, races[i]);
-    }
-    json += ']';
-}
-
 // messageCp1252 is in Windows-1252, as every core text.
 SpectatorAnswer Refusal(int status, std::string_view code, std::string_view messageCp1252,
                         const std::vector<std::string>* races = nullptr) {
-    std::string json = "{\"version\":1,\"error\":";
-    AppendJsonString(json, code);
-    json += ",\"message\":";
-    AppendJsonString(json, Cp1252ToUtf8(messageCp1252));
+    CJsonWriter json;
+    json.StartObject();
+    json.Key("version").Int(1);
+    json.Key("error").String(code);
+    json.Key("message").Cp1252String(messageCp1252);
     if (races != nullptr) {
-        AppendRaceList(json, *races);
+        json.Key("races");
+        WriteTexts(json, *races);
     }
-    json += '}';
-    return {status, std::move(json), {}};
+    json.EndObject();
+    return {status, json.Take(), {}};
 }
 
 std::string UnknownRaceMessage(std::string_view race) {
@@ -115,6 +104,20 @@ std::optional<SpectatorAnswer> Check(const SpectatorRequest& request, LiveQuery&
         query.limit = static_cast<int>(*limit);
     }
     return std::nullopt;
+}
+
+// The answer of a day without results yet.
+std::string NoResults() {
+    CJsonWriter json;
+    json.StartObject();
+    json.Key("version").Int(1);
+    json.Key("races").StartArray();
+    json.EndArray();
+    json.Key("results").StartArray();
+    json.EndArray();
+    json.Key("next").Null();
+    json.EndObject();
+    return json.Take();
 }
 
 SpectatorAnswer Unavailable() {
@@ -202,8 +205,7 @@ SpectatorAnswer CSpectatorResults::Results(const LiveQuery& query) {
         std::find(races->begin(), races->end(), Cp1252ToUtf8(query.race)) == races->end()) {
         return Refusal(404, "unknown-race", UnknownRaceMessage(query.race), races);
     }
-    std::optional<std::string> json =
-        m_source == Source::None ? std::string(kNoResults) : m_query.ResultsJson(query);
+    std::optional<std::string> json = m_source == Source::None ? NoResults() : m_query.ResultsJson(query);
     if (!json) {
         return Unavailable();
     }

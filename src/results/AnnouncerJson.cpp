@@ -1,143 +1,122 @@
 // The speaker's screen as a JSON answer: arrivals, those coming and one bib's passes.
 #include "results/AnnouncerJson.h"
 
+#include <cmath>
 #include <cstdio>
 
-#include "base/Json.h"
+#include "base/JsonWriter.h"
 #include "results/Announcer.h"
 
 namespace {
 
-void AppendField(std::string& out, const char* name, std::string_view cp1252) {
-    out += '"';
-    out += name;
-    out += "\":";
-    AppendCp1252JsonString(out, cp1252);
-    out += ',';
-}
-
-void AppendNumber(std::string& out, const char* name, std::int64_t value) {
-    out += '"';
-    out += name;
-    out += "\":";
-    out += std::to_string(value);
-    out += ',';
-}
-
-void AppendDistance(std::string& out, double km) {
+void WriteDistance(CJsonWriter& json, double km) {
+    json.Key("distance");
+    // A distance the line did not give, or gave as no number JSON has, is none.
+    if (!(km > 0) || !std::isfinite(km)) {
+        json.Null();
+        return;
+    }
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", km);
-    out += "\"distance\":";
-    out += km > 0 ? text : "null";
-    out += ',';
+    const int length = std::snprintf(text, sizeof text, "%.3f", km);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) {
+        json.Null();
+        return;
+    }
+    json.Number(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 // Who the competitor is; the object stays open for what follows.
-void OpenCompetitor(std::string& out, const CAnnouncerCompetitor& who) {
-    out += '{';
-    AppendField(out, "race", who.race);
-    AppendNumber(out, "bib", who.bib);
-    AppendField(out, "lastName", who.lastName);
-    AppendField(out, "firstName", who.firstName);
-    AppendField(out, "team", who.team);
-    AppendField(out, "nation", who.nation);
-    AppendField(out, "sex", who.sex);
-    AppendField(out, "category", who.category);
+void OpenCompetitor(CJsonWriter& json, const CAnnouncerCompetitor& who) {
+    json.StartObject();
+    json.Key("race").Cp1252String(who.race);
+    json.Key("bib").Int(who.bib);
+    json.Key("lastName").Cp1252String(who.lastName);
+    json.Key("firstName").Cp1252String(who.firstName);
+    json.Key("team").Cp1252String(who.team);
+    json.Key("nation").Cp1252String(who.nation);
+    json.Key("sex").Cp1252String(who.sex);
+    json.Key("category").Cp1252String(who.category);
 }
 
 // What a pass tells; the object stays open.
-void OpenPass(std::string& out, const CAnnouncerPass& pass) {
-    out += '{';
-    AppendField(out, "detector", pass.detector);
-    AppendNumber(out, "pass", pass.pass);
-    AppendDistance(out, pass.distanceKm);
-    AppendField(out, "time", pass.time);
-    AppendField(out, "overall", pass.overallRank);
-    AppendField(out, "sexRank", pass.sexRank);
-    AppendField(out, "categoryRank", pass.categoryRank);
-    AppendField(out, "toFirst", pass.toFirst);
-    AppendField(out, "toPrevious", pass.toPrevious);
+void OpenPass(CJsonWriter& json, const CAnnouncerPass& pass) {
+    json.StartObject();
+    json.Key("detector").Cp1252String(pass.detector);
+    json.Key("pass").Int(pass.pass);
+    WriteDistance(json, pass.distanceKm);
+    json.Key("time").Cp1252String(pass.time);
+    json.Key("overall").Cp1252String(pass.overallRank);
+    json.Key("sexRank").Cp1252String(pass.sexRank);
+    json.Key("categoryRank").Cp1252String(pass.categoryRank);
+    json.Key("toFirst").Cp1252String(pass.toFirst);
+    json.Key("toPrevious").Cp1252String(pass.toPrevious);
 }
 
-// Ends an object whose last member left its comma.
-void Close(std::string& out) {
-    out.back() = '}';
-}
-
-void DropTrailingComma(std::string& out) {
-    if (out.back() == ',') {
-        out.pop_back();
-    }
-}
-
-void AppendArrivals(std::string& out, const CAnnouncer& announcer, std::int64_t nowMs, size_t count) {
-    out += "\"arrivals\":[";
+void WriteArrivals(CJsonWriter& json, const CAnnouncer& announcer, std::int64_t nowMs, size_t count) {
+    json.Key("arrivals").StartArray();
     for (const CAnnouncerCompetitor* who : announcer.NewestArrivals(count)) {
         const CAnnouncerPass& finish = *who->Finish();
-        OpenCompetitor(out, *who);
-        out += "\"finish\":";
-        OpenPass(out, finish);
-        Close(out);
-        out += ',';
-        AppendNumber(out, "agoMs", nowMs - finish.seenMs);
-        Close(out);
-        out += ',';
+        OpenCompetitor(json, *who);
+        json.Key("finish");
+        OpenPass(json, finish);
+        json.EndObject();
+        json.Key("agoMs").Int(nowMs - finish.seenMs);
+        json.EndObject();
     }
-    DropTrailingComma(out);
-    out += "],";
+    json.EndArray();
 }
 
-void AppendComing(std::string& out, const CAnnouncer& announcer, std::int64_t nowMs, size_t count) {
-    out += "\"coming\":[";
+void WriteComing(CJsonWriter& json, const CAnnouncer& announcer, std::int64_t nowMs, size_t count) {
+    json.Key("coming").StartArray();
     for (const CComingNext& next : announcer.ComingNext(nowMs, count)) {
-        OpenCompetitor(out, *next.who);
-        out += "\"last\":";
-        OpenPass(out, *next.last);
-        Close(out);
-        out += ',';
-        AppendNumber(out, "sinceMs", nowMs - next.last->seenMs);
-        out += "\"dueInMs\":";
-        out += next.dueMs ? std::to_string(*next.dueMs - nowMs) : "null";
-        out += ",\"overdue\":";
-        out += next.overdue ? "true" : "false";
-        out += "},";
+        OpenCompetitor(json, *next.who);
+        json.Key("last");
+        OpenPass(json, *next.last);
+        json.EndObject();
+        json.Key("sinceMs").Int(nowMs - next.last->seenMs);
+        if (next.dueMs) {
+            json.Key("dueInMs").Int(*next.dueMs - nowMs);
+        } else {
+            json.Key("dueInMs").Null();
+        }
+        json.Key("overdue").Bool(next.overdue);
+        json.EndObject();
     }
-    DropTrailingComma(out);
-    out += "],";
+    json.EndArray();
 }
 
-void AppendBib(std::string& out, const CAnnouncer& announcer, std::int64_t nowMs, std::optional<int> bib) {
-    out += "\"bib\":";
+void WriteBib(CJsonWriter& json, const CAnnouncer& announcer, std::int64_t nowMs, std::optional<int> bib) {
+    json.Key("bib");
     if (!bib) {
-        out += "null";
+        json.Null();
         return;
     }
-    out += '[';
+    json.StartArray();
     for (const CAnnouncerCompetitor* who : announcer.FindBib(*bib)) {
-        OpenCompetitor(out, *who);
-        out += "\"passes\":[";
+        OpenCompetitor(json, *who);
+        json.Key("passes").StartArray();
         for (const CAnnouncerPass& pass : who->passes) {
-            OpenPass(out, pass);
-            AppendNumber(out, "agoMs", nowMs - pass.seenMs);
-            out += "\"finish\":";
-            out += pass.finish ? "true" : "false";
-            out += "},";
+            OpenPass(json, pass);
+            json.Key("agoMs").Int(nowMs - pass.seenMs);
+            json.Key("finish").Bool(pass.finish);
+            json.EndObject();
         }
-        DropTrailingComma(out);
-        out += "]},";
+        json.EndArray();
+        json.EndObject();
     }
-    DropTrailingComma(out);
-    out += ']';
+    json.EndArray();
 }
 
 } // namespace
 
 std::string AnnouncerDocument(const CAnnouncer& announcer, std::int64_t nowMs, const CAnnouncerView& view) {
-    std::string out = "{\"version\":1,";
-    AppendNumber(out, "onCourse", static_cast<std::int64_t>(announcer.OnCourse()));
-    AppendArrivals(out, announcer, nowMs, view.arrivals);
-    AppendComing(out, announcer, nowMs, view.coming);
-    AppendBib(out, announcer, nowMs, view.bib);
-    out += '}';
-    return out;
+    CJsonWriter json(4096);
+    json.StartObject();
+    json.Key("version").Int(1);
+    json.Key("onCourse").Uint(announcer.OnCourse());
+    WriteArrivals(json, announcer, nowMs, view.arrivals);
+    WriteComing(json, announcer, nowMs, view.coming);
+    WriteBib(json, announcer, nowMs, view.bib);
+    json.EndObject();
+    return json.Take();
 }

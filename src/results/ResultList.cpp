@@ -44,6 +44,7 @@ void CResultList::SetTopIndex(int index) {
 
 void CResultList::Append(std::unique_ptr<TagList> tags) {
     const Entry& entry = m_items.emplace_back(std::move(tags), ++m_lastId);
+    ++m_version;
     Tell({ListChangeKind::Appended, entry.id, entry.tags.get()});
 }
 
@@ -51,6 +52,7 @@ void CResultList::Replace(int index, std::unique_ptr<TagList> tags) {
     if (index >= 0 && index < Count()) {
         Entry& entry = m_items[static_cast<size_t>(index)];
         entry = Entry(std::move(tags), entry.id);
+        ++m_version;
         Tell({ListChangeKind::Replaced, entry.id, entry.tags.get()});
     }
 }
@@ -60,6 +62,7 @@ void CResultList::DropOldest(int count) {
     m_items.erase(m_items.begin(), m_items.begin() + dropped);
     SetTopIndex(m_topIndex - dropped);
     if (dropped > 0) {
+        ++m_version;
         Tell({ListChangeKind::DroppedOldest, 0, nullptr, dropped});
     }
 }
@@ -69,6 +72,7 @@ void CResultList::Clear() {
     m_items.clear();
     m_topIndex = 0;
     if (had) {
+        ++m_version;
         Tell({ListChangeKind::Cleared});
     }
 }

@@ -62,6 +62,10 @@ public:
     int FindDuplicate(const TagList& tags) const;
     int FindCorrection(const TagList& tags) const;
 
+    // Counts the changes of the items: while it stays the same, so do the items and their
+    // records.
+    std::uint64_t Version() const { return m_version; }
+
     // Told of every change of the items (not of the first visible one), after it is made.
     [[nodiscard]] CSubscription ObserveChanges(std::function<void(const CListChange&)> observer);
 
@@ -82,5 +86,6 @@ private:
     std::deque<Entry> m_items;
     int m_topIndex = 0;
     std::uint64_t m_lastId = 0;
+    std::uint64_t m_version = 0;
     CObservers<const CListChange&> m_observers;
 };

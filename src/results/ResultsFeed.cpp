@@ -1,8 +1,29 @@
 // The display state told to other programs as a numbered stream of JSON messages.
 #include "results/ResultsFeed.h"
 
+#include "base/JsonWriter.h"
 #include "results/DisplayState.h"
 #include "results/ResultsJson.h"
+
+namespace {
+
+// {"version":1,"at":<ms>,"seq":<n>,"type":"<type>", and the members `rest` writes}, in a string
+// made for about `bytes`.
+template <typename Rest>
+std::string Message(std::string_view type, std::uint64_t seq, Rest rest, std::size_t bytes = 1024) {
+    CJsonWriter json(bytes);
+    json.StartObject();
+    WriteVersionAndMoment(json, CChrono::Now());
+    json.Key("seq").Uint(seq);
+    json.Key("type").String(type);
+    rest(json);
+    json.EndObject();
+    return json.Take();
+}
+
+void NoMore(CJsonWriter&) {}
+
+} // namespace
 
 CResultsFeed::CResultsFeed(Sink sink) : m_sink(std::move(sink)) {}
 
@@ -28,55 +49,47 @@ void CResultsFeed::Follow(CDisplayState* state) {
     }
 }
 
-std::string CResultsFeed::Opening(std::string_view type, std::uint64_t seq) const {
-    std::string json = "{";
-    AppendVersionAndMoment(json, CChrono::Now());
-    json += ",\"seq\":" + std::to_string(seq) + ",\"type\":\"";
-    json += type;
-    json += '"';
-    return json;
-}
-
 std::string CResultsFeed::Snapshot() const {
-    std::string json = Opening("snapshot", m_seq);
-    if (m_state) {
-        json += ",\"results\":";
-        AppendListItems(json, m_state->Results());
-        json += ",\"state\":";
-        AppendState(json, *m_state, CChrono::Now());
+    if (!m_state) {
+        return Message("snapshot", m_seq, NoMore);
     }
-    json += '}';
-    return json;
-}
-
-void CResultsFeed::Send(std::string message) {
-    message += '}';
-    m_sink(message);
+    // About what a record of the timing software takes.
+    constexpr std::size_t kItemBytes = 640;
+    const CResultList& results = m_state->Results();
+    return Message(
+        "snapshot", m_seq,
+        [&](CJsonWriter& json) {
+            json.Key("results");
+            WriteListItems(json, results);
+            json.Key("state");
+            WriteState(json, *m_state, CChrono::Now());
+        },
+        static_cast<std::size_t>(results.Count()) * kItemBytes);
 }
 
 void CResultsFeed::OnListChange(const CListChange& change) {
-    std::string json;
     switch (change.kind) {
     case ListChangeKind::Appended:
     case ListChangeKind::Replaced:
-        json = Opening(change.kind == ListChangeKind::Appended ? "added" : "replaced", ++m_seq);
-        json += ",\"item\":";
-        AppendListItem(json, change.id, change.record);
+        m_sink(Message(change.kind == ListChangeKind::Appended ? "added" : "replaced", ++m_seq,
+                       [&](CJsonWriter& json) {
+                           json.Key("item");
+                           WriteListItem(json, change.id, change.record);
+                       }));
         break;
     case ListChangeKind::DroppedOldest:
-        json = Opening("dropped", ++m_seq) + ",\"count\":" + std::to_string(change.count);
+        m_sink(Message("dropped", ++m_seq, [&](CJsonWriter& json) { json.Key("count").Int(change.count); }));
         break;
     case ListChangeKind::Cleared:
-        json = Opening("cleared", ++m_seq);
+        m_sink(Message("cleared", ++m_seq, NoMore));
         break;
     }
-    Send(std::move(json));
 }
 
 std::string CResultsFeed::StateKey() const {
-    std::string key;
-    AppendState(key, *m_state, m_state->RaceInformation().ReceivedAt());
-    return key;
+    CJsonWriter json(1024);
+    WriteState(json, *m_state, m_state->RaceInformation().ReceivedAt());
+    return json.Take();
 }
 
 void CResultsFeed::CheckState() {
@@ -88,8 +101,8 @@ void CResultsFeed::CheckState() {
         return;
     }
     m_toldState = std::move(key);
-    std::string json = Opening("state", ++m_seq);
-    json += ",\"state\":";
-    AppendState(json, *m_state, CChrono::Now());
-    Send(std::move(json));
+    m_sink(Message("state", ++m_seq, [&](CJsonWriter& json) {
+        json.Key("state");
+        WriteState(json, *m_state, CChrono::Now());
+    }));
 }

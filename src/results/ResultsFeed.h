@@ -37,9 +37,6 @@ public:
 
 private:
     void OnListChange(const CListChange& change);
-    // "{"version":1,"at":<ms>,"seq":<n>,"type":"<type>"" of a new message, or of the snapshot.
-    std::string Opening(std::string_view type, std::uint64_t seq) const;
-    void Send(std::string message);
     // The state as told, but with the clocks where the race list put them, so it changes only
     // when something other than time does.
     std::string StateKey() const;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "base/Json.h"
+#include "base/JsonWriter.h"
 #include "base/Numbers.h"
 #include "intake/TagListJson.h"
 #include "results/DisplayState.h"
@@ -33,27 +33,27 @@ std::string_view ModeName(int mode) {
     }
 }
 
-void AppendRaces(std::string& out, const CRaceInformation& races, const CChrono& now) {
-    out += '[';
+void WriteRaces(CJsonWriter& json, const CRaceInformation& races, const CChrono& now) {
+    json.StartArray();
     for (const RaceEntry& race : races.Races()) {
-        if (out.back() != '[') {
-            out += ',';
-        }
         const std::optional<CChrono> clock = RunningClock(race.time, races.ReceivedAt(), now);
-        out += "{\"name\":";
-        AppendCp1252JsonString(out, race.name);
-        out += ",\"sent\":";
-        AppendCp1252JsonString(out, race.time);
-        out += clock ? ",\"running\":true,\"clock\":\"" + clock->FormatClock() + '"'
-                     : ",\"running\":false,\"clock\":null";
-        out += '}';
+        json.StartObject();
+        json.Key("name").Cp1252String(race.name);
+        json.Key("sent").Cp1252String(race.time);
+        json.Key("running").Bool(clock.has_value());
+        if (clock) {
+            json.Key("clock").String(clock->FormatClock());
+        } else {
+            json.Key("clock").Null();
+        }
+        json.EndObject();
     }
-    out += ']';
+    json.EndArray();
 }
 
 // The podium block the "POD:" lines build at the top of the list: its entries with their places.
-void AppendPodium(std::string& out, const CDisplayState& state) {
-    out += '[';
+void WritePodium(CJsonWriter& json, const CDisplayState& state) {
+    json.StartArray();
     const CResultList& results = state.Results();
     for (int index = 0; index < results.Count() && index < state.Lines(); ++index) {
         const TagList* record = results.Item(index);
@@ -63,95 +63,102 @@ void AppendPodium(std::string& out, const CDisplayState& state) {
         if (!kind.starts_with("POD:") || !ReadLeadingInt(number, place)) {
             continue;
         }
-        if (out.back() != '[') {
-            out += ',';
-        }
-        out += "{\"place\":" + std::to_string(place) + ",\"item\":";
-        AppendListItem(out, results.ItemId(index), record);
-        out += '}';
+        json.StartObject();
+        json.Key("place").Int(place);
+        json.Key("item");
+        WriteListItem(json, results.ItemId(index), record);
+        json.EndObject();
     }
-    out += ']';
+    json.EndArray();
 }
 
-void AppendSpecialList(std::string& out, const CSpecialList& special) {
-    out += "{\"title\":";
-    AppendCp1252JsonString(out, special.Title());
-    out += ",\"entries\":[";
+void WriteSpecialList(CJsonWriter& json, const CSpecialList& special) {
+    json.StartObject();
+    json.Key("title").Cp1252String(special.Title());
+    json.Key("entries").StartArray();
     for (const TagList& slot : special.Slots()) {
-        if (slot.Empty()) {
-            continue;
+        if (!slot.Empty()) {
+            WriteTagList(json, slot);
         }
-        if (out.back() != '[') {
-            out += ',';
-        }
-        AppendTagListJson(out, slot);
     }
-    out += "]}";
+    json.EndArray();
+    json.EndObject();
+}
+
+// {<the members>} written into a new string of about `bytes`, so that it grows once or twice.
+template <typename Members> std::string Document(std::size_t bytes, Members members) {
+    CJsonWriter json(bytes);
+    json.StartObject();
+    members(json);
+    json.EndObject();
+    return json.Take();
 }
 
 } // namespace
 
-void AppendVersionAndMoment(std::string& out, const CChrono& now) {
-    out +=
-        "\"version\":" + std::to_string(kResultsFeedVersion) + ",\"at\":" + std::to_string(Milliseconds(now));
+void WriteVersionAndMoment(CJsonWriter& json, const CChrono& now) {
+    json.Key("version").Int(kResultsFeedVersion);
+    json.Key("at").Int(Milliseconds(now));
 }
 
-void AppendListItem(std::string& out, std::uint64_t id, const TagList* record) {
-    out += "{\"id\":" + std::to_string(id) + ",\"fields\":";
+void WriteListItem(CJsonWriter& json, std::uint64_t id, const TagList* record) {
+    json.StartObject();
+    json.Key("id").Uint(id);
+    json.Key("fields");
     if (record) {
-        AppendTagListJson(out, *record);
+        WriteTagList(json, *record);
     } else {
-        out += "null";
+        json.Null();
     }
-    out += '}';
+    json.EndObject();
 }
 
-void AppendListItems(std::string& out, const CResultList& results) {
-    // About what a record of the timing software takes, so that the text grows once or twice.
-    constexpr std::size_t kItemBytes = 640;
-    out.reserve(out.size() + static_cast<std::size_t>(results.Count()) * kItemBytes);
-    out += '[';
+void WriteListItems(CJsonWriter& json, const CResultList& results) {
+    json.StartArray();
     for (int index = 0; index < results.Count(); ++index) {
-        if (index > 0) {
-            out += ',';
-        }
-        AppendListItem(out, results.ItemId(index), results.Item(index));
+        WriteListItem(json, results.ItemId(index), results.Item(index));
     }
-    out += ']';
+    json.EndArray();
 }
 
-void AppendState(std::string& out, const CDisplayState& state, const CChrono& now) {
+void WriteState(CJsonWriter& json, const CDisplayState& state, const CChrono& now) {
     const int mode = state.InfoMode();
-    out += "{\"mode\":\"";
-    out += ModeName(mode);
-    out += "\",\"race\":";
-    out += mode >= INFO_RACE_BASE ? std::to_string(mode - INFO_RACE_BASE) : "null";
-    out += ",\"races\":";
-    AppendRaces(out, state.RaceInformation(), now);
+    json.StartObject();
+    json.Key("mode").String(ModeName(mode));
+    if (mode >= INFO_RACE_BASE) {
+        json.Key("race").Int(mode - INFO_RACE_BASE);
+    } else {
+        json.Key("race").Null();
+    }
+    json.Key("races");
+    WriteRaces(json, state.RaceInformation(), now);
     const CChrono& received = state.RaceInformation().ReceivedAt();
-    out += ",\"racesReceived\":";
-    out += received.IsSet() ? std::to_string(Milliseconds(received)) : "null";
-    out += ",\"podium\":";
-    AppendPodium(out, state);
-    out += ",\"special\":";
-    AppendSpecialList(out, state.SpecialList());
-    out += '}';
+    if (received.IsSet()) {
+        json.Key("racesReceived").Int(Milliseconds(received));
+    } else {
+        json.Key("racesReceived").Null();
+    }
+    json.Key("podium");
+    WritePodium(json, state);
+    json.Key("special");
+    WriteSpecialList(json, state.SpecialList());
+    json.EndObject();
 }
 
 std::string ResultsDocument(const CResultList& results, const CChrono& now) {
-    std::string json = "{";
-    AppendVersionAndMoment(json, now);
-    json += ",\"results\":";
-    AppendListItems(json, results);
-    json += '}';
-    return json;
+    // About what a record of the timing software takes.
+    constexpr std::size_t kItemBytes = 640;
+    return Document(static_cast<std::size_t>(results.Count()) * kItemBytes, [&](CJsonWriter& json) {
+        WriteVersionAndMoment(json, now);
+        json.Key("results");
+        WriteListItems(json, results);
+    });
 }
 
 std::string StateDocument(const CDisplayState& state, const CChrono& now) {
-    std::string json = "{";
-    AppendVersionAndMoment(json, now);
-    json += ",\"state\":";
-    AppendState(json, state, now);
-    json += '}';
-    return json;
+    return Document(1024, [&](CJsonWriter& json) {
+        WriteVersionAndMoment(json, now);
+        json.Key("state");
+        WriteState(json, state, now);
+    });
 }

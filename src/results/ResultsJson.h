@@ -6,6 +6,7 @@
 #include "base/Chrono.h"
 
 class CDisplayState;
+class CJsonWriter;
 class CResultList;
 class TagList;
 
@@ -19,12 +20,12 @@ std::string ResultsDocument(const CResultList& results, const CChrono& now);
 // {"version":1,"at":<ms>,"state":<state>}, the race clocks as they stand at `now`.
 std::string StateDocument(const CDisplayState& state, const CChrono& now);
 
-// The parts the documents and the feed's messages are made of, appended as UTF-8 JSON.
-// "\"version\":1,\"at\":<ms>"
-void AppendVersionAndMoment(std::string& out, const CChrono& now);
+// The parts the documents and the feed's messages are made of, in UTF-8.
+// The members "version":1,"at":<ms> of an open object.
+void WriteVersionAndMoment(CJsonWriter& json, const CChrono& now);
 // {"id":<n>,"fields":<the record's keywords and values, or null for a blank row>}
-void AppendListItem(std::string& out, std::uint64_t id, const TagList* record);
+void WriteListItem(CJsonWriter& json, std::uint64_t id, const TagList* record);
 // [<item>,...]
-void AppendListItems(std::string& out, const CResultList& results);
+void WriteListItems(CJsonWriter& json, const CResultList& results);
 // {"mode":...,"race":...,"races":[...],"racesReceived":<ms>,"podium":[...],"special":{...}}
-void AppendState(std::string& out, const CDisplayState& state, const CChrono& now);
+void WriteState(CJsonWriter& json, const CDisplayState& state, const CChrono& now);

@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 
 #include "base/Clock.h"
+#include "base/JsonWriter.h"
 #include "base/Numbers.h"
 #include "results/AnnouncerJson.h"
 #include "web/HttpParts.h"
@@ -48,7 +49,8 @@ bool CAnnouncerPage::Answer(const QHttpServerRequest& request, QHttpServerRespon
 
 void CAnnouncerPage::AnswerBoard(const QHttpServerRequest& request, QHttpServerResponder& responder) {
     if (!m_announcer) {
-        AnswerPageJson(responder, "{\"version\":1,\"error\":\"no announcer\"}", Status::ServiceUnavailable);
+        AnswerPageJson(responder, QByteArray::fromStdString(ErrorDocument("no announcer", 1)),
+                       Status::ServiceUnavailable);
         return;
     }
     const QUrlQuery query(request.url());
@@ -56,7 +58,8 @@ void CAnnouncerPage::AnswerBoard(const QHttpServerRequest& request, QHttpServerR
     if (query.hasQueryItem("bib")) {
         view.bib = ReadBib(query.queryItemValue("bib"));
         if (!view.bib) {
-            AnswerPageJson(responder, "{\"version\":1,\"error\":\"a bib is written in digits\"}",
+            AnswerPageJson(responder,
+                           QByteArray::fromStdString(ErrorDocument("a bib is written in digits", 1)),
                            Status::BadRequest);
             return;
         }

@@ -1,6 +1,8 @@
 // The results feed carried to other programs: its JSON documents, its WebSocket stream, the relay.
 #include "web/FeedStream.h"
 
+#include <QRandomGenerator>
+
 #include "results/DisplayState.h"
 #include "results/ResultsJson.h"
 #include "web/DisplaySource.h"
@@ -18,8 +20,9 @@ bool IsSnapshot(const std::string& message) {
 } // namespace
 
 CFeedStream::CFeedStream(IDisplaySource& source, const CWebLimits& limits, QObject* parent)
-    : QObject(parent), m_source(source), m_feed([this](const std::string& message) { Deliver(message); }),
-      m_hub(limits) {
+    : QObject(parent), m_source(source),
+      m_instance(QByteArray::number(QRandomGenerator::global()->generate64(), 36)),
+      m_feed([this](const std::string& message) { Deliver(message); }), m_hub(limits) {
     connect(&m_hub, &CPageHub::readerLeft, this, &CFeedStream::OnReaderLeft);
     m_stateCheck.setSingleShot(true);
     m_stateCheck.setInterval(0);
@@ -35,10 +38,32 @@ CFeedStream::~CFeedStream() {
     Follow(nullptr);
 }
 
-QByteArray CFeedStream::ResultsDocument() const {
+QByteArray CFeedStream::ResultsTag() {
     const CDisplayState* state = m_source.State();
-    return state ? QByteArray::fromStdString(::ResultsDocument(state->Results(), CChrono::Now()))
-                 : QByteArray();
+    if (!state) {
+        return {};
+    }
+    const CResultList& list = state->Results();
+    if (&list != m_results.list || list.Version() != m_results.version) {
+        if (&list != m_results.list) {
+            ++m_results.generation;
+        }
+        m_results.list = &list;
+        m_results.version = list.Version();
+        m_results.json.clear();
+    }
+    return '"' + m_instance + '.' + QByteArray::number(m_results.generation) + '.' +
+           QByteArray::number(m_results.version) + '"';
+}
+
+QByteArray CFeedStream::ResultsDocument() {
+    if (ResultsTag().isEmpty()) {
+        return {};
+    }
+    if (m_results.json.isEmpty()) {
+        m_results.json = QByteArray::fromStdString(::ResultsDocument(*m_results.list, CChrono::Now()));
+    }
+    return m_results.json;
 }
 
 QByteArray CFeedStream::StateDocument() const {
@@ -52,8 +77,9 @@ void CFeedStream::Follow(CDisplayState* state) {
         return;
     }
     m_stateChanges.Cancel();
-    // Unfollowed, the list changes unseen.
+    // Unfollowed, the list changes unseen; another window's list counts its versions afresh.
     m_snapshotFresh = false;
+    m_results.list = nullptr;
     m_feed.Follow(state);
     if (state) {
         m_stateChanges = state->ObserveChanges([this] { m_stateCheck.start(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "web/WebLimits.h"
 
 class CDisplayState;
+class CResultList;
 class CRelayPublisher;
 class IDisplaySource;
 
@@ -31,8 +33,13 @@ public:
     CFeedStream(IDisplaySource& source, const CWebLimits& limits, QObject* parent = nullptr);
     ~CFeedStream() override;
 
+    // The entity tag of "/api/results" as the window's list stands, quotes included: it names the
+    // list's version, and changes whenever the list does. Empty while there is no display window.
+    QByteArray ResultsTag();
+    // "/api/results", made once per version of the list: readers asking again meanwhile get the
+    // same bytes. Empty while there is no display window.
+    QByteArray ResultsDocument();
     // Empty while there is no display window.
-    QByteArray ResultsDocument() const;
     QByteArray StateDocument() const;
 
     // A new reader: it gets the snapshot at once, then every message.
@@ -58,7 +65,18 @@ private:
     void PublishSnapshot();
     void RefreshRelaySnapshot();
 
+    // The last "/api/results", of that list at that version.
+    struct KeptResults {
+        const CResultList* list = nullptr;
+        std::uint64_t version = 0;
+        // Counts the lists followed, so that a tag names one list's version.
+        std::uint64_t generation = 0;
+        QByteArray json;
+    };
+
     IDisplaySource& m_source;
+    const QByteArray m_instance;
+    KeptResults m_results;
     CResultsFeed m_feed;
     CPageHub m_hub;
     int m_readers = 0;

@@ -5,6 +5,7 @@
 
 #include <QRandomGenerator>
 
+#include "base/JsonWriter.h"
 #include "results/DisplayState.h"
 #include "web/DisplaySource.h"
 #include "web/RelayPublisher.h"
@@ -121,7 +122,11 @@ int CLiveViews::Pages() const {
 }
 
 QString CLiveViews::Greeting() const {
-    return QStringLiteral("{\"run\":\"%1\"}").arg(m_run);
+    CJsonWriter json;
+    json.StartObject();
+    json.Key("run").String(m_run.toStdString());
+    json.EndObject();
+    return QString::fromStdString(json.Take());
 }
 
 void CLiveViews::Add(CUpgradedSocket connection, const CViewRequest& request) {

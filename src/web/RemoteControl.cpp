@@ -4,11 +4,11 @@
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "base/Clock.h"
+#include "base/JsonWriter.h"
 #include "base/Secrets.h"
 #include "base/Windows1252.h"
 #include "config/Log.h"
@@ -30,11 +30,11 @@ constexpr CPageFile kPageFiles[] = {
 };
 
 void AnswerError(QHttpServerResponder& responder, Status status, const char* error) {
-    AnswerPageJson(responder, QByteArray("{\"error\":\"") + error + "\"}", status);
+    AnswerPageJson(responder, QByteArray::fromStdString(ErrorDocument(error)), status);
 }
 
 void AnswerRetryLater(QHttpServerResponder& responder) {
-    responder.write("{\"error\":\"too many wrong keys, wait a minute\"}",
+    responder.write(QByteArray::fromStdString(ErrorDocument("too many wrong keys, wait a minute")),
                     {{"Content-Type", "application/json; charset=utf-8"},
                      {"Cache-Control", "no-store"},
                      {"Retry-After", QByteArray::number(CAttemptLimiter::kBlockMs / 1000)},
@@ -44,10 +44,6 @@ void AnswerRetryLater(QHttpServerResponder& responder) {
 
 std::string Cp1252Of(const QString& text) {
     return Utf8ToCp1252(text.toUtf8().toStdString());
-}
-
-QString TextOf(const std::string& cp1252) {
-    return QString::fromStdString(Cp1252ToUtf8(cp1252));
 }
 
 // The page's own address: a page served from this program names it in its Origin.
@@ -178,19 +174,24 @@ void CRemoteControl::FlushLogs() {
 
 QByteArray CRemoteControl::StatusDocument() const {
     const CRemoteStatus status = m_commands ? m_commands->Status() : CRemoteStatus{};
-    QJsonArray screens;
+    // The members in the order of their names, as the page has always had them.
+    CJsonWriter json;
+    json.StartObject();
+    json.Key("hold").Bool(status.held);
+    json.Key("message").Cp1252String(status.message);
+    json.Key("messageSeconds").Int(status.messageSeconds);
+    json.Key("mode").Int(status.mode);
+    json.Key("screens").StartArray();
     for (const CValueChoice& screen : status.screens) {
-        screens.append(QJsonObject{{"name", TextOf(screen.text)}, {"mode", screen.value}});
+        json.StartObject();
+        json.Key("mode").Int(screen.value);
+        json.Key("name").Cp1252String(screen.text);
+        json.EndObject();
     }
-    const QJsonObject object{
-        {"window", status.window},
-        {"mode", status.mode},
-        {"hold", status.held},
-        {"visible", status.visible},
-        {"message", TextOf(status.message)},
-        {"messageSeconds", status.messageSeconds},
-        {"sponsorTurns", status.sponsorTurns},
-        {"screens", screens},
-    };
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    json.EndArray();
+    json.Key("sponsorTurns").Bool(status.sponsorTurns);
+    json.Key("visible").Bool(status.visible);
+    json.Key("window").Bool(status.window);
+    json.EndObject();
+    return QByteArray::fromStdString(json.Take());
 }

@@ -16,12 +16,14 @@
 #include <QWebSocket>
 
 #include "base/Clock.h"
+#include "base/JsonWriter.h"
 #include "base/Language.h"
 #include "base/Numbers.h"
 #include "base/Windows1252.h"
 #include "config/Log.h"
 #include "image/DibImage.h"
 #include "record/RecordFiles.h"
+#include "record/SpectatorResults.h"
 #include "results/ResultsJson.h"
 #include "web/DisplaySource.h"
 #include "web/GuardedTcpServer.h"
@@ -203,10 +205,20 @@ void AnswerJson(QHttpServerResponder& responder, const QByteArray& json, Status 
                     status);
 }
 
+// A document that stands while its tag does: a reader may keep it and ask whether it still holds.
+void AnswerTaggedJson(QHttpServerResponder& responder, const QByteArray& json, const QByteArray& tag) {
+    responder.write(json,
+                    {{"Content-Type", "application/json; charset=utf-8"},
+                     {"ETag", tag},
+                     {"Cache-Control", "no-cache"},
+                     {"Access-Control-Allow-Origin", "*"},
+                     {"Access-Control-Expose-Headers", "ETag"},
+                     {"X-Content-Type-Options", "nosniff"}},
+                    Status::Ok);
+}
+
 void AnswerJsonError(QHttpServerResponder& responder, Status status, const char* error) {
-    AnswerJson(responder,
-               "{\"version\":" + QByteArray::number(kResultsFeedVersion) + ",\"error\":\"" + error + "\"}",
-               status);
+    AnswerJson(responder, QByteArray::fromStdString(ErrorDocument(error, kResultsFeedVersion)), status);
 }
 
 } // namespace
@@ -450,7 +462,15 @@ bool CWebServer::Busy() const {
     return waiting > m_limits.maxWaitingBytes;
 }
 
-void CWebServer::AnswerResults(QHttpServerResponder& responder, const QHttpServerRequest&, const QString&) {
+void CWebServer::AnswerResults(QHttpServerResponder& responder, const QHttpServerRequest& request,
+                               const QString&) {
+    const QByteArray tag = m_feed.ResultsTag();
+    const QByteArray held = request.value("if-none-match");
+    if (!tag.isEmpty() && !held.isEmpty() && HeldTagMatches(held.toStdString(), tag.toStdString())) {
+        responder.write({{"ETag", tag}, {"Cache-Control", "no-cache"}, {"Access-Control-Allow-Origin", "*"}},
+                        Status::NotModified);
+        return;
+    }
     if (Busy()) {
         AnswerJsonError(responder, Status::ServiceUnavailable, "busy, ask again in a moment");
         return;
@@ -459,7 +479,7 @@ void CWebServer::AnswerResults(QHttpServerResponder& responder, const QHttpServe
     if (json.isEmpty()) {
         AnswerJsonError(responder, Status::ServiceUnavailable, "no display window");
     } else {
-        AnswerJson(responder, json);
+        AnswerTaggedJson(responder, json, tag);
     }
 }
 

@@ -113,6 +113,67 @@ TEST_F(FeedStreamTest, BadRequestsChangeNothing) {
     EXPECT_EQ(after.mid(after.indexOf("\"results\"")), before.mid(before.indexOf("\"results\"")));
 }
 
+// The value of a header of an answer; empty when it has none.
+QByteArray Header(const QByteArray& answer, const QByteArray& name) {
+    const QByteArray head = answer.left(answer.indexOf("\r\n\r\n")).toLower();
+    const qsizetype at = head.indexOf("\r\n" + name.toLower() + ": ");
+    if (at < 0) {
+        return {};
+    }
+    const qsizetype start = at + 4 + name.size();
+    return answer.mid(start, answer.indexOf("\r\n", start) - start);
+}
+
+// Readers that ask again and again get the document made once for the list as it stands, and a
+// reader that names the version it holds gets a 304 until the list changes.
+TEST_F(FeedStreamTest, TheResultsAreMadeOncePerVersionOfTheListAndAHeldVersionIsNotSentAgain) {
+    Start();
+    source.state.OnResultLine(ResultLine(11, "00:39:00"));
+    const QByteArray first = Send(Get("/api/results")).answer;
+    const QByteArray tag = Header(first, "ETag");
+    ASSERT_TRUE(tag.startsWith('"') && tag.endsWith('"')) << first.left(400).constData();
+    EXPECT_EQ(Header(first, "Cache-Control"), "no-cache");
+    const QByteArray again = Send(Get("/api/results")).answer;
+    EXPECT_EQ(Header(again, "ETag"), tag);
+    EXPECT_EQ(Body(again), Body(first)) << "the same bytes, its moment included";
+
+    const auto asked = [&](const QByteArray& held) {
+        return Send("GET /api/results HTTP/1.1\r\nHost: 127.0.0.1\r\nIf-None-Match: " + held + "\r\n\r\n")
+            .answer;
+    };
+    struct Case {
+        const char* name;
+        QByteArray held;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"the tag held", tag, "HTTP/1.1 304"},
+        {"as a weak tag, among others", "\"other\", W/" + tag, "HTTP/1.1 304"},
+        {"any", "*", "HTTP/1.1 304"},
+        {"another tag", "\"other\"", "HTTP/1.1 200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray answer = asked(c.held);
+        EXPECT_TRUE(answer.startsWith(c.status)) << answer.left(200).constData();
+        EXPECT_EQ(Header(answer, "ETag"), tag);
+    }
+    EXPECT_TRUE(Body(asked(tag)).isEmpty());
+
+    QByteArray held = tag;
+    for (const char* line : {"RES:1 12", "CLR"}) {
+        SCOPED_TRACE(line);
+        source.state.OnResultLine(line == std::string_view("CLR") ? std::string("CLR")
+                                                                  : ResultLine(12, "00:40:00"));
+        const QByteArray changed = asked(held);
+        EXPECT_TRUE(changed.startsWith("HTTP/1.1 200")) << changed.left(200).constData();
+        EXPECT_NE(Header(changed, "ETag"), held);
+        EXPECT_EQ(Body(changed).contains("\"NUMBER\":\"12\""), line != std::string_view("CLR"));
+        held = Header(changed, "ETag");
+    }
+    EXPECT_EQ(Header(Send(Get("/api/state")).answer, "ETag"), "") << "its clocks run on";
+}
+
 // Clients that ask for the whole list and never read cannot make the program hold copy after copy
 // of it: past the limit of what waits unsent, the large answers are refused until it has gone.
 TEST_F(FeedStreamTest, LargeAnswersWaitWhileTooMuchWaitsUnsent) {
